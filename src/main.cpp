@@ -1,1 +1,27 @@
-int main() { return 2; }
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/app/ProgressCommand.h"
+#include "platform/app/WindowRunner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  zd::CommandLine cl;
+  try {
+    cl = zd::CommandLine::parse(args);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "zdrive: %s\n", e.what());
+    return 2;
+  }
+  switch (cl.mode) {
+    case zd::CommandLine::Mode::Headless: return zd::HeadlessRunner::run(cl);
+    case zd::CommandLine::Mode::ProgressList:
+    case zd::CommandLine::Mode::ProgressSet: return zd::ProgressCommand::run(cl);
+    case zd::CommandLine::Mode::Window: return zd::WindowRunner::run(cl);
+  }
+  return 2;
+}

@@ -1,0 +1,95 @@
+#include "platform/app/CommandLine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zd {
+
+namespace {
+double number(const std::string& opt, const std::string& v, double min, double max) {
+  char* end = nullptr;
+  double d = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || !std::isfinite(d) || d < min || d > max)
+    throw std::invalid_argument(opt + " needs a number from " + std::to_string(int(min)) + " to " + std::to_string(int(max)) +
+                                ", not \"" + v + "\"");
+  return d;
+}
+}  // namespace
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+  CommandLine cl;
+  std::vector<std::string> positional;
+  bool headless = false;
+  auto value = [&](size_t& i) -> const std::string& {
+    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    return args[++i];
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--headless") {
+      headless = true;
+    } else if (a == "--seconds") {
+      cl.seconds = number(a, value(i), 0, 86400);
+    } else if (a == "--fps") {
+      double f = number(a, value(i), 1, 1000);
+      if (f != std::floor(f)) throw std::invalid_argument("--fps needs a whole number");
+      cl.fps = int(f);
+    } else if (a == "--seed") {
+      double s = number(a, value(i), 0, 4294967295.0);
+      if (s != std::floor(s)) throw std::invalid_argument("--seed needs a whole number");
+      cl.seed = static_cast<unsigned long long>(s);
+    } else if (a == "--script") {
+      cl.script = value(i);
+    } else if (a == "--trace") {
+      cl.trace = value(i);
+    } else if (a == "--data-dir") {
+      cl.dataDir = value(i);
+    } else if (a == "--scene") {
+      cl.scene = value(i);
+    } else if (a == "--screenshot") {
+      cl.screenshot = value(i);
+    } else if (a == "--at") {
+      cl.at = number(a, value(i), 0, 86400);
+    } else if (a == "--size") {
+      const std::string& s = value(i);
+      auto x = s.find('x');
+      if (x == std::string::npos) throw std::invalid_argument("--size needs WxH, not \"" + s + "\"");
+      cl.width = int(number("--size", s.substr(0, x), 64, 8192));
+      cl.height = int(number("--size", s.substr(x + 1), 64, 8192));
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw std::invalid_argument("unknown option " + a);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (!positional.empty()) {
+    if (positional[0] != "progress") throw std::invalid_argument("unknown command \"" + positional[0] + "\"");
+    if (headless) throw std::invalid_argument("progress does not run the game; drop --headless");
+    if (positional.size() == 1) {
+      cl.mode = Mode::ProgressList;
+    } else if (positional[1] == "set" && positional.size() == 5) {
+      cl.mode = Mode::ProgressSet;
+      cl.key = positional[2];
+      cl.type = positional[3];
+      cl.value = positional[4];
+      if (cl.key.empty()) throw std::invalid_argument("progress set needs a KEY");
+      if (cl.type != "int" && cl.type != "string") throw std::invalid_argument("progress set TYPE must be int or string");
+      if (cl.type == "int") {
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(cl.value.c_str(), &end, 10);
+        if (cl.value.empty() || *end != '\0' || errno || v < INT32_MIN || v > INT32_MAX)
+          throw std::invalid_argument("\"" + cl.value + "\" is not a 32-bit integer");
+      }
+    } else {
+      throw std::invalid_argument("usage: zdrive progress [set KEY int|string VALUE] [--data-dir DIR]");
+    }
+    return cl;
+  }
+  cl.mode = headless ? Mode::Headless : Mode::Window;
+  if (headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
+  return cl;
+}
+
+}  // namespace zd

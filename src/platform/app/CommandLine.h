@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zd {
+
+// The command line contract:
+//   zdrive                         play in a window
+//   zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE]
+//                     [--data-dir DIR] [--scene NAME]
+//   zdrive progress [--data-dir DIR]
+//   zdrive progress set KEY int|string VALUE [--data-dir DIR]
+// Options may stand before or after the positional arguments.
+struct CommandLine {
+  enum class Mode { Window, Headless, ProgressList, ProgressSet };
+  Mode mode = Mode::Window;
+  double seconds = 10;
+  int fps = 60;
+  unsigned long long seed = 1;
+  std::optional<std::string> script, trace, dataDir, scene;
+  std::string key, type, value;
+  // Window extras: a screenshot of the frame at game time `at`, then exit.
+  std::optional<std::string> screenshot;
+  double at = 0;
+  int width = 1280, height = 720;
+
+  // Throws std::invalid_argument with a one-line message for bad arguments.
+  static CommandLine parse(const std::vector<std::string>& args);
+};
+
+}  // namespace zd

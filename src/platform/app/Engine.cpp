@@ -1,0 +1,190 @@
+#include "platform/app/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/Boundary.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/store/Store.h"
+
+namespace zd {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::vector<std::pair<int, Engine::ModuleFactory>>& moduleFactories() {
+  static std::vector<std::pair<int, Engine::ModuleFactory>> f;
+  return f;
+}
+}  // namespace
+
+bool Engine::registerModule(int order, ModuleFactory factory) {
+  moduleFactories().emplace_back(order, std::move(factory));
+  return true;
+}
+
+Engine::Engine(EngineConfig config)
+    : scenes(world, SceneCatalogue(config.contentDir / "scenes")),
+      config_(std::move(config)),
+      store_(config_.store ? std::move(config_.store) : ProgressStore::inMemory()) {
+  previous_ = g_current;
+  g_current = this;
+  world.makeCurrent();
+  scheduler.makeCurrent();
+  Time::use(&clock);
+  Input::use(&input);
+  Scenes::use(&scenes);
+  Store::use(store_.get());
+  Random::seed(config_.seed);
+
+  Log::setSink([this](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    trace.emit("log", {{"text", std::string(line)}});
+  });
+  Boundary::setReporter([this](const Component* c, const std::string& hook, const std::string& what) {
+    reportMissing(c, hook, what);
+  });
+  store_->setObserver([this](const std::string& key, const StoredValue& v) {
+    nlohmann::ordered_json f{{"key", key}};
+    if (auto* i = std::get_if<int32_t>(&v))
+      f["value"] = *i;
+    else
+      f["value"] = std::get<std::string>(v);
+    trace.emit("store_set", std::move(f));
+  });
+  clock.onTimeScaleChanged([this](float s) { trace.emit("time_scale", {{"value", s}}); });
+  scenes.onLoaded([this](const std::string& name) { trace.emit("scene_loaded", {{"scene", name}}); });
+  scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
+  addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
+
+  auto factories = moduleFactories();
+  std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [order, make] : factories)
+    if (auto m = make(*this)) modules_.push_back(std::move(m));
+}
+
+Engine::~Engine() {
+  // Objects go first, while the modules they reach are still there.
+  world.destroyScene(GameObject::kKeepAliveScene);
+  for (auto& o : std::vector(world.objects())) world.destroyNow(*o);
+  modules_.clear();
+  Log::setSink(nullptr);
+  Boundary::setReporter(nullptr);
+  Store::use(nullptr);
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::current() { return *g_current; }
+Engine* Engine::currentOrNull() { return g_current; }
+
+void Engine::setScreenSize(int w, int h) {
+  input.setScreenSize(w, h);
+  pointers.setScreenSize(w, h);
+}
+
+void Engine::start(const std::string& sceneName) {
+  trace.setFrame(0, 0);
+  scenes.loadNow(sceneName);
+}
+
+void Engine::reportMissing(const Component* c, const std::string& hook, const std::string& what) {
+  std::string cls = c ? c->className() : "?";
+  if (!reported_.insert({c, hook}).second) return;  // once per component and hook
+  std::fprintf(stderr, "zdrive: missing reference in %s.%s: %s\n", cls.c_str(), hook.c_str(), what.c_str());
+  trace.emit("missing_reference", {{"component", cls}, {"hook", hook}});
+}
+
+void Engine::runPhase(Phase p) {
+  auto& list = work_[static_cast<int>(p)];
+  for (size_t i = 0; i < list.size(); ++i) list[i]();
+}
+
+template <class F>
+void Engine::runList(std::vector<Component*>& list, const char* hook, F&& call) {
+  for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->started_ && c->isActiveAndEnabled()) Boundary::run(c, hook, [&] { call(*c); });
+  }
+}
+
+void Engine::runStarts() {
+  for (int pass = 0; pass < 8 && !world.pendingStart.empty(); ++pass) {
+    std::vector<Component*> ready;
+    std::erase_if(world.pendingStart, [&](Component* c) {
+      if (c->started_) return true;
+      if (!c->isActiveAndEnabled()) return false;
+      ready.push_back(c);
+      return true;
+    });
+    if (ready.empty()) break;
+    for (Component* c : ready) {
+      if (c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      Boundary::run(c, "start", [&] { c->start(); });
+    }
+  }
+}
+
+// The frame, in the one order the game relies on.
+void Engine::runFrame(double unscaledSeconds) {
+  clock.beginFrame(unscaledSeconds);
+  world.setGameTime(clock.time());
+  scheduler.setTime(clock.time());
+  trace.setFrame(clock.frame(), fps > 0 ? double(clock.frame()) / fps : clock.unscaledTime());
+
+  // 1. Input: the backend feeds this frame's events, pointers reach the UI.
+  input.beginFrame();
+  runPhase(Phase::Input);
+
+  // 2. Physics steps: physics-step hooks, one simulation step, then its contact events.
+  for (int steps = clock.takePhysicsSteps(maxPhysicsStepsPerFrame); steps > 0; --steps) {
+    runList(world.fixedUpdateList, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    runPhase(Phase::PhysicsStep);
+  }
+
+  // 3. First-frame hooks of newly active components.
+  runStarts();
+
+  // 4. Each-frame hooks.
+  runList(world.updateList, "update", [](Component& c) { c.update(); });
+
+  // 5. Due scheduled calls and routine resumptions.
+  scheduler.runDue();
+
+  // 6. Tweens and animations.
+  runPhase(Phase::Animate);
+
+  // 7. After-frame hooks.
+  runList(world.lateUpdateList, "lateUpdate", [](Component& c) { c.lateUpdate(); });
+
+  // 8. Render.
+  runPhase(Phase::Render);
+
+  // 9. End of frame: pending destroys, then a pending scene load.
+  world.flushDestroyed(clock.time());
+  world.dropUnused();
+  scenes.applyPendingLoad();
+  runPhase(Phase::EndOfFrame);
+}
+
+bool Engine::callMethod(const std::string& className, const std::string& method) {
+  for (auto& o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (auto& c : o->components()) {
+      if (!c->isActiveAndEnabled() || c->className() != className) continue;
+      const ClassInfo* info = Registry::get().find(std::type_index(typeid(*c)));
+      const MethodInfo* m = info ? info->method(method) : nullptr;
+      if (!m || m->takesString) return false;
+      Component* target = c.get();
+      Boundary::run(target, method.c_str(), [&] { m->call(*target, {}); });
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace zd

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/app/Trace.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/ui/PointerRouter.h"
+
+namespace zd {
+
+class ProgressStore;
+
+struct EngineConfig {
+  std::filesystem::path contentDir;
+  std::unique_ptr<ProgressStore> store;  // in memory when empty
+  uint64_t seed = 1;
+  bool headless = true;
+};
+
+// The engine: owns the facilities and runs one frame in a fixed order. Facilities that
+// live in their own folders (physics, tweens, audio, rendering) join as modules that add
+// work to the phases below.
+class Engine {
+ public:
+  enum class Phase { Input, PhysicsStep, Animate, Render, EndOfFrame };
+
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // Loads the first scene at once (as if requested at the end of a frame before the first).
+  void start(const std::string& sceneName);
+  // One frame that took `unscaledSeconds`.
+  void runFrame(double unscaledSeconds);
+  int maxPhysicsStepsPerFrame = 5;
+  double fps = 0;  // headless frame rate: the trace clock is frame ÷ fps
+
+  void addWork(Phase phase, std::function<void()> work) { work_[static_cast<int>(phase)].push_back(std::move(work)); }
+  // A module's state, kept for the engine's life; find it again by type.
+  template <class T>
+  T* module() const {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    return nullptr;
+  }
+  struct Module {
+    virtual ~Module() = default;
+  };
+  using ModuleFactory = std::function<std::unique_ptr<Module>(Engine&)>;
+  static bool registerModule(int order, ModuleFactory factory);
+
+  World world;
+  Scheduler scheduler;
+  Clock clock;
+  InputState input;
+  PointerRouter pointers{world};
+  SceneManager scenes;
+  Trace trace;
+  ProgressStore& store() { return *store_; }
+  const EngineConfig& config() const { return config_; }
+  bool headless() const { return config_.headless; }
+
+  void setScreenSize(int w, int h);
+  // Runs a public parameterless method of the first active component of `className`, as a
+  // button would; false when there is no such component or method.
+  bool callMethod(const std::string& className, const std::string& method);
+
+ private:
+  void runPhase(Phase p);
+  void runStarts();
+  template <class F>
+  void runList(std::vector<Component*>& list, const char* hook, F&& call);
+  void reportMissing(const Component* c, const std::string& hook, const std::string& what);
+
+  EngineConfig config_;
+  std::unique_ptr<ProgressStore> store_;
+  std::vector<std::function<void()>> work_[5];
+  std::vector<std::unique_ptr<Module>> modules_;
+  std::set<std::pair<const Component*, std::string>> reported_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace zd
+
+// Adds a facility to every engine: `factory` gets the engine and returns the module's state.
+#define ZD_ENGINE_MODULE(name, order, factory) \
+  static const bool zd_module_##name [[maybe_unused]] = ::zd::Engine::registerModule(order, factory)

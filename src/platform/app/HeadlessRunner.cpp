@@ -1,0 +1,48 @@
+#include "platform/app/HeadlessRunner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/app/ContentPaths.h"
+#include "platform/app/Engine.h"
+#include "platform/app/InputScript.h"
+#include "platform/core/ContentError.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/ProgressStore.h"
+
+namespace zd {
+
+int HeadlessRunner::run(const CommandLine& cl) {
+  try {
+    std::filesystem::path content = ContentPaths::contentDir();
+    SceneCatalogue catalogue(content / "scenes");
+    std::string first = cl.scene.value_or(ContentPaths::kBootScene);
+    if (!catalogue.contains(first)) throw ContentError("no scene named \"" + first + "\" in " + catalogue.dir().string());
+    for (auto& name : catalogue.names()) SceneLoader::readFile(*catalogue.fileOf(name));  // syntax, before anything runs
+    std::optional<InputScript> script;
+    if (cl.script) script = InputScript::load(*cl.script);
+
+    EngineConfig config;
+    config.contentDir = content;
+    config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir());
+    config.seed = cl.seed;
+    config.headless = true;
+    Engine engine(std::move(config));
+    engine.fps = cl.fps;
+    if (cl.trace && !engine.trace.open(*cl.trace)) throw ContentError(*cl.trace + ": cannot be written");
+    if (script) engine.addWork(Engine::Phase::Input, [&] { script->feed(engine, double(engine.clock.frame()) / cl.fps); });
+
+    engine.start(first);
+    const double step = 1.0 / cl.fps;
+    const long long frames = static_cast<long long>(std::floor(cl.seconds * cl.fps + 1e-9));
+    for (long long f = 0; f <= frames; ++f) engine.runFrame(step);
+    std::fflush(stdout);
+    return 0;
+  } catch (const ContentError& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "zdrive: %s\n", e.what());
+    return 2;
+  }
+}
+
+}  // namespace zd

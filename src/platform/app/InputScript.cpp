@@ -1,0 +1,247 @@
+#include "platform/app/InputScript.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/Engine.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace zd {
+
+namespace {
+
+std::vector<InputScript::Verb>& verbs() {
+  static std::vector<InputScript::Verb> v;
+  return v;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool parseInt(const std::string& s, int& out) {
+  double d;
+  if (!parseNumber(s, d) || d != std::floor(d) || std::abs(d) > 1e6) return false;
+  out = static_cast<int>(d);
+  return true;
+}
+
+bool anyArgs(const InputScript::Action&, std::string&) { return true; }
+
+bool keyArg(const InputScript::Action& a, std::string& error) {
+  if (Key::fromName(a.args[0]) >= 0) return true;
+  error = "unknown key \"" + a.args[0] + "\"";
+  return false;
+}
+
+Vec2 uiCentre(Engine& e, const std::string& name, const InputScript::Action& a, bool& found) {
+  GameObject* o = e.pointers.findUiObject(name);
+  found = o != nullptr;
+  if (!o) {
+    Diagnostics::error("script line " + std::to_string(a.line) + ": no active UI object named \"" + name + "\"");
+    return {0, 0};
+  }
+  return e.pointers.rectOf(*o).centre();
+}
+
+void pointerPress(Engine& e, Vec2 p) {
+  e.input.mouseMove(p);
+  e.input.mouseButton(0, true);
+  e.pointers.pointerDown(-1, p);
+}
+
+void pointerRelease(Engine& e) {
+  Vec2 p = e.input.mousePosition();
+  e.input.mouseButton(0, false);
+  e.pointers.pointerUp(-1, p);
+}
+
+void releaseNamed(Engine& e, const std::string&) { pointerRelease(e); }
+void keyUpNamed(Engine& e, const std::string& key) { e.input.keyUp(Key::fromName(key)); }
+
+void runTap(Engine& e, const InputScript::Action& a, InputScript& s) {
+  bool found;
+  Vec2 p = uiCentre(e, a.args[0], a, found);
+  if (!found) return;
+  pointerPress(e, p);
+  s.queueNextFrame(releaseNamed, a.args[0]);
+}
+
+void runPress(Engine& e, const InputScript::Action& a, InputScript&) {
+  bool found;
+  Vec2 p = uiCentre(e, a.args[0], a, found);
+  if (found) pointerPress(e, p);
+}
+
+void runRelease(Engine& e, const InputScript::Action& a, InputScript&) {
+  bool found;
+  Vec2 p = uiCentre(e, a.args[0], a, found);
+  if (!found) return;
+  e.input.mouseMove(p);
+  pointerRelease(e);
+}
+
+void runKey(Engine& e, const InputScript::Action& a, InputScript& s) {
+  e.input.keyDown(Key::fromName(a.args[0]));
+  s.queueNextFrame(keyUpNamed, a.args[0]);
+}
+void runKeyDown(Engine& e, const InputScript::Action& a, InputScript&) { e.input.keyDown(Key::fromName(a.args[0])); }
+void runKeyUp(Engine& e, const InputScript::Action& a, InputScript&) { e.input.keyUp(Key::fromName(a.args[0])); }
+
+bool checkTouch(const InputScript::Action& a, std::string& error) {
+  int id;
+  double x, y;
+  const std::string& phase = a.args[1];
+  if (!parseInt(a.args[0], id) || id < 0) return error = "touch ID must be a whole number ≥ 0", false;
+  if (phase != "down" && phase != "move" && phase != "up") return error = "touch phase must be down, move or up", false;
+  if (!parseNumber(a.args[2], x) || !parseNumber(a.args[3], y)) return error = "touch X and Y must be numbers", false;
+  return true;
+}
+
+void runTouch(Engine& e, const InputScript::Action& a, InputScript&) {
+  int id = std::stoi(a.args[0]);
+  Vec2 p{std::stof(a.args[2]), std::stof(a.args[3])};
+  const std::string& phase = a.args[1];
+  if (phase == "down") {
+    e.input.touch(id, TouchPhase::Began, p);
+    e.pointers.pointerDown(id, p);
+  } else if (phase == "move") {
+    e.input.touch(id, TouchPhase::Moved, p);
+  } else {
+    e.input.touch(id, TouchPhase::Ended, p);
+    e.pointers.pointerUp(id, p);
+  }
+}
+
+bool checkMouse(const InputScript::Action& a, std::string& error) {
+  const std::string& what = a.args[0];
+  double x, y;
+  int b;
+  if (what == "move") {
+    if (a.args.size() != 3 || !parseNumber(a.args[1], x) || !parseNumber(a.args[2], y))
+      return error = "mouse move needs X Y", false;
+    return true;
+  }
+  if (what == "down" || what == "up") {
+    if (a.args.size() != 2 || !parseInt(a.args[1], b) || b < 0 || b > 2) return error = "mouse " + what + " needs BUTTON 0, 1 or 2", false;
+    return true;
+  }
+  return error = "mouse action must be move, down or up", false;
+}
+
+void runMouse(Engine& e, const InputScript::Action& a, InputScript&) {
+  if (a.args[0] == "move") {
+    e.input.mouseMove({std::stof(a.args[1]), std::stof(a.args[2])});
+    return;
+  }
+  int b = std::stoi(a.args[1]);
+  bool down = a.args[0] == "down";
+  e.input.mouseButton(b, down);
+  if (b != 0) return;
+  if (down)
+    e.pointers.pointerDown(-1, e.input.mousePosition());
+  else
+    e.pointers.pointerUp(-1, e.input.mousePosition());
+}
+
+bool checkCall(const InputScript::Action& a, std::string& error) {
+  auto dot = a.args[0].find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == a.args[0].size()) return error = "call needs CLASS.METHOD", false;
+  return true;
+}
+
+void runCall(Engine& e, const InputScript::Action& a, InputScript&) {
+  const std::string& s = a.args[0];
+  auto dot = s.find('.');
+  if (!e.callMethod(s.substr(0, dot), s.substr(dot + 1)))
+    Diagnostics::error("script line " + std::to_string(a.line) + ": no active " + s.substr(0, dot) + " with a method " +
+                       s.substr(dot + 1));
+}
+
+const bool builtIns [[maybe_unused]] = [] {
+  InputScript::registerVerb({"tap", 1, 1, runTap, anyArgs});
+  InputScript::registerVerb({"press", 1, 1, runPress, anyArgs});
+  InputScript::registerVerb({"release", 1, 1, runRelease, anyArgs});
+  InputScript::registerVerb({"key", 1, 1, runKey, keyArg});
+  InputScript::registerVerb({"keydown", 1, 1, runKeyDown, keyArg});
+  InputScript::registerVerb({"keyup", 1, 1, runKeyUp, keyArg});
+  InputScript::registerVerb({"touch", 4, 4, runTouch, checkTouch});
+  InputScript::registerVerb({"mouse", 2, 3, runMouse, checkMouse});
+  InputScript::registerVerb({"call", 1, 1, runCall, checkCall});
+  return true;
+}();
+
+}  // namespace
+
+bool InputScript::registerVerb(Verb v) {
+  verbs().push_back(std::move(v));
+  return true;
+}
+
+InputScript InputScript::parse(const std::string& text, const std::string& fileName) {
+  InputScript script;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      throw ContentError(fileName + ":" + std::to_string(number) + ": " + why);
+    };
+    Action a;
+    a.line = number;
+    if (w[0] != "at" || w.size() < 3) fail("expected `at T ACTION ARGS…`");
+    if (!parseNumber(w[1], a.at) || a.at < 0) fail("T must be a number of seconds ≥ 0");
+    a.verb = w[2];
+    a.args.assign(w.begin() + 3, w.end());
+    const Verb* verb = nullptr;
+    for (auto& v : verbs())
+      if (v.name == a.verb) verb = &v;
+    if (!verb) fail("unknown action \"" + a.verb + "\"");
+    int n = static_cast<int>(a.args.size());
+    if (n < verb->minArgs || n > verb->maxArgs) fail("wrong number of arguments for \"" + a.verb + "\"");
+    std::string error;
+    if (!verb->check(a, error)) fail(error);
+    script.actions_.push_back(std::move(a));
+  }
+  return script;
+}
+
+InputScript InputScript::load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ContentError(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), file.string());
+}
+
+void InputScript::queueNextFrame(void (*run)(Engine&, const std::string&), std::string arg) {
+  queued_.push_back({run, std::move(arg)});
+}
+
+void InputScript::feed(Engine& engine, double t) {
+  // Releases queued last frame come first, so a tap's up lands on the next frame.
+  auto ups = std::move(pendingUps_);
+  pendingUps_.clear();
+  for (auto& d : ups) d.run(engine, d.arg);
+  // "in file order": an action waits for every line before it.
+  while (next_ < actions_.size() && actions_[next_].at <= t + 1e-9) {
+    const Action& a = actions_[next_++];
+    for (auto& v : verbs())
+      if (v.name == a.verb) v.run(engine, a, *this);
+  }
+  for (auto& d : queued_) pendingUps_.push_back(std::move(d));
+  queued_.clear();
+}
+
+}  // namespace zd

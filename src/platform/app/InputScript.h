@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zd {
+
+class Engine;
+
+// A headless input script: one action a line, `at T ACTION ARGS…`, run at the first frame
+// whose headless clock t ≥ T, in file order. `#` starts a comment.
+class InputScript {
+ public:
+  struct Action {
+    double at = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    int line = 0;
+  };
+
+  // Throws ContentError "FILE:LINE: …" for a line that is not a valid action.
+  static InputScript parse(const std::string& text, const std::string& fileName);
+  static InputScript load(const std::filesystem::path& file);
+
+  // Feeds the actions due at headless time t into the engine's input for this frame.
+  void feed(Engine& engine, double t);
+  bool finished() const { return next_ >= actions_.size() && pendingUps_.empty(); }
+  const std::vector<Action>& actions() const { return actions_; }
+
+  // More verbs join here as facilities arrive: verb, argument count, and what it does.
+  struct Verb {
+    std::string name;
+    int minArgs, maxArgs;
+    void (*run)(Engine&, const Action&, InputScript&);
+    bool (*check)(const Action&, std::string& error);
+  };
+  static bool registerVerb(Verb v);
+
+  // A release queued for the next frame (the up half of `tap` and `key`).
+  void queueNextFrame(void (*run)(Engine&, const std::string&), std::string arg);
+
+ private:
+  std::vector<Action> actions_;
+  size_t next_ = 0;
+  struct Deferred {
+    void (*run)(Engine&, const std::string&);
+    std::string arg;
+  };
+  std::vector<Deferred> pendingUps_, queued_;
+};
+
+}  // namespace zd

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace zd {
+
+class GameObject;
+class Component;
+
+// Turns the object paths of a scene file into live objects while the scene is built.
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  virtual GameObject* object(const std::string& path) const = 0;
+  // Component of class `className` (any class derived from `base` when empty) on the object at `path`.
+  virtual Component* component(const std::string& path, const std::string& className,
+                               bool (*matches)(const Component*)) const = 0;
+};
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+namespace detail {
+inline void expect(bool ok, const char* what) {
+  if (!ok) throw ContentError(std::string("expected ") + what);
+}
+inline float number(const nlohmann::json& j) {
+  expect(j.is_number(), "a number");
+  return j.get<float>();
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<int32_t> {
+  static void read(const nlohmann::json& j, int32_t& v, const RefResolver&) {
+    detail::expect(j.is_number_integer(), "an integer");
+    v = j.get<int32_t>();
+  }
+};
+template <>
+struct FieldCodec<float> {
+  static void read(const nlohmann::json& j, float& v, const RefResolver&) { v = detail::number(j); }
+};
+template <>
+struct FieldCodec<bool> {
+  static void read(const nlohmann::json& j, bool& v, const RefResolver&) {
+    detail::expect(j.is_boolean(), "true or false");
+    v = j.get<bool>();
+  }
+};
+template <>
+struct FieldCodec<std::string> {
+  static void read(const nlohmann::json& j, std::string& v, const RefResolver&) {
+    detail::expect(j.is_string(), "a string");
+    v = j.get<std::string>();
+  }
+};
+template <int N>
+struct VecCodec {
+  template <class V>
+  static void read(const nlohmann::json& j, V& v, const RefResolver&) {
+    detail::expect(j.is_array() && j.size() == N, N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[r, g, b, a]");
+    for (int i = 0; i < N; ++i) v[i] = detail::number(j[i]);
+  }
+};
+template <>
+struct FieldCodec<Vec2> : VecCodec<2> {};
+template <>
+struct FieldCodec<Vec3> : VecCodec<3> {};
+template <>
+struct FieldCodec<Color> {
+  static void read(const nlohmann::json& j, Color& c, const RefResolver&) {
+    detail::expect(j.is_array() && (j.size() == 3 || j.size() == 4), "[r, g, b] or [r, g, b, a]");
+    c = {detail::number(j[0]), detail::number(j[1]), detail::number(j[2]), j.size() == 4 ? detail::number(j[3]) : 1.0f};
+  }
+};
+
+template <>
+struct FieldCodec<Ref<GameObject>> {
+  static void read(const nlohmann::json& j, Ref<GameObject>& ref, const RefResolver& r);
+};
+
+// A reference to a component: "Path/To/Object" (first component of the field's type) or
+// "Path/To/Object#ClassName".
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void read(const nlohmann::json& j, Ref<T>& ref, const RefResolver& r) {
+    if (j.is_null()) return ref.reset();
+    detail::expect(j.is_string(), "a component path");
+    std::string s = j.get<std::string>();
+    std::string path = s, cls;
+    if (auto hash = s.find('#'); hash != std::string::npos) {
+      path = s.substr(0, hash);
+      cls = s.substr(hash + 1);
+    }
+    Component* c = r.component(path, cls, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    if (!c) throw ContentError("no matching component at \"" + s + "\"");
+    ref.reset(dynamic_cast<T*>(c));
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void read(const nlohmann::json& j, std::vector<T>& v, const RefResolver& r) {
+    detail::expect(j.is_array(), "a list");
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], v[i], r);
+  }
+};
+
+}  // namespace zd

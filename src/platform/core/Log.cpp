@@ -1,0 +1,33 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+namespace zd {
+
+namespace {
+Log::Sink& logSink() {
+  static Log::Sink s;
+  return s;
+}
+Diagnostics::Sink& diagSink() {
+  static Diagnostics::Sink s;
+  return s;
+}
+}  // namespace
+
+void Log::write(std::string_view line) {
+  if (logSink()) return logSink()(line);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void Log::setSink(Sink sink) { logSink() = std::move(sink); }
+
+void Diagnostics::error(std::string_view message) {
+  if (diagSink()) return diagSink()(message);
+  std::fprintf(stderr, "zdrive: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+void Diagnostics::setSink(Sink sink) { diagSink() = std::move(sink); }
+
+}  // namespace zd

@@ -1,0 +1,190 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+
+namespace zd {
+
+namespace {
+
+using nlohmann::json;
+
+const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+
+bool isObjectKey(const std::string& k) {
+  for (const char* known : kObjectKeys)
+    if (k == known) return true;
+  return false;
+}
+
+struct PendingFields {
+  Component* component;
+  const ClassInfo* info;
+  const json* fields;
+  std::string where;
+};
+
+class SceneResolver : public RefResolver {
+ public:
+  SceneResolver(World& w, int sceneId) : world_(w), sceneId_(sceneId) {}
+  GameObject* object(const std::string& path) const override {
+    if (GameObject* o = world_.findByPath(path, sceneId_)) return o;
+    return world_.findByPath(path, GameObject::kKeepAliveScene);
+  }
+  Component* component(const std::string& path, const std::string& cls, bool (*matches)(const Component*)) const override {
+    GameObject* o = object(path);
+    if (!o) return nullptr;
+    for (auto& c : o->components())
+      if ((cls.empty() || c->className() == cls) && matches(c.get())) return c.get();
+    return nullptr;
+  }
+
+ private:
+  World& world_;
+  int sceneId_;
+};
+
+Vec3 vec3(const json& j, const std::string& where, const char* key) {
+  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+    throw ContentError(where + ": \"" + key + "\" must be [x, y, z]");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+class Builder {
+ public:
+  Builder(World& w, int sceneId, std::string file) : world_(w), sceneId_(sceneId), file_(std::move(file)) {}
+
+  void object(const json& spec, GameObject* parent) {
+    std::string parentPath = parent ? parent->path() : "";
+    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+      throw ContentError(file_ + ": an object under \"" + parentPath + "\" has no \"name\"");
+    std::string name = spec["name"].get<std::string>();
+    std::string where = file_ + ": object \"" + (parent ? parentPath + "/" : "") + name + "\"";
+    GameObject& o = world_.create(name, parent, sceneId_);
+    created_.push_back(&o);
+    if (spec.contains("tag")) {
+      if (!spec["tag"].is_string()) throw ContentError(where + ": \"tag\" must be a string");
+      o.tag = spec["tag"].get<std::string>();
+    }
+    if (spec.contains("active")) {
+      if (!spec["active"].is_boolean()) throw ContentError(where + ": \"active\" must be true or false");
+      o.setActive(spec["active"].get<bool>());
+    }
+    if (spec.contains("position")) o.transform().setLocalPosition(vec3(spec["position"], where, "position"));
+    if (spec.contains("rotation")) o.transform().setLocalEulerAngles(vec3(spec["rotation"], where, "rotation"));
+    if (spec.contains("scale")) o.transform().setLocalScale(vec3(spec["scale"], where, "scale"));
+    for (auto& [key, value] : spec.items()) {
+      if (isObjectKey(key)) continue;
+      const std::string* cls = Registry::get().facet(key);
+      if (!cls) throw ContentError(where + ": unknown key \"" + key + "\"");
+      component(o, *cls, value, where, true);
+    }
+    if (spec.contains("components")) {
+      if (!spec["components"].is_array()) throw ContentError(where + ": \"components\" must be a list");
+      for (auto& c : spec["components"]) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          throw ContentError(where + ": a component has no \"type\"");
+        component(o, c["type"].get<std::string>(), c, where, false);
+      }
+    }
+    if (spec.contains("children")) {
+      if (!spec["children"].is_array()) throw ContentError(where + ": \"children\" must be a list");
+      for (auto& child : spec["children"]) object(child, &o);
+    }
+  }
+
+  void component(GameObject& o, const std::string& cls, const json& spec, const std::string& where, bool facet) {
+    std::string at = where + ", component \"" + cls + "\"";
+    const ClassInfo* info = Registry::get().find(cls);
+    if (!info) throw ContentError(at + ": unknown component class");
+    auto c = info->create();
+    if (!facet && spec.contains("enabled")) {
+      if (!spec["enabled"].is_boolean()) throw ContentError(at + ": \"enabled\" must be true or false");
+      c->setEnabled(spec["enabled"].get<bool>());
+    }
+    const json* fields = facet ? &spec : (spec.contains("fields") ? &spec["fields"] : nullptr);
+    if (fields && !fields->is_object()) throw ContentError(at + ": fields must be an object");
+    if (!facet)
+      for (auto& [key, v] : spec.items())
+        if (key != "type" && key != "fields" && key != "enabled") throw ContentError(at + ": unknown key \"" + key + "\"");
+    Component& attached = o.attach(std::move(c));
+    if (fields) pending_.push_back({&attached, info, fields, at});
+  }
+
+  void setFields() {
+    SceneResolver resolver(world_, sceneId_);
+    for (auto& p : pending_) {
+      for (auto& [key, value] : p.fields->items()) {
+        const FieldInfo* f = p.info->field(key);
+        if (!f) throw ContentError(p.where + ", field \"" + key + "\": unknown field");
+        try {
+          f->set(*p.component, value, resolver);
+        } catch (const ContentError& e) {
+          throw ContentError(p.where + ", field \"" + key + "\": " + e.what());
+        } catch (const json::exception& e) {
+          throw ContentError(p.where + ", field \"" + key + "\": " + e.what());
+        }
+      }
+    }
+  }
+
+  void discard() {
+    for (GameObject* o : created_)
+      if (!o->parent()) world_.destroyNow(*o);
+  }
+
+ private:
+  World& world_;
+  int sceneId_;
+  std::string file_;
+  std::vector<GameObject*> created_;
+  std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+nlohmann::json SceneLoader::readFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ContentError(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  try {
+    return json::parse(s);
+  } catch (const json::parse_error& e) {
+    // Turn the byte offset into a line and column a person can find.
+    size_t offset = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, s.size());
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < offset; ++i) {
+      if (s[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    throw ContentError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON");
+  }
+}
+
+void SceneLoader::build(const nlohmann::json& scene, int sceneId, const std::string& where) {
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+    throw ContentError(where + ": a scene needs an \"objects\" list");
+  Builder builder(world_, sceneId, where);
+  world_.beginBatch();
+  try {
+    for (auto& spec : scene["objects"]) builder.object(spec, nullptr);
+    builder.setFields();
+  } catch (...) {
+    builder.discard();
+    world_.endBatch();
+    throw;
+  }
+  world_.endBatch();
+}
+
+}  // namespace zd

@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zd {
+
+class World;
+
+// Builds a scene's objects from its JSON description. Every field is set before any
+// component wakes; an unknown class, field or path is a ContentError naming the place.
+class SceneLoader {
+ public:
+  explicit SceneLoader(World& world) : world_(world) {}
+
+  // Reads and parses a scene file; a syntax error names the file, line and column.
+  static nlohmann::json readFile(const std::filesystem::path& file);
+  void build(const nlohmann::json& scene, int sceneId, const std::string& where);
+
+ private:
+  World& world_;
+};
+
+}  // namespace zd

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/time/Routine.h"
+
+namespace zd {
+
+class Component;
+class Object;
+
+// Scheduled calls of a component's own method by name, and resumable routines, both on
+// the game clock. Due work runs once per frame, in due order, then in order of request.
+class Scheduler {
+ public:
+  Scheduler();
+  ~Scheduler();
+  static Scheduler& current();
+  static Scheduler* currentOrNull();
+  void makeCurrent();
+
+  void setTime(double gameTime) { now_ = gameTime; }
+  double now() const { return now_; }
+
+  void schedule(Component& owner, std::string_view method, float seconds);
+  void start(Component& owner, Routine routine);
+  void runDue();
+  void stopRoutines(Component& owner);
+  void dropDestroyed();
+  size_t pendingCalls() const { return calls_.size(); }
+  size_t runningRoutines() const { return routines_.size(); }
+
+ private:
+  struct Call {
+    Component* owner;
+    std::weak_ptr<const Object> life;
+    std::string method;
+    double due;
+    uint64_t seq;
+  };
+  struct Running {
+    Component* owner;
+    std::weak_ptr<const Object> life;
+    Routine routine;
+    uint64_t seq;
+    bool stopped = false;  // erased after the pass: a routine may stop itself while it runs
+  };
+  void step(Running& r);
+
+  std::vector<Call> calls_;
+  std::vector<std::unique_ptr<Running>> routines_;
+  double now_ = 0;
+  uint64_t seq_ = 0;
+  Scheduler* previous_ = nullptr;
+};
+
+}  // namespace zd

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/ButtonAction.h"
+
+namespace zd {
+
+// A UI button: a click (down and up on it) runs onClick; hold buttons bind onDown/onUp.
+class Button : public Component {
+ public:
+  std::vector<ButtonAction> onClick, onDown, onUp;
+  Color pressedTint{0.8f, 0.8f, 0.8f, 1};
+  bool pressed() const { return pressed_; }
+
+  void onPointerDown(const PointerEvent&) override;
+  void onPointerUp(const PointerEvent&) override;
+  void onPointerClick(const PointerEvent&) override;
+
+  static void reflect(ClassBuilder<Button>& c);
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace zd

@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zd {
+
+class World;
+class GameObject;
+class Object;
+
+// Delivers pointer down, up and click to the topmost active UI element under the pointer,
+// or, where no UI element is hit, to the 3D object a picker finds.
+class PointerRouter {
+ public:
+  explicit PointerRouter(World& world) : world_(world) {}
+
+  void setScreenSize(int w, int h) { width_ = w, height_ = h; }
+  void setWorldPicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
+
+  void pointerDown(int pointerId, Vec2 position);
+  void pointerUp(int pointerId, Vec2 position);
+
+  // UI elements in drawing order (later ones on top).
+  std::vector<GameObject*> drawOrder() const;
+  GameObject* hitTest(Vec2 position) const;
+  // Screen rectangle of the first active UI element named `name`, if any.
+  GameObject* findUiObject(std::string_view name) const;
+  ScreenRect rectOf(GameObject& object) const;
+
+ private:
+  struct Press {
+    std::weak_ptr<Object> life;
+    GameObject* object;
+  };
+  World& world_;
+  int width_ = 1280, height_ = 720;
+  std::function<GameObject*(Vec2)> picker_;
+  std::map<int, Press> pressed_;
+};
+
+}  // namespace zd

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Registry.h"
+
+namespace zd {
+
+// Screen rectangle in pixels, origin bottom-left, y up.
+struct ScreenRect {
+  Vec2 min{0, 0}, max{0, 0};
+  Vec2 centre() const { return (min + max) * 0.5f; }
+  Vec2 size() const { return max - min; }
+  bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// Places a UI element on the screen. Its anchor is a point of the parent's rectangle
+// (0,0 bottom-left … 1,1 top-right; the screen for a top element); the object's own local
+// position is the offset from that point in reference pixels (1280×720), and its local scale
+// scales the size. So tweens move and scale UI elements through the ordinary transform.
+class RectTransform : public Component {
+ public:
+  static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
+  static float canvasScale(int screenW, int screenH);
+
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 size{100, 100};
+  bool raycastTarget = true;
+
+  ScreenRect screenRect(int screenW, int screenH) const;
+
+  static void reflect(ClassBuilder<RectTransform>& c);
+};
+
+}  // namespace zd
