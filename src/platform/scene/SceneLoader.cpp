@@ -6,6 +6,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneCatalogue.h"
 
 namespace zd {
 
@@ -14,6 +15,12 @@ namespace {
 using nlohmann::json;
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+
+// A prefab is a list of objects shared by several scenes: content/prefabs/NAME.json, placed
+// where {"prefab": "NAME"} stands at the top of a scene. Its paths are root paths as usual.
+std::filesystem::path prefabFile(const std::filesystem::path& sceneFile, const std::string& name) {
+  return sceneFile.parent_path().parent_path() / "prefabs" / (name + ".json");
+}
 
 bool isObjectKey(const std::string& k) {
   for (const char* known : kObjectKeys)
@@ -57,6 +64,24 @@ Vec3 vec3(const json& j, const std::string& where, const char* key) {
 class Builder {
  public:
   Builder(World& w, int sceneId, std::string file) : world_(w), sceneId_(sceneId), file_(std::move(file)) {}
+
+  void topLevel(const json& spec) {
+    if (spec.is_object() && spec.contains("prefab")) {
+      if (!spec["prefab"].is_string() || !SceneCatalogue::isValidName(spec["prefab"].get<std::string>()))
+        throw ContentError(file_ + ": \"prefab\" must name a prefab");
+      std::filesystem::path file = prefabFile(file_, spec["prefab"].get<std::string>());
+      if (!std::filesystem::exists(file)) throw ContentError(file_ + ": no prefab file " + file.string());
+      json prefab = SceneLoader::readFile(file);
+      if (!prefab.is_object() || !prefab.contains("objects") || !prefab["objects"].is_array())
+        throw ContentError(file.string() + ": a prefab needs an \"objects\" list");
+      std::string outer = file_;
+      file_ = file.string();
+      for (auto& o : prefab["objects"]) object(o, nullptr);
+      file_ = outer;
+      return;
+    }
+    object(spec, nullptr);
+  }
 
   void object(const json& spec, GameObject* parent) {
     std::string parentPath = parent ? parent->path() : "";
@@ -177,7 +202,7 @@ void SceneLoader::build(const nlohmann::json& scene, int sceneId, const std::str
   Builder builder(world_, sceneId, where);
   world_.beginBatch();
   try {
-    for (auto& spec : scene["objects"]) builder.object(spec, nullptr);
+    for (auto& spec : scene["objects"]) builder.topLevel(spec);
     builder.setFields();
   } catch (...) {
     builder.discard();

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace zd {
+
+// A sound emitter on an object: one-shot plays at a volume scale, or a looping clip.
+class AudioSource : public Component {
+ public:
+  std::string clip;  // generated clip name: "engine", "hit", "coin", "click", "music"
+  float volume = 1;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  void playOneShot(const std::string& clipName, float volumeScale);
+  void play();
+  void stop();
+  bool isPlaying() const { return playing_; }
+
+  void onEnable() override;
+  void onDisable() override;
+
+  static void reflect(ClassBuilder<AudioSource>& c);
+
+ private:
+  bool playing_ = false;
+};
+
+}  // namespace zd
