@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/core/Boundary.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Routine.h"
+#include "platform/time/Scheduler.h"
+
+using namespace zd;
+
+namespace {
+
+// Records every hook it receives, in one shared journal.
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+ public:
+  std::string label = "r";
+  void awake() override { journal.push_back(label + ".awake"); }
+  void onEnable() override { journal.push_back(label + ".onEnable"); }
+  void onDisable() override { journal.push_back(label + ".onDisable"); }
+  void start() override { journal.push_back(label + ".start"); }
+  void update() override { journal.push_back(label + ".update"); }
+  void lateUpdate() override { journal.push_back(label + ".lateUpdate"); }
+  void fixedUpdate() override { journal.push_back(label + ".fixedUpdate"); }
+  void onDestroy() override { journal.push_back(label + ".onDestroy"); }
+  void Ping() { journal.push_back(label + ".Ping@" + std::to_string(Time::time())); }
+  static void reflect(ClassBuilder<Recorder>& c) { c.field("label", &Recorder::label).method("Ping", &Recorder::Ping); }
+};
+ZD_REGISTER_COMPONENT(Recorder);
+
+// Counts frames; a bare update hook.
+class Counter : public Component {
+ public:
+  int updates = 0;
+  void update() override { ++updates; }
+};
+ZD_REGISTER_COMPONENT(Counter);
+
+class Waiter : public Component {
+ public:
+  std::vector<double> marks;
+  void start() override { startRoutine(run()); }
+  Routine run() {
+    marks.push_back(Time::time());
+    co_await waitSeconds(1.0f);
+    marks.push_back(Time::time());
+    co_await waitSeconds(0.5f);
+    marks.push_back(Time::time());
+  }
+};
+ZD_REGISTER_COMPONENT(Waiter);
+
+// Uses a reference in the middle of its steps.
+class Stepper : public Component {
+ public:
+  Ref<GameObject> target;
+  std::vector<std::string> steps;
+  void update() override {
+    steps.push_back("before");
+    target->name = "touched";
+    steps.push_back("after");
+  }
+};
+ZD_REGISTER_COMPONENT(Stepper);
+
+size_t indexOf(const std::string& s) {
+  for (size_t i = 0; i < journal.size(); ++i)
+    if (journal[i] == s) return i;
+  return std::string::npos;
+}
+
+}  // namespace
+
+class EngineTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    journal.clear();
+  }
+};
+
+TEST_F(EngineTest, FrameRunsHooksInTheFixedOrder) {
+  auto& o = object("A");
+  o.addComponent<Recorder>();
+  o.getComponent<Recorder>()->schedule("Ping", 0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.awake", "r.onEnable"}));
+  journal.clear();
+  engine->runFrame(1.0 / 50);  // the first frame has no elapsed time, so no physics step yet
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.start", "r.update", "r.Ping@0.000000", "r.lateUpdate"}));
+  journal.clear();
+  engine->runFrame(1.0 / 50);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.fixedUpdate", "r.update", "r.lateUpdate"}));
+}
+
+TEST_F(EngineTest, PhysicsStepsFollowScaledTimeWithACap) {
+  auto& r = object("A").addComponent<Recorder>();
+  (void)r;
+  frames(1);
+  journal.clear();
+  engine->runFrame(0.1);  // five steps of 1/50
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixedUpdate"), 5);
+  journal.clear();
+  engine->runFrame(10.0);  // a stall: capped, no spiral afterwards
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixedUpdate"), engine->maxPhysicsStepsPerFrame);
+  journal.clear();
+  engine->runFrame(1.0 / 50);
+  EXPECT_LE(std::count(journal.begin(), journal.end(), "r.fixedUpdate"), 2);
+}
+
+TEST_F(EngineTest, TimeScaleZeroFreezesGameTimePhysicsSchedulesAndRoutines) {
+  auto& o = object("A");
+  auto& rec = o.addComponent<Recorder>();
+  auto& waiter = o.addComponent<Waiter>();
+  frames(1);
+  rec.schedule("Ping", 0.5f);
+  Time::setTimeScale(0);
+  journal.clear();
+  frames(120);
+  EXPECT_EQ(Time::time(), 0.0f);
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_EQ(indexOf("r.fixedUpdate"), std::string::npos);
+  EXPECT_EQ(indexOf("r.Ping@0.500000"), std::string::npos);
+  EXPECT_EQ(waiter.marks.size(), 1u);
+  EXPECT_NE(indexOf("r.update"), std::string::npos);  // frames still run
+  Time::setTimeScale(1);
+  frames(100);
+  EXPECT_NE(indexOf("r.Ping@0.500000"), std::string::npos);
+  EXPECT_EQ(waiter.marks.size(), 3u);
+}
+
+TEST_F(EngineTest, ScheduledCallsRunByNameInDueOrder) {
+  auto& a = object("A").addComponent<Recorder>();
+  a.label = "a";
+  auto& b = object("B").addComponent<Recorder>();
+  b.label = "b";
+  frames(1);
+  journal.clear();
+  a.schedule("Ping", 1.0f);
+  b.schedule("Ping", 0.5f);
+  a.schedule("Ping", 0.5f);
+  frames(60);
+  std::vector<std::string> pings;
+  for (auto& j : journal)
+    if (j.find("Ping") != std::string::npos) pings.push_back(j);
+  EXPECT_EQ(pings, (std::vector<std::string>{"b.Ping@0.500000", "a.Ping@0.500000", "a.Ping@1.000000"}));
+}
+
+TEST_F(EngineTest, ScheduledCallOfUnknownMethodIsReportedAndSkipped) {
+  std::vector<std::string> reports;
+  Boundary::setReporter([&](const Component*, const std::string& hook, const std::string&) { reports.push_back(hook); });
+  auto& a = object("A").addComponent<Recorder>();
+  a.schedule("NoSuchMethod", 0);
+  frames(2);
+  EXPECT_EQ(reports, std::vector<std::string>{"NoSuchMethod"});
+}
+
+TEST_F(EngineTest, ScheduledCallsDieWithTheirObject) {
+  auto& o = object("A");
+  auto& a = o.addComponent<Recorder>();
+  frames(1);
+  a.schedule("Ping", 0.5f);
+  engine->world.destroy(o);
+  frames(60);
+  EXPECT_EQ(indexOf("r.Ping@0.500000"), std::string::npos);
+  EXPECT_EQ(engine->scheduler.pendingCalls(), 0u);
+}
+
+TEST_F(EngineTest, RoutinesWaitOnGameTimeAndStopWhenTheObjectIsDeactivated) {
+  auto& o = object("A");
+  auto& w = o.addComponent<Waiter>();
+  frames(1);
+  ASSERT_EQ(w.marks.size(), 1u);
+  frames(60);
+  ASSERT_EQ(w.marks.size(), 2u);
+  EXPECT_NEAR(w.marks[1] - w.marks[0], 1.0, 1e-6);
+  o.setActive(false);
+  frames(60);
+  o.setActive(true);
+  frames(60);
+  EXPECT_EQ(w.marks.size(), 2u);
+  EXPECT_EQ(engine->scheduler.runningRoutines(), 0u);
+}
+
+TEST_F(EngineTest, MissingReferenceEndsOnlyTheCallItHappensIn) {
+  std::vector<std::string> reports;
+  Boundary::setReporter([&](const Component*, const std::string& hook, const std::string&) { reports.push_back(hook); });
+  auto& s = object("S").addComponent<Stepper>();
+  auto& counter = object("C").addComponent<Counter>();
+  frames(2);
+  EXPECT_EQ(s.steps, (std::vector<std::string>{"before", "before"}));
+  EXPECT_EQ(counter.updates, 2);  // the next component's hook still ran
+  EXPECT_EQ(reports.size(), 2u);
+  auto& t = object("T");
+  s.target = &t;
+  frames(1);
+  EXPECT_EQ(s.steps.back(), "after");
+  EXPECT_EQ(t.name, "touched");
+}
+
+TEST_F(EngineTest, RefToADestroyedObjectThrowsAfterTheEndOfFrame) {
+  auto& t = object("T");
+  Ref<GameObject> ref = &t;
+  engine->world.destroy(t);
+  EXPECT_TRUE(ref.valid());  // destruction waits for the end of the frame
+  frames(1);
+  EXPECT_FALSE(ref.valid());
+  EXPECT_THROW(ref->name, MissingReference);
+  Ref<GameObject> empty;
+  EXPECT_THROW(*empty, MissingReference);
+}
+
+TEST_F(EngineTest, DestroyAfterDelayCountsGameTime) {
+  auto& t = object("T");
+  Ref<GameObject> ref = &t;
+  frames(1);
+  engine->world.destroy(t, 2.0f);
+  frames(119);
+  EXPECT_TRUE(ref.valid());
+  frames(1);
+  EXPECT_FALSE(ref.valid());
+}
+
+TEST_F(EngineTest, ActivationDrivesAwakeEnableDisableAndStartOnce) {
+  auto& parent = object("P");
+  auto& child = object("C", &parent);
+  parent.setActive(false);
+  auto& r = child.addComponent<Recorder>();
+  EXPECT_TRUE(journal.empty());  // asleep while the parent is inactive
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  frames(1);
+  EXPECT_TRUE(journal.empty());
+  parent.setActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.awake", "r.onEnable"}));
+  frames(1);
+  parent.setActive(false);
+  parent.setActive(true);
+  frames(1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.start"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.awake"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.onDisable"), 1);
+  journal.clear();
+  r.setEnabled(false);
+  EXPECT_EQ(journal, std::vector<std::string>{"r.onDisable"});
+  frames(1);
+  EXPECT_EQ(indexOf("r.update"), std::string::npos);
+}
+
+TEST_F(EngineTest, FindByNameAndTagSeesOnlyActiveObjects) {
+  auto& a = object("Car");
+  a.tag = "Player";
+  auto& b = object("Car");
+  b.tag = "Player";
+  a.setActive(false);
+  EXPECT_EQ(engine->world.find("Car"), &b);
+  EXPECT_EQ(engine->world.findWithTag("Player"), &b);
+  b.setActive(false);
+  EXPECT_EQ(engine->world.find("Car"), nullptr);
+  EXPECT_EQ(engine->world.findWithTag("Player"), nullptr);
+  a.setActive(true);
+  EXPECT_EQ(engine->world.findAllWithTag("Player"), std::vector<GameObject*>{&a});
+}
+
+TEST_F(EngineTest, CopyDuplicatesChildrenAndRegisteredFields) {
+  auto& tmpl = object("Blood");
+  tmpl.setActive(false);
+  tmpl.addComponent<Recorder>().label = "copied";
+  object("Drop", &tmpl).transform().setLocalPosition({0, 1, 0});
+  auto& copy = engine->world.copy(tmpl, {3, 0, 0}, Quat(1, 0, 0, 0));
+  EXPECT_EQ(copy.name, "Blood(Clone)");
+  EXPECT_FALSE(copy.activeSelf());
+  ASSERT_EQ(copy.children().size(), 1u);
+  EXPECT_FLOAT_EQ(copy.children()[0]->transform().position().x, 3);
+  EXPECT_FLOAT_EQ(copy.children()[0]->transform().position().y, 1);
+  EXPECT_EQ(copy.getComponent<Recorder>()->label, "copied");
+  EXPECT_TRUE(journal.empty());
+  copy.setActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"copied.awake", "copied.onEnable"}));
+}
+
+TEST_F(EngineTest, UnusedHooksAreDroppedFromTheFrameLists) {
+  for (int i = 0; i < 10; ++i) object("W").addComponent<Waiter>();
+  frames(1);
+  EXPECT_TRUE(engine->world.updateList.empty());
+  EXPECT_TRUE(engine->world.lateUpdateList.empty());
+}
+
+TEST(Random, SameSeedSameDraws) {
+  auto draw = [] {
+    std::vector<int> v;
+    for (int i = 0; i < 20; ++i) v.push_back(Random::range(2, 6));
+    return v;
+  };
+  Random::seed(7);
+  auto a = draw();
+  Random::seed(7);
+  EXPECT_EQ(a, draw());
+  for (int x : a) {
+    EXPECT_GE(x, 2);
+    EXPECT_LE(x, 5);
+  }
+  EXPECT_EQ(Random::range(3, 3), 3);
+}
