@@ -45,16 +45,27 @@ constexpr std::array<Note, 21> kTune{{
 // Root, root, octave, root, fifth, root, octave, fifth: in semitones above the root.
 constexpr std::array<int, 8> kBassPattern{0, 0, 12, 0, 7, 0, 12, 7};
 
+constexpr double kEighthSeconds = 30.0 / MusicLoopComposer::kBeatsPerMinute;
+
+std::size_t eighthFrames(int sampleRate) { return std::size_t(std::lround(kEighthSeconds * sampleRate)); }
+
 }  // namespace
 
-PcmClip MusicLoopComposer::compose(int sampleRate) {
-  const double eighthSeconds = 30.0 / kBeatsPerMinute;
-  const auto eighthFrames = std::size_t(std::lround(eighthSeconds * sampleRate));
-  MixBuffer out(eighthFrames * kBars * kEighthsPerBar, sampleRate, true);
-  auto at = [&](int eighth) { return std::size_t(eighth) * eighthFrames; };
+std::size_t MusicLoopComposer::loopFrames(int sampleRate) { return eighthFrames(sampleRate) * kBars * kEighthsPerBar; }
 
-  const ToneVoice bass({1.0f, 0.5f, 0.25f, 0.12f}, Envelope(0.005, 0.08, 0.12, eighthSeconds * 0.95));
-  const ToneVoice stab({1.0f, 0.4f, 0.2f}, Envelope(0.003, 0.02, 0.06, eighthSeconds * 0.9));
+PcmClip MusicLoopComposer::compose(int sampleRate) {
+  MixBuffer out(loopFrames(sampleRate), sampleRate, true);
+  renderPass(out, 0);
+  out.normalize(0.8f);
+  return out.toClip();
+}
+
+void MusicLoopComposer::renderPass(MixBuffer& out, std::size_t startFrame) {
+  const std::size_t frames = eighthFrames(out.sampleRate());
+  auto at = [&](int eighth) { return startFrame + std::size_t(eighth) * frames; };
+
+  const ToneVoice bass({1.0f, 0.5f, 0.25f, 0.12f}, Envelope(0.005, 0.08, 0.12, kEighthSeconds * 0.95));
+  const ToneVoice stab({1.0f, 0.4f, 0.2f}, Envelope(0.003, 0.02, 0.06, kEighthSeconds * 0.9));
   const ToneVoice kick({1.0f}, Envelope(0.001, 0.01, 0.06, 0.18));
   const NoiseVoice snare(700.0f, 6000.0f, Envelope(0.001, 0.005, 0.05, 0.16), 31);
   const ToneVoice snareBody({1.0f}, Envelope(0.001, 0.005, 0.03, 0.08));
@@ -78,13 +89,10 @@ PcmClip MusicLoopComposer::compose(int sampleRate) {
 
   // The lead rings a little past each note for a legato feel; the last tail wraps onto bar one.
   for (const Note& n : kTune) {
-    const double seconds = n.length * eighthSeconds;
+    const double seconds = n.length * kEighthSeconds;
     const ToneVoice lead({1.0f, 0.45f, 0.3f, 0.2f, 0.14f, 0.1f}, Envelope(0.01, seconds * 0.5, 0.18, seconds + 0.12));
     lead.render(out, at(n.eighth), midiHz(n.midi), 0.26f * n.level);
   }
-
-  out.normalize(0.8f);
-  return out.toClip();
 }
 
 }  // namespace zd
