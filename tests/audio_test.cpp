@@ -92,7 +92,9 @@ TEST(WavFile, EncodesCanonicalHeader) {
   }
 }
 
-TEST_F(ScratchDir, WavRoundTripsThroughAFile) {
+class WavFileOnDisk : public ScratchDir {};
+
+TEST_F(WavFileOnDisk, RoundTripsThroughAFile) {
   for (const PcmClip& clip : {PcmClip{44100, 1, {0, 32767, -32768, 5, -5}}, stereoClip(), PcmClip{8000, 1, {}}}) {
     const fs::path path = dir_ / "clip.wav";
     ASSERT_TRUE(WavFile::write(path, clip));

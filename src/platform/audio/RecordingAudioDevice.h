@@ -31,7 +31,7 @@ class RecordingAudioDevice final : public AudioDevice {
   void setListenerVolume(float volume) override;
   float listenerVolume() const override { return listenerVolume_; }
 
-  float loopVolume(LoopHandle loop) const;  // 0 for a stopped or unknown loop
+  float loopVolume(LoopHandle loop) const;  // as last requested; 0 for a stopped or unknown loop
 
  private:
   bool validClip(ClipId clip) const { return clip >= 0 && std::size_t(clip) < clipNames_.size(); }
