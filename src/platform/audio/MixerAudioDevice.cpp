@@ -1,0 +1,129 @@
+#include "platform/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace zd {
+
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;  // ~23 ms at 44.1 kHz
+constexpr int kInitialMixChannels = 32;
+constexpr int kMaxMixChannels = 256;
+
+bool deviceOpen = false;  // SDL_mixer's channels are global, so only one device may own them
+
+}  // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::filesystem::path clipDir, std::string* error) {
+  auto fail = [&](std::string message) -> std::unique_ptr<MixerAudioDevice> {
+    if (error) *error = std::move(message);
+    return nullptr;
+  };
+  if (deviceOpen) return fail("an audio device is already open");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("SDL audio: ") + SDL_GetError());
+  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+    std::string why = std::string("cannot open audio output: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return fail(why);
+  }
+  deviceOpen = true;
+  std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice(std::move(clipDir)));
+  device->channelVolumes_.assign(std::size_t(Mix_AllocateChannels(kInitialMixChannels)), 0.0f);
+  return device;
+}
+
+MixerAudioDevice::MixerAudioDevice(std::filesystem::path clipDir) : clipDir_(std::move(clipDir)) {}
+
+MixerAudioDevice::~MixerAudioDevice() {
+  Mix_HaltChannel(-1);
+  for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen = false;
+}
+
+int MixerAudioDevice::channelVolume(float volume, float listener) {
+  const float level = clampVolume(volume * clampVolume(listener));
+  return int(std::lround(level * MIX_MAX_VOLUME));
+}
+
+ClipId MixerAudioDevice::loadClip(const std::string& name) {
+  if (auto it = clipIds_.find(name); it != clipIds_.end()) return it->second;
+  if (name.empty()) return kNoClip;
+  const std::filesystem::path path = clipPath(clipDir_, name);
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) {
+    std::fprintf(stderr, "audio: cannot load clip \"%s\" from %s: %s\n", name.c_str(), path.c_str(), Mix_GetError());
+    return kNoClip;
+  }
+  const ClipId id = ClipId(chunks_.size());
+  chunks_.push_back(chunk);
+  clipIds_.emplace(name, id);
+  return id;
+}
+
+int MixerAudioDevice::claimFreeChannel() {
+  for (std::size_t ch = 0; ch < channelVolumes_.size(); ++ch)
+    if (!Mix_Playing(int(ch))) return int(ch);
+  const int before = int(channelVolumes_.size());
+  if (before >= kMaxMixChannels) return -1;
+  // Growing keeps the channels that are playing, with their volumes.
+  channelVolumes_.resize(std::size_t(Mix_AllocateChannels(before * 2)), 0.0f);
+  return before < int(channelVolumes_.size()) ? before : -1;
+}
+
+void MixerAudioDevice::playOneShot(ClipId clip, float volumeScale) {
+  if (!validClip(clip)) return;
+  const int ch = claimFreeChannel();
+  if (ch < 0) return;  // every channel busy: drop the sound rather than cut another one off
+  channelVolumes_[std::size_t(ch)] = volumeScale;
+  // Volume first, so the first mixed block already plays at the right level.
+  Mix_Volume(ch, channelVolume(volumeScale, listenerVolume_));
+  if (Mix_PlayChannel(ch, chunks_[std::size_t(clip)], 0) < 0)
+    std::fprintf(stderr, "audio: cannot play clip: %s\n", Mix_GetError());
+}
+
+LoopHandle MixerAudioDevice::startLoop(ClipId clip, float volume) {
+  if (!validClip(clip)) return kNoLoop;
+  const int ch = claimFreeChannel();
+  if (ch < 0) return kNoLoop;
+  channelVolumes_[std::size_t(ch)] = volume;
+  Mix_Volume(ch, channelVolume(volume, listenerVolume_));
+  if (Mix_PlayChannel(ch, chunks_[std::size_t(clip)], -1) < 0) {
+    std::fprintf(stderr, "audio: cannot start loop: %s\n", Mix_GetError());
+    return kNoLoop;
+  }
+  const LoopHandle loop = nextLoop_++;
+  loopChannels_.emplace(loop, ch);
+  return loop;
+}
+
+void MixerAudioDevice::setLoopVolume(LoopHandle loop, float volume) {
+  auto it = loopChannels_.find(loop);
+  if (it == loopChannels_.end()) return;
+  channelVolumes_[std::size_t(it->second)] = volume;
+  Mix_Volume(it->second, channelVolume(volume, listenerVolume_));
+}
+
+void MixerAudioDevice::stopLoop(LoopHandle loop) {
+  auto it = loopChannels_.find(loop);
+  if (it == loopChannels_.end()) return;
+  Mix_HaltChannel(it->second);
+  loopChannels_.erase(it);
+}
+
+void MixerAudioDevice::setListenerVolume(float volume) {
+  listenerVolume_ = clampVolume(volume);
+  for (std::size_t ch = 0; ch < channelVolumes_.size(); ++ch)
+    if (Mix_Playing(int(ch))) Mix_Volume(int(ch), channelVolume(channelVolumes_[ch], listenerVolume_));
+}
+
+int MixerAudioDevice::channelsPlaying() const { return Mix_Playing(-1); }
+
+}  // namespace zd

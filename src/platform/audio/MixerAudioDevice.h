@@ -1,0 +1,53 @@
+#pragma once
+// Sound on the speakers through SDL2_mixer. One-shots and loops each take a mixer channel; the mixer
+// has no gain above a clip's own level, so a volume product past 1 plays at full level.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace zd {
+
+class MixerAudioDevice final : public AudioDevice {
+ public:
+  // Opens the default output (SDL_AUDIODRIVER picks the driver). Returns nullptr and sets *error when
+  // there is no output or a mixer device is already open.
+  static std::unique_ptr<MixerAudioDevice> open(std::filesystem::path clipDir, std::string* error = nullptr);
+  ~MixerAudioDevice() override;
+  MixerAudioDevice(const MixerAudioDevice&) = delete;
+  MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+  // Prints why to stderr when a clip file is missing or unreadable.
+  ClipId loadClip(const std::string& name) override;
+  void playOneShot(ClipId clip, float volumeScale) override;
+  LoopHandle startLoop(ClipId clip, float volume) override;
+  void setLoopVolume(LoopHandle loop, float volume) override;
+  void stopLoop(LoopHandle loop) override;
+  bool loopPlaying(LoopHandle loop) const override { return loopChannels_.contains(loop); }
+  void setListenerVolume(float volume) override;
+  float listenerVolume() const override { return listenerVolume_; }
+
+  // Mixer channel volume (0..MIX_MAX_VOLUME) for a sound at `volume` under the listener volume.
+  static int channelVolume(float volume, float listener);
+  int channelsPlaying() const;
+
+ private:
+  explicit MixerAudioDevice(std::filesystem::path clipDir);
+  int claimFreeChannel();  // -1 when every channel is busy and no more can be allocated
+  bool validClip(ClipId clip) const { return clip >= 0 && std::size_t(clip) < chunks_.size(); }
+
+  std::filesystem::path clipDir_;
+  std::vector<Mix_Chunk*> chunks_;
+  std::unordered_map<std::string, ClipId> clipIds_;
+  std::vector<float> channelVolumes_;  // requested volume of whatever plays on each channel
+  std::unordered_map<LoopHandle, int> loopChannels_;
+  LoopHandle nextLoop_ = 0;
+  float listenerVolume_ = 1.0f;
+};
+
+}  // namespace zd

@@ -1,0 +1,454 @@
+#include <SDL_mixer.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "platform/audio/AudioDeviceFactory.h"
+#include "platform/audio/ClipStats.h"
+#include "platform/audio/ClipSynthesizer.h"
+#include "platform/audio/MixBuffer.h"
+#include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/MusicLoopComposer.h"
+#include "platform/audio/RecordingAudioDevice.h"
+#include "platform/audio/WavFile.h"
+
+using namespace zd;
+namespace fs = std::filesystem;
+
+namespace {
+
+uint16_t u16At(const std::vector<uint8_t>& b, std::size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+uint32_t u32At(const std::vector<uint8_t>& b, std::size_t at) { return u16At(b, at) | (uint32_t(u16At(b, at + 2)) << 16); }
+std::string tagAt(const std::vector<uint8_t>& b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+void putU16(std::vector<uint8_t>& b, std::size_t at, uint16_t v) { b[at] = uint8_t(v); b[at + 1] = uint8_t(v >> 8); }
+void putU32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) { putU16(b, at, uint16_t(v)); putU16(b, at + 2, uint16_t(v >> 16)); }
+
+PcmClip stereoClip() { return PcmClip{22050, 2, {0, 1, -1, 32767, -32768, 12345, -12345, 7}}; }
+
+PcmClip sineClip(double cycles, std::size_t frames) {
+  std::vector<float> v(frames);
+  for (std::size_t i = 0; i < frames; ++i) v[i] = 0.5f * float(std::sin(2 * std::numbers::pi * cycles * double(i) / double(frames)));
+  return PcmClip::fromMono(v, 44100);
+}
+
+// A scratch directory per test, removed afterwards.
+class ScratchDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("zdrive_audio_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void writeClip(const std::string& name, const PcmClip& clip) {
+    ASSERT_TRUE(WavFile::write(AudioDevice::clipPath(dir_, name), clip));
+  }
+  void writeGameClips() {
+    for (std::string_view name : ClipSynthesizer::clipNames()) writeClip(std::string(name), *ClipSynthesizer::make(name));
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- WAV files
+
+TEST(WavFile, EncodesCanonicalHeader) {
+  struct Case { PcmClip clip; uint16_t blockAlign; } cases[] = {
+      {PcmClip{44100, 1, {1, -2, 3}}, 2},
+      {stereoClip(), 4},
+  };
+  for (const auto& c : cases) {
+    const auto bytes = WavFile::encode(c.clip);
+    const uint32_t dataBytes = uint32_t(c.clip.samples.size() * 2);
+    ASSERT_EQ(bytes.size(), 44 + dataBytes);
+    EXPECT_EQ(tagAt(bytes, 0), "RIFF");
+    EXPECT_EQ(u32At(bytes, 4), 36 + dataBytes);
+    EXPECT_EQ(tagAt(bytes, 8), "WAVE");
+    EXPECT_EQ(tagAt(bytes, 12), "fmt ");
+    EXPECT_EQ(u32At(bytes, 16), 16u);
+    EXPECT_EQ(u16At(bytes, 20), 1u);  // PCM
+    EXPECT_EQ(u16At(bytes, 22), c.clip.channels);
+    EXPECT_EQ(u32At(bytes, 24), uint32_t(c.clip.sampleRate));
+    EXPECT_EQ(u32At(bytes, 28), uint32_t(c.clip.sampleRate) * c.blockAlign);
+    EXPECT_EQ(u16At(bytes, 32), c.blockAlign);
+    EXPECT_EQ(u16At(bytes, 34), 16u);
+    EXPECT_EQ(tagAt(bytes, 36), "data");
+    EXPECT_EQ(u32At(bytes, 40), dataBytes);
+    EXPECT_EQ(int16_t(u16At(bytes, 44)), c.clip.samples[0]);
+    EXPECT_EQ(int16_t(u16At(bytes, 46)), c.clip.samples[1]);
+  }
+}
+
+class WavFileOnDisk : public ScratchDir {};
+
+TEST_F(WavFileOnDisk, RoundTripsThroughAFile) {
+  for (const PcmClip& clip : {PcmClip{44100, 1, {0, 32767, -32768, 5, -5}}, stereoClip(), PcmClip{8000, 1, {}}}) {
+    const fs::path path = dir_ / "clip.wav";
+    ASSERT_TRUE(WavFile::write(path, clip));
+    std::string error;
+    const auto back = WavFile::read(path, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->sampleRate, clip.sampleRate);
+    EXPECT_EQ(back->channels, clip.channels);
+    EXPECT_EQ(back->frameCount(), clip.frameCount());
+    EXPECT_EQ(back->samples, clip.samples);
+  }
+}
+
+TEST(WavFile, DecodeSkipsOtherChunksAndTheirPadding) {
+  const PcmClip clip = stereoClip();
+  auto bytes = WavFile::encode(clip);
+  // An odd-sized LIST chunk (plus its pad byte) between "fmt " and "data", as editors write them.
+  const std::vector<uint8_t> list{'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  bytes.insert(bytes.begin() + 36, list.begin(), list.end());
+  putU32(bytes, 4, uint32_t(bytes.size() - 8));
+  std::string error;
+  const auto back = WavFile::decode(bytes, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(*back, clip);
+}
+
+TEST(WavFile, DecodeRejectsWhatItCannotPlay) {
+  const auto good = WavFile::encode(stereoClip());
+  auto with = [&](auto change) { auto b = good; change(b); return b; };
+  struct Case { const char* what; std::vector<uint8_t> bytes; const char* reason; } cases[] = {
+      {"empty", {}, "RIFF"},
+      {"not RIFF", with([](auto& b) { b[0] = 'X'; }), "RIFF"},
+      {"float samples", with([](auto& b) { putU16(b, 20, 3); }), "PCM"},
+      {"8-bit", with([](auto& b) { putU16(b, 34, 8); }), "16-bit"},
+      {"three channels", with([](auto& b) { putU16(b, 22, 3); }), "stereo"},
+      {"zero rate", with([](auto& b) { putU32(b, 24, 0); }), "sample rate"},
+      {"data runs past the end", with([](auto& b) { b.resize(b.size() - 2); }), "past the end"},
+      {"partial frame", with([](auto& b) { putU32(b, 40, 6); b.resize(44 + 6); }), "partial frame"},
+      {"no data chunk", with([](auto& b) { b.resize(36); }), "no data"},
+      {"data before format", with([](auto& b) { b[12] = 'x'; }), "before format"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(WavFile::decode(c.bytes, &error)) << c.what;
+    EXPECT_THAT(error, ::testing::HasSubstr(c.reason)) << c.what;
+  }
+}
+
+TEST(WavFile, ReadingAMissingFileSaysWhich) {
+  std::string error;
+  EXPECT_FALSE(WavFile::read("/nonexistent/zdrive/x.wav", &error));
+  EXPECT_THAT(error, ::testing::HasSubstr("/nonexistent/zdrive/x.wav"));
+}
+
+// ---------------------------------------------------------------- measuring clips
+
+TEST(ClipStats, MeasuresLevelsAndClipping) {
+  const PcmClip square = PcmClip::fromMono(std::vector<float>{0.5f, -0.5f, 0.5f, -0.5f}, 44100);
+  const ClipStats s = ClipStats::measure(square);
+  EXPECT_NEAR(s.peak, 0.5, 1e-4);
+  EXPECT_NEAR(s.rms, 0.5, 1e-4);
+  EXPECT_EQ(s.railSamples, 0u);
+  EXPECT_EQ(ClipStats::measure(PcmClip::fromMono(std::vector<float>{1.5f, 0.2f, -3.0f}, 44100)).railSamples, 2u);
+}
+
+TEST(ClipStats, SeamCatchesJumpsAndKinks) {
+  struct Case { double cycles; bool seamless; } cases[] = {
+      {10.0, true},
+      {10.25, false},  // ends at the crest, restarts at zero: a jump
+      {10.5, false},   // ends falling through zero, restarts rising: a kink
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClipStats::measure(sineClip(c.cycles, 4410)).seamless(), c.seamless) << c.cycles << " cycles";
+}
+
+TEST(MixBuffer, LoopingBufferWrapsTailsOntoItsStart) {
+  MixBuffer loop(8, 44100, true), once(8, 44100, false);
+  for (MixBuffer* b : {&loop, &once}) {
+    b->add(2, 0.25f);
+    b->add(8 + 2, 0.5f);
+    b->add(3 * 8 + 5, 0.125f);
+  }
+  EXPECT_FLOAT_EQ(loop.at(2), 0.75f);
+  EXPECT_FLOAT_EQ(loop.at(5), 0.125f);
+  EXPECT_FLOAT_EQ(once.at(2), 0.25f);
+  EXPECT_FLOAT_EQ(once.at(5), 0.0f);
+}
+
+// ---------------------------------------------------------------- generated clips
+
+TEST(ClipSynthesizer, EveryClipHasSensibleLengthAndLevel) {
+  struct Case { std::string_view name; double minSeconds, maxSeconds; bool loops; } cases[] = {
+      {"engine", 0.5, 4.0, true},
+      {"hit", 0.15, 0.8, false},
+      {"coin", 0.15, 0.8, false},
+      {"click", 0.01, 0.1, false},
+      {"music", 3.0, 12.0, true},
+  };
+  std::vector<std::string_view> covered;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    covered.push_back(c.name);
+    const auto clip = ClipSynthesizer::make(c.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->sampleRate, ClipSynthesizer::kSampleRate);
+    EXPECT_EQ(clip->channels, 1);
+    const ClipStats s = ClipStats::measure(*clip);
+    EXPECT_GE(s.seconds, c.minSeconds);
+    EXPECT_LE(s.seconds, c.maxSeconds);
+    EXPECT_GT(s.rms, 0.05);        // clearly audible: above -26 dBFS
+    EXPECT_GT(s.peak, 0.5);
+    EXPECT_LT(s.peak, 0.95);       // headroom, so nothing is clipped at full scale
+    EXPECT_EQ(s.railSamples, 0u);
+    if (c.loops) {
+      EXPECT_TRUE(s.seamless()) << "seam step " << s.loopStep << " vs " << s.typicalStep << ", curvature "
+                                << s.loopCurvature << " vs " << s.typicalCurvature;
+    } else {
+      // A one-shot starts and ends at silence, so neither edge clicks.
+      EXPECT_LT(s.firstSample, 0.01);
+      EXPECT_LT(s.lastSample, 0.01);
+    }
+  }
+  EXPECT_THAT(covered, ::testing::UnorderedElementsAreArray(ClipSynthesizer::clipNames()));
+  EXPECT_FALSE(ClipSynthesizer::make("nope"));
+}
+
+// The level at the seam is hidden under the downbeat's hi-hat, so check the construction instead: the
+// loop must be exactly one period of the music played on and on, tails of the last bar included.
+TEST(MusicLoopComposer, LoopIsOnePeriodOfContinuousPlayback) {
+  constexpr int kRate = 8000;  // enough for the comparison, and quick
+  const std::size_t period = MusicLoopComposer::loopFrames(kRate);
+  const PcmClip loop = MusicLoopComposer::compose(kRate);
+  ASSERT_EQ(loop.frameCount(), period);
+  MixBuffer continuous(3 * period, kRate, false);
+  for (std::size_t pass = 0; pass < 3; ++pass) MusicLoopComposer::renderPass(continuous, pass * period);
+  // Bring the middle pass to the loop's level; compose() normalises its peak.
+  float peak = 0;
+  for (std::size_t i = 0; i < period; ++i) peak = std::max(peak, std::abs(continuous.at(period + i)));
+  ASSERT_GT(peak, 0.0f);
+  int worst = 0;
+  for (std::size_t i = 0; i < period; ++i) {
+    const int expected = int(std::lround(continuous.at(period + i) / peak * 0.8f * 32767));
+    worst = std::max(worst, std::abs(expected - loop.samples[i]));
+  }
+  EXPECT_LE(worst, 2) << "largest difference in 16-bit steps";
+}
+
+TEST(ClipSynthesizer, OutputIsTheSameBytesEveryTime) {
+  for (std::string_view name : ClipSynthesizer::clipNames())
+    EXPECT_EQ(WavFile::encode(*ClipSynthesizer::make(name)), WavFile::encode(*ClipSynthesizer::make(name))) << name;
+}
+
+// The build ran make_clips in another process: its files must be this code's clips, byte for byte.
+TEST(ClipSynthesizer, BuildGeneratedEveryClipTheGameLooksFor) {
+  for (std::string_view name : ClipSynthesizer::clipNames()) {
+    const fs::path path = AudioDevice::clipPath(AudioDeviceFactory::defaultClipDir(), std::string(name));
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::vector<uint8_t> onDisk{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(onDisk, WavFile::encode(*ClipSynthesizer::make(name))) << path;
+  }
+}
+
+// ---------------------------------------------------------------- headless device
+
+class RecordingDevice : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    writeClip("hit", ClipSynthesizer::hit());
+    writeClip("engine", ClipSynthesizer::click());  // contents do not matter here
+  }
+  RecordingAudioDevice makeDevice() {
+    return RecordingAudioDevice(dir_, {[this](const SoundPlay& p) { plays_.push_back(p); },
+                                       [this](float v) { listenerSets_.push_back(v); }});
+  }
+  std::vector<SoundPlay> plays_;
+  std::vector<float> listenerSets_;
+};
+
+TEST_F(RecordingDevice, LoadsOnlyClipsThatExist) {
+  RecordingAudioDevice device = makeDevice();
+  const ClipId hit = device.loadClip("hit");
+  const ClipId engine = device.loadClip("engine");
+  EXPECT_NE(hit, kNoClip);
+  EXPECT_NE(engine, kNoClip);
+  EXPECT_NE(hit, engine);
+  EXPECT_EQ(device.loadClip("hit"), hit);
+  EXPECT_EQ(device.loadClip("missing"), kNoClip);
+  EXPECT_EQ(device.loadClip(""), kNoClip);
+}
+
+TEST_F(RecordingDevice, ReportsEachSoundAsRequested) {
+  RecordingAudioDevice device = makeDevice();
+  const ClipId hit = device.loadClip("hit");
+  const ClipId engine = device.loadClip("engine");
+  device.playOneShot(hit, 15.5f);
+  device.playOneShot(hit, 0.25f);
+  const LoopHandle loop = device.startLoop(engine, 0.4f);
+  device.playOneShot(kNoClip, 1.0f);
+  device.playOneShot(42, 1.0f);
+  EXPECT_EQ(device.startLoop(kNoClip, 1.0f), kNoLoop);
+  EXPECT_NE(loop, kNoLoop);
+  EXPECT_THAT(plays_, ::testing::ElementsAre(SoundPlay{"hit", 15.5f, false}, SoundPlay{"hit", 0.25f, false},
+                                             SoundPlay{"engine", 0.4f, true}));
+}
+
+TEST_F(RecordingDevice, KeepsLoopState) {
+  RecordingAudioDevice device = makeDevice();
+  const ClipId engine = device.loadClip("engine");
+  const LoopHandle a = device.startLoop(engine, 0.4f);
+  const LoopHandle b = device.startLoop(engine, 0.8f);
+  EXPECT_NE(a, b);
+  device.setLoopVolume(a, 0.1f);
+  EXPECT_FLOAT_EQ(device.loopVolume(a), 0.1f);
+  EXPECT_FLOAT_EQ(device.loopVolume(b), 0.8f);
+  device.stopLoop(a);
+  device.stopLoop(a);
+  EXPECT_FALSE(device.loopPlaying(a));
+  EXPECT_TRUE(device.loopPlaying(b));
+  device.setLoopVolume(a, 0.9f);  // a stopped loop stays stopped
+  EXPECT_FALSE(device.loopPlaying(a));
+  EXPECT_FALSE(device.loopPlaying(kNoLoop));
+}
+
+TEST_F(RecordingDevice, ListenerVolumeIsClampedAndReportedOnEverySet) {
+  RecordingAudioDevice device = makeDevice();
+  EXPECT_FLOAT_EQ(device.listenerVolume(), 1.0f);
+  struct Case { float set, stored; } cases[] = {
+      {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.7f, 1.0f}, {-0.2f, 0.0f},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+  };
+  std::vector<float> expected;
+  for (const auto& c : cases) {
+    device.setListenerVolume(c.set);
+    EXPECT_FLOAT_EQ(device.listenerVolume(), c.stored) << c.set;
+    expected.push_back(c.stored);
+  }
+  EXPECT_EQ(listenerSets_, expected);
+}
+
+// ---------------------------------------------------------------- SDL_mixer device
+
+TEST(MixerAudioDevice, ChannelVolumeMultipliesAndClamps) {
+  struct Case { float volume, listener; int expected; } cases[] = {
+      {1.0f, 1.0f, MIX_MAX_VOLUME}, {0.5f, 1.0f, 64}, {15.5f, 1.0f, MIX_MAX_VOLUME},
+      {15.5f, 0.05f, 99},  // the product, not each factor, is clamped
+      {0.5f, 0.5f, 32}, {1.0f, 0.0f, 0}, {15.5f, 0.0f, 0}, {-1.0f, 1.0f, 0}, {1.0f, 3.0f, MIX_MAX_VOLUME},
+      {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MixerAudioDevice::channelVolume(c.volume, c.listener), c.expected) << c.volume << " x " << c.listener;
+}
+
+class MixerDevice : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    writeGameClips();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  // Mixer volume of every channel that is playing, sorted.
+  static std::vector<int> playingVolumes() {
+    std::vector<int> volumes;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_Playing(ch)) volumes.push_back(Mix_Volume(ch, -1));
+    std::sort(volumes.begin(), volumes.end());
+    return volumes;
+  }
+};
+
+TEST_F(MixerDevice, PlaysOneShotsAndLoopsUnderTheListenerVolume) {
+  std::string error;
+  auto device = MixerAudioDevice::open(dir_, &error);
+  ASSERT_TRUE(device) << error;
+  const ClipId music = device->loadClip("music");
+  const ClipId engine = device->loadClip("engine");
+  ASSERT_NE(music, kNoClip);
+  ASSERT_NE(engine, kNoClip);
+  EXPECT_EQ(device->loadClip("music"), music);
+  EXPECT_EQ(device->loadClip("missing"), kNoClip);
+
+  device->playOneShot(music, 15.5f);  // 6.4 s long: still playing while the test looks
+  const LoopHandle loop = device->startLoop(engine, 0.5f);
+  ASSERT_NE(loop, kNoLoop);
+  EXPECT_TRUE(device->loopPlaying(loop));
+  EXPECT_EQ(device->channelsPlaying(), 2);
+  EXPECT_THAT(playingVolumes(), ::testing::ElementsAre(64, MIX_MAX_VOLUME));
+
+  device->setListenerVolume(0.25f);
+  EXPECT_THAT(playingVolumes(), ::testing::ElementsAre(16, MIX_MAX_VOLUME));
+  device->setListenerVolume(0.0f);
+  EXPECT_THAT(playingVolumes(), ::testing::ElementsAre(0, 0));
+  device->setLoopVolume(loop, 1.0f);
+  device->playOneShot(music, 1.0f);
+  EXPECT_THAT(playingVolumes(), ::testing::ElementsAre(0, 0, 0));  // muted means muted, new sounds too
+  device->setListenerVolume(1.0f);
+  EXPECT_FLOAT_EQ(device->listenerVolume(), 1.0f);
+  EXPECT_THAT(playingVolumes(), ::testing::ElementsAre(MIX_MAX_VOLUME, MIX_MAX_VOLUME, MIX_MAX_VOLUME));
+
+  device->stopLoop(loop);
+  EXPECT_FALSE(device->loopPlaying(loop));
+  EXPECT_EQ(device->channelsPlaying(), 2);
+  device->stopLoop(loop);
+  device->playOneShot(kNoClip, 1.0f);
+  EXPECT_EQ(device->startLoop(kNoClip, 1.0f), kNoLoop);
+  EXPECT_EQ(device->channelsPlaying(), 2);
+}
+
+TEST_F(MixerDevice, MoreSoundsThanChannelsGrowTheMixerAndKeepVolumes) {
+  auto device = MixerAudioDevice::open(dir_);
+  ASSERT_TRUE(device);
+  const LoopHandle loop = device->startLoop(device->loadClip("engine"), 0.5f);
+  const ClipId music = device->loadClip("music");
+  for (int i = 0; i < 40; ++i) device->playOneShot(music, 0.25f);
+  EXPECT_EQ(device->channelsPlaying(), 41);
+  device->setListenerVolume(1.0f);
+  const std::vector<int> volumes = playingVolumes();
+  EXPECT_EQ(std::count(volumes.begin(), volumes.end(), 32), 40);
+  EXPECT_EQ(std::count(volumes.begin(), volumes.end(), 64), 1);  // the loop from before the growth
+  EXPECT_TRUE(device->loopPlaying(loop));
+}
+
+TEST_F(MixerDevice, OnlyOneDeviceOwnsTheMixer) {
+  auto first = MixerAudioDevice::open(dir_);
+  ASSERT_TRUE(first);
+  std::string error;
+  EXPECT_FALSE(MixerAudioDevice::open(dir_, &error));
+  EXPECT_THAT(error, ::testing::HasSubstr("already open"));
+  first.reset();
+  EXPECT_TRUE(MixerAudioDevice::open(dir_));
+}
+
+TEST_F(MixerDevice, WithoutAnOutputTheGameRunsSilently) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  std::string error;
+  EXPECT_FALSE(MixerAudioDevice::open(dir_, &error));
+  EXPECT_FALSE(error.empty());
+
+  ::testing::internal::CaptureStderr();
+  auto device = AudioDeviceFactory::openSpeakers(dir_);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(device);
+  EXPECT_THAT(said, ::testing::HasSubstr("continuing without sound"));
+  const ClipId hit = device->loadClip("hit");
+  EXPECT_NE(hit, kNoClip);
+  device->playOneShot(hit, 2.0f);
+  const LoopHandle loop = device->startLoop(device->loadClip("engine"), 1.0f);
+  EXPECT_TRUE(device->loopPlaying(loop));
+  device->setListenerVolume(0.3f);
+  EXPECT_FLOAT_EQ(device->listenerVolume(), 0.3f);
+}
+
+TEST_F(MixerDevice, OpenSpeakersUsesTheMixerWhenThereIsAnOutput) {
+  auto device = AudioDeviceFactory::openSpeakers(dir_);
+  EXPECT_NE(dynamic_cast<MixerAudioDevice*>(device.get()), nullptr);
+}
