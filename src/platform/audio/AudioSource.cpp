@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace zd {
 
@@ -8,10 +9,15 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) { 
 
 void AudioSource::play() {
   playing_ = true;
-  Audio::playOneShot(clip, volume);
+  if (!loop) return Audio::playOneShot(clip, volume);
+  if (AudioDevice* d = Audio::device(); d && loopHandle_ == kNoLoop) loopHandle_ = d->startLoop(d->loadClip(clip), volume);
 }
 
-void AudioSource::stop() { playing_ = false; }
+void AudioSource::stop() {
+  playing_ = false;
+  if (AudioDevice* d = Audio::device(); d && loopHandle_ != kNoLoop) d->stopLoop(loopHandle_);
+  loopHandle_ = kNoLoop;
+}
 
 void AudioSource::onEnable() {
   if (playOnAwake) play();

@@ -17,6 +17,7 @@ class AudioSource : public Component {
   void playOneShot(const std::string& clipName, float volumeScale);
   void play();
   void stop();
+  ~AudioSource() override { stop(); }
   bool isPlaying() const { return playing_; }
 
   void onEnable() override;
@@ -26,6 +27,7 @@ class AudioSource : public Component {
 
  private:
   bool playing_ = false;
+  int loopHandle_ = -1;
 };
 
 }  // namespace zd
