@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Registry.h"
+#include "platform/scene/SceneLoader.h"
+
+using namespace zd;
+
+namespace {
+
+// Sees its fields already set when it wakes.
+class Probe : public Component {
+ public:
+  Ref<GameObject> target;
+  Ref<Probe> peer;
+  int32_t count = 0;
+  std::string label;
+  std::string seenOnAwake;
+  void awake() override { seenOnAwake = target.valid() ? target->name : "(none)"; }
+  static void reflect(ClassBuilder<Probe>& c) {
+    c.field("target", &Probe::target).field("peer", &Probe::peer).field("count", &Probe::count).field("label", &Probe::label);
+  }
+};
+ZD_REGISTER_COMPONENT(Probe);
+
+}  // namespace
+
+class SceneTest : public EngineFixture {};
+
+TEST_F(SceneTest, BuildsObjectsFieldsAndReferencesBeforeAnythingWakes) {
+  engine->start("Wiring");
+  GameObject* garage = engine->world.find("Garage");
+  ASSERT_NE(garage, nullptr);
+  auto* probe = garage->getComponent<Probe>();
+  EXPECT_EQ(probe->seenOnAwake, "Car2");
+  EXPECT_EQ(probe->count, 7);
+  EXPECT_EQ(probe->label, "hi");
+  EXPECT_EQ(probe->peer.raw(), engine->world.find("Other")->getComponent<Probe>());
+  EXPECT_EQ(engine->world.find("Other")->getComponent<Probe>()->seenOnAwake, "Garage");
+  GameObject* car = garage->findChild("Car2");
+  ASSERT_NE(car, nullptr);
+  EXPECT_FALSE(car->activeSelf());
+  EXPECT_EQ(car->tag, "Car2");
+  // The child's local (0,0,2) turned by the parent's 90° yaw lands at +X.
+  Vec3 p = car->transform().position();
+  EXPECT_NEAR(p.x, 3, 1e-5);
+  EXPECT_NEAR(p.z, 3, 1e-5);
+  EXPECT_EQ(engine->world.findWithTag("Cube")->getComponent<Probe>()->seenOnAwake, "Car2");
+}
+
+TEST_F(SceneTest, LoadTakesEffectAtTheEndOfTheFrameAndKeepsKeptAliveObjects) {
+  engine->start("Wiring");
+  GameObject& keeper = object("Keeper");
+  engine->world.keepAlive(keeper);
+  Ref<GameObject> garage = engine->world.find("Garage");
+  Scenes::load("Empty");
+  EXPECT_TRUE(garage.valid());
+  EXPECT_EQ(Scenes::activeName(), "Wiring");
+  frames(1);
+  EXPECT_FALSE(garage.valid());
+  EXPECT_EQ(Scenes::activeName(), "Empty");
+  EXPECT_EQ(engine->world.find("Keeper"), &keeper);
+}
+
+TEST_F(SceneTest, ContentErrorsNameTheFileObjectComponentAndField) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object \"A\", component \"Nope\": unknown component class"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cnt": 1}}]}]})", "field \"cnt\": unknown field"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "x"}}]}]})", "field \"count\": expected an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "B/C"}}]}]})", "no object at path \"B/C\""},
+      {R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})", "an object under \"A\" has no \"name\""},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\": unknown key \"colour\""},
+      {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "\"position\" must be [x, y, z]"},
+      {R"({"objects": [{"prefab": "../x"}]})", "\"prefab\" must name a prefab"},
+      {R"({"things": []})", "needs an \"objects\" list"},
+  };
+  for (auto& c : cases) {
+    size_t before = engine->world.objects().size();
+    try {
+      SceneLoader(engine->world).build(nlohmann::json::parse(c.json), 99, "x.json");
+      ADD_FAILURE() << "no error for " << c.json;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("x.json", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(engine->world.objects().size(), before) << "a failed build leaves nothing behind";
+  }
+}
+
+TEST_F(SceneTest, SyntaxErrorsGiveLineAndColumn) {
+  auto file = std::filesystem::temp_directory_path() / "zdrive-bad-scene.json";
+  std::ofstream(file) << "{\n  \"objects\": [\n    {\"name\": }\n";
+  try {
+    SceneLoader::readFile(file);
+    ADD_FAILURE();
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("zdrive-bad-scene.json:3:"), std::string::npos) << e.what();
+  }
+}
