@@ -69,8 +69,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   // Objects go first, while the modules they reach are still there.
-  world.destroyScene(GameObject::kKeepAliveScene);
-  for (auto& o : std::vector(world.objects())) world.destroyNow(*o);
+  world.destroyAll();
   modules_.clear();
   Log::setSink(nullptr);
   Boundary::setReporter(nullptr);
@@ -105,7 +104,9 @@ void Engine::runPhase(Phase p) {
 
 template <class F>
 void Engine::runList(std::vector<Component*>& list, const char* hook, F&& call) {
+  constexpr size_t kAhead = 8;  // components are scattered on the heap: fetch ahead of the walk
   for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
+    if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
     if (c->started_ && c->isActiveAndEnabled()) Boundary::run(c, hook, [&] { call(*c); });
   }

@@ -26,9 +26,7 @@ void Component::setEnabled(bool on) {
   if (World* w = World::currentOrNull(); w && owner_) w->enabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return live_; }
 
 void Component::schedule(std::string_view method, float seconds) { Scheduler::current().schedule(*this, method, seconds); }
 

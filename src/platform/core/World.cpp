@@ -128,6 +128,12 @@ void World::destroyScene(int sceneId) {
   compact();
 }
 
+void World::destroyAll() {
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (!objects_[i]->parent_ && !objects_[i]->destroyed_) markDestroyed(*objects_[i]);
+  compact();
+}
+
 void World::keepAlive(GameObject& object) {
   GameObject* root = &object;
   while (root->parent_) root = root->parent_;
@@ -151,6 +157,7 @@ void World::markDestroyed(GameObject& object) {
       if (c.destroyed_) continue;
       if (c.awoken_) Boundary::run(&c, "onDestroy", [&] { c.onDestroy(); });
       c.destroyed_ = true;
+      c.live_ = false;
     }
     o.destroyed_ = true;
     for (auto* child : o.children_) self(self, *child);
@@ -171,6 +178,7 @@ void World::compact() {
   std::erase_if(lateUpdateList, gone);
   std::erase_if(fixedUpdateList, gone);
   std::erase_if(pendingStart, gone);
+  std::erase_if(batch_, [](GameObject* o) { return o->destroyed_; });
   if (Scheduler* s = Scheduler::currentOrNull()) s->dropDestroyed();
   // Components may outlive their object (a static that owns one); they no longer point back.
   std::vector<std::shared_ptr<GameObject>> dead;
@@ -228,6 +236,7 @@ GameObject* World::findByPath(std::string_view path, int sceneId) const {
 }
 
 void World::componentAttached(Component& c) {
+  c.live_ = c.enabled_ && c.owner_ && c.owner_->activeInHierarchy_;
   if (c.owner_ && c.owner_->activeInHierarchy_ && batchDepth_ == 0) wake(c);
 }
 
@@ -254,6 +263,7 @@ void World::activeChanged(GameObject& object, bool nowActive) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.destroyed_) continue;
+    c.live_ = nowActive && c.enabled_;
     if (nowActive) {
       if (!c.awoken_) {
         wake(c);
@@ -273,6 +283,7 @@ void World::activeChanged(GameObject& object, bool nowActive) {
 }
 
 void World::enabledChanged(Component& c) {
+  c.live_ = c.enabled_ && !c.destroyed_ && c.owner_ && c.owner_->activeInHierarchy_;
   if (!c.owner_ || !c.owner_->activeInHierarchy_ || !c.awoken_) return;
   if (c.enabled_ && !c.enabledNotified_) {
     c.enabledNotified_ = true;

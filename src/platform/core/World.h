@@ -32,6 +32,7 @@ class World {
   // Destroys the objects whose time has come; called at the end of each frame.
   void flushDestroyed(double gameTime);
   void destroyScene(int sceneId);
+  void destroyAll();
   void keepAlive(GameObject& object);
   void setGameTime(double t) { now_ = t; }
   int activeSceneId = 0;  // scene that copies and new root objects belong to
