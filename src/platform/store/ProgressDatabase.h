@@ -1,0 +1,61 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/store/SqliteStatement.h"
+#include "platform/store/StoredEntry.h"
+
+struct sqlite3;
+
+namespace zd {
+
+// The durable copy of the progress: one SQLite file in WAL mode, one row per key.
+// Opening checks that the file really is ours before anything is written to it.
+class ProgressDatabase {
+ public:
+  enum class Status {
+    Ready,        // schema checked, entries loaded
+    Unusable,     // not SQLite, damaged, or another program's database: set it aside, never reuse
+    Unavailable,  // cannot be opened or set up right now (locked, IO error, no such directory)
+  };
+
+  struct OpenResult {
+    Status status = Status::Unavailable;
+    std::unique_ptr<ProgressDatabase> database;  // when Ready
+    std::vector<StoredEntry> entries;            // when Ready
+    std::string message;                         // why not Ready ("is damaged ..."), or rows skipped
+  };
+
+  static constexpr int32_t kApplicationId = 0x7a647276;  // "zdrv" in the file header
+  static constexpr int32_t kSchemaVersion = 1;
+
+  static OpenResult open(const std::filesystem::path& file);
+
+  ProgressDatabase(const ProgressDatabase&) = delete;
+  ProgressDatabase& operator=(const ProgressDatabase&) = delete;
+  ~ProgressDatabase();
+
+  // Commits every value in one transaction. On failure nothing is written and error says why.
+  bool write(const std::map<std::string, StoredValue>& values, std::string& error);
+
+ private:
+  explicit ProgressDatabase(sqlite3* db) : db_(db) {}
+
+  std::string errorMessage() const;
+  Status statusFor(int resultCode) const;
+  std::optional<int64_t> queryInt(const char* sql, int& resultCode);
+  bool execute(const char* sql);
+  bool run(SqliteStatement& statement, std::string& error);
+  Status checkSchema(bool& fresh, std::string& message);
+  Status configure(bool fresh, std::string& message);
+  Status loadEntries(std::vector<StoredEntry>& entries, std::string& message);
+
+  sqlite3* db_;
+  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_;
+};
+
+}  // namespace zd
