@@ -528,6 +528,20 @@ INSTANTIATE_TEST_SUITE_P(
                      [](StoreTest& test, const fs::path&) {
                        static_cast<UnusableFileTest&>(test).writeRealStore("ALTER TABLE progress ADD COLUMN extra ANY");
                      }},
+        UnusableCase{"DamagedFreePages",
+                     [](StoreTest& test, const fs::path& file) {
+                       // The rows still read fine; only a full check sees the broken free list that
+                       // a later write would trip over.
+                       static_cast<UnusableFileTest&>(test).writeRealStore("DELETE FROM progress WHERE key > 'key1'");
+                       std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+                       unsigned char header[100];
+                       bytes.read(reinterpret_cast<char*>(header), sizeof header);
+                       uint32_t pageSize = uint32_t(header[16]) << 8 | header[17];  // big-endian
+                       uint32_t trunk = uint32_t(header[32]) << 24 | header[33] << 16 | header[34] << 8 | header[35];
+                       ASSERT_GT(trunk, 1u) << "no free pages to damage";
+                       bytes.seekp(std::streamoff(trunk - 1) * pageSize);
+                       bytes << std::string(pageSize, '\xff');
+                     }},
         UnusableCase{"TruncatedStore",
                      [](StoreTest& test, const fs::path& file) {
                        static_cast<UnusableFileTest&>(test).writeRealStore("");

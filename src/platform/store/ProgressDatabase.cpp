@@ -23,6 +23,16 @@ std::string hex(int64_t value) {
   return text;
 }
 
+// quick_check lists one problem per line, often dozens; a report stays on one short line.
+std::string oneLine(std::string text) {
+  constexpr size_t kMaxLength = 160;
+  const std::string header = "*** in database main ***\n";
+  if (text.starts_with(header)) text.erase(0, header.size());
+  for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
+  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+  return text;
+}
+
 }  // namespace
 
 ProgressDatabase::~ProgressDatabase() {
@@ -134,7 +144,7 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
     return status;
   }
   if (std::string verdict = check.columnText(0); verdict != "ok") {
-    message = "is damaged (" + verdict + ")";
+    message = "is damaged (" + oneLine(verdict) + ")";
     return Status::Unusable;
   }
   return Status::Ready;
