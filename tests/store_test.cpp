@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "platform/store/ProgressStore.h"
 
@@ -207,7 +209,8 @@ TEST_F(StoreTest, ObserverSeesEverySetWithTheValueAlreadyReadable) {
 
 TEST_F(StoreTest, ConfirmedValuesSurviveTheProcessBeingKilledMidWrite) {
   int32_t previous = 0;
-  for (int killAfter : {1, 40, 500}) {
+  // The last writer runs long enough to be killed while a background checkpoint copies its log.
+  for (int killAfter : {1, 40, 3000}) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " confirmed writes");
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -257,6 +260,29 @@ TEST_F(StoreTest, ConfirmedValuesSurviveTheProcessBeingKilledMidWrite) {
     EXPECT_TRUE(asideFiles().empty());
     previous = stored;
   }
+}
+
+TEST_F(StoreTest, LogIsCopiedIntoTheMainFileWhileTheStoreIsOpen) {
+  auto store = openStore();
+  for (int32_t i = 1; i <= 1500; ++i) store->setInt("coins", i);
+  // The main file alone, without its log, holds what checkpoints have copied so far.
+  const fs::path copy = root_ / "main-only.sqlite";
+  int64_t checkpointed = 0;
+  for (int attempt = 0; attempt < 1000 && checkpointed == 0; ++attempt) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(withSuffix(copy, suffix));
+    fs::copy_file(dbFile(), copy);
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_open(copy.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = 'coins'", -1, &select, nullptr) == SQLITE_OK &&
+        sqlite3_step(select) == SQLITE_ROW) {
+      checkpointed = sqlite3_column_int64(select, 0);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    if (checkpointed == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GE(checkpointed, 900) << "about 1000 commits in the log call for a checkpoint";
 }
 
 // --- a disk that refuses writes -------------------------------------------------------------

@@ -33,6 +33,17 @@ std::string oneLine(std::string text) {
   return text;
 }
 
+// Same size as SQLite's own automatic checkpoint, which this replaces.
+constexpr int kCheckpointFrames = 1000;
+// Should the background checkpoints keep failing, the log must still not grow without bound.
+constexpr int kInlineCheckpointFrames = 8 * kCheckpointFrames;
+
+int onWalCommit(void* checkpointer, sqlite3* db, const char*, int frames) {
+  if (frames >= kCheckpointFrames) static_cast<WalCheckpointer*>(checkpointer)->request();
+  if (frames >= kInlineCheckpointFrames) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 ProgressDatabase::~ProgressDatabase() {
@@ -40,7 +51,8 @@ ProgressDatabase::~ProgressDatabase() {
   commit_.reset();
   rollback_.reset();
   upsert_.reset();
-  sqlite3_close(db_);
+  checkpointer_.reset();
+  sqlite3_close(db_);  // the last connection: checkpoints and removes the log
 }
 
 ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path& file) {
@@ -65,6 +77,8 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
   if (result.status != Status::Ready) return result;
 
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  db->checkpointer_ = std::make_unique<WalCheckpointer>(file);
+  sqlite3_wal_hook(raw, onWalCommit, db->checkpointer_.get());
   result.database = std::move(db);
   return result;
 }
@@ -156,7 +170,7 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
   // the data is in the kernel and survives the process being killed at any moment. Only a power
   // cut or OS crash can drop the last commits (the file stays consistent). FULL would fsync on
   // every set, which stalls the 60 fps game thread for milliseconds on ordinary disks. The fsyncs
-  // that remain happen at the occasional automatic checkpoint.
+  // that remain belong to checkpoints, which run on a WalCheckpointer thread.
   int rc = SQLITE_OK;
   {
     SqliteStatement journal(db_, "PRAGMA journal_mode = WAL");
