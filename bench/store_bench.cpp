@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/store/ProgressStore.h"
 
@@ -42,6 +45,36 @@ void BM_SetInt(benchmark::State& state) {
   if (store->hasPendingWrites()) state.SkipWithError("writes failed");
 }
 BENCHMARK(BM_SetInt);
+
+// The frame budget cares about the slowest write, not the mean: a checkpoint's fsyncs landing on
+// the game thread would show here as writes of many milliseconds. Arg: microseconds between
+// writes. Unpaced writes never leave the background checkpoint a gap to finish in, so the log
+// grows until the game thread checkpoints it itself; 1000 writes a second is far above what the
+// game does and shows the steady state.
+void BM_SetIntSlowest(benchmark::State& state) {
+  TempDir dir;
+  auto store = openFilledStore(dir);
+  const auto pause = std::chrono::microseconds(state.range(0));
+  int32_t value = 0;
+  double slowest = 0;
+  int64_t overOneMs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    store->setInt("coins", ++value);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    slowest = std::max(slowest, seconds);
+    overOneMs += seconds > 1e-3;
+    if (pause.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(pause);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["slowest_ms"] = slowest * 1e3;
+  state.counters["over_1ms"] = static_cast<double>(overOneMs);
+}
+BENCHMARK(BM_SetIntSlowest)->Arg(0)->Iterations(20000);
+BENCHMARK(BM_SetIntSlowest)->Arg(1000)->Iterations(3000);
 
 void BM_SetIntUnchanged(benchmark::State& state) {
   TempDir dir;

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace zd {
 
@@ -35,8 +37,21 @@ std::string oneLine(std::string text) {
 
 // Same size as SQLite's own automatic checkpoint, which this replaces.
 constexpr int kCheckpointFrames = 1000;
-// Should the background checkpoints keep failing, the log must still not grow without bound.
+// A checkpoint only completes in a gap between writes. Should writes come without one, or the
+// background checkpoints keep failing, the game thread checkpoints itself rather than let the
+// log grow without bound.
 constexpr int kInlineCheckpointFrames = 8 * kCheckpointFrames;
+
+// Other connections take the write lock for microseconds now and then: a reader, our own
+// checkpointer included, that catches the log header mid-update locks it to read it again. Wait
+// that out. A real lock holder, like another program writing, keeps it far longer; the game
+// thread must not wait for that, and retryPending() tries again later.
+int waitBriefly(void*, int attempts) {
+  constexpr int kMaxAttempts = 20;  // a millisecond or two in all
+  if (attempts >= kMaxAttempts) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(50));
+  return 1;
+}
 
 int onWalCommit(void* checkpointer, sqlite3* db, const char*, int frames) {
   if (frames >= kCheckpointFrames) static_cast<WalCheckpointer*>(checkpointer)->request();
@@ -52,7 +67,7 @@ ProgressDatabase::~ProgressDatabase() {
   rollback_.reset();
   upsert_.reset();
   checkpointer_.reset();
-  sqlite3_close(db_);  // the last connection: checkpoints and removes the log
+  sqlite3_close(db_);  // as the last connection, checkpoints and removes the log
 }
 
 ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path& file) {
@@ -65,8 +80,7 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
     result.message = raw ? db->errorMessage() : "out of memory";
     return result;
   }
-  // The game thread must never wait on a lock: a busy file is retried later instead.
-  sqlite3_busy_timeout(raw, 0);
+  sqlite3_busy_handler(raw, waitBriefly, nullptr);
   // Until the file is known to be ours, closing must not checkpoint a foreign WAL into it.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
