@@ -458,9 +458,6 @@ TEST_F(StoreTest, DefaultDiagnosticsWriteOneLineToStderr) {
     store->setInt("coins", 1);
     now_ += 5;
     store->retryPending();
-    fs::remove(root_ / "blocker");
-    store->setObserver({});  // keep the store blocked until it is destroyed
-    writeBytes(root_ / "blocker", "");
   }
   std::string output = ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(output, StartsWith("zdrive: store: cannot create "));
