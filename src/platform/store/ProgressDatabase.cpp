@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace zd {
 
@@ -23,6 +25,40 @@ std::string hex(int64_t value) {
   return text;
 }
 
+// quick_check lists one problem per line, often dozens; a report stays on one short line.
+std::string oneLine(std::string text) {
+  constexpr size_t kMaxLength = 160;
+  const std::string header = "*** in database main ***\n";
+  if (text.starts_with(header)) text.erase(0, header.size());
+  for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
+  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+  return text;
+}
+
+// Same size as SQLite's own automatic checkpoint, which this replaces.
+constexpr int kCheckpointFrames = 1000;
+// A checkpoint only completes in a gap between writes. Should writes come without one, or the
+// background checkpoints keep failing, the game thread checkpoints itself rather than let the
+// log grow without bound.
+constexpr int kInlineCheckpointFrames = 8 * kCheckpointFrames;
+
+// Other connections take the write lock for microseconds now and then: a reader, our own
+// checkpointer included, that catches the log header mid-update locks it to read it again. Wait
+// that out. A real lock holder, like another program writing, keeps it far longer; the game
+// thread must not wait for that, and retryPending() tries again later.
+int waitBriefly(void*, int attempts) {
+  constexpr int kMaxAttempts = 20;  // a millisecond or two in all
+  if (attempts >= kMaxAttempts) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(50));
+  return 1;
+}
+
+int onWalCommit(void* checkpointer, sqlite3* db, const char*, int frames) {
+  if (frames >= kCheckpointFrames) static_cast<WalCheckpointer*>(checkpointer)->request();
+  if (frames >= kInlineCheckpointFrames) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 ProgressDatabase::~ProgressDatabase() {
@@ -30,7 +66,8 @@ ProgressDatabase::~ProgressDatabase() {
   commit_.reset();
   rollback_.reset();
   upsert_.reset();
-  sqlite3_close(db_);
+  checkpointer_.reset();
+  sqlite3_close(db_);  // as the last connection, checkpoints and removes the log
 }
 
 ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path& file) {
@@ -43,8 +80,7 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
     result.message = raw ? db->errorMessage() : "out of memory";
     return result;
   }
-  // The game thread must never wait on a lock: a busy file is retried later instead.
-  sqlite3_busy_timeout(raw, 0);
+  sqlite3_busy_handler(raw, waitBriefly, nullptr);
   // Until the file is known to be ours, closing must not checkpoint a foreign WAL into it.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -55,6 +91,8 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
   if (result.status != Status::Ready) return result;
 
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  db->checkpointer_ = std::make_unique<WalCheckpointer>(file);
+  sqlite3_wal_hook(raw, onWalCommit, db->checkpointer_.get());
   result.database = std::move(db);
   return result;
 }
@@ -134,7 +172,7 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
     return status;
   }
   if (std::string verdict = check.columnText(0); verdict != "ok") {
-    message = "is damaged (" + verdict + ")";
+    message = "is damaged (" + oneLine(verdict) + ")";
     return Status::Unusable;
   }
   return Status::Ready;
@@ -146,7 +184,7 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
   // the data is in the kernel and survives the process being killed at any moment. Only a power
   // cut or OS crash can drop the last commits (the file stays consistent). FULL would fsync on
   // every set, which stalls the 60 fps game thread for milliseconds on ordinary disks. The fsyncs
-  // that remain happen at the occasional automatic checkpoint.
+  // that remain belong to checkpoints, which run on a WalCheckpointer thread.
   int rc = SQLITE_OK;
   {
     SqliteStatement journal(db_, "PRAGMA journal_mode = WAL");

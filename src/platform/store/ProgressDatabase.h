@@ -8,6 +8,7 @@
 
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoredEntry.h"
+#include "platform/store/WalCheckpointer.h"
 
 struct sqlite3;
 
@@ -56,6 +57,7 @@ class ProgressDatabase {
 
   sqlite3* db_;
   std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace zd

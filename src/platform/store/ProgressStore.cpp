@@ -182,7 +182,7 @@ void ProgressStore::flushPending() {
 void ProgressStore::noteFailure(const std::string& problem) {
   failing_ = true;
   retryDue_ = clock_() + kRetryIntervalSeconds;
-
+  if (problemReported_) return;
   problemReported_ = true;
   report(problem + "; keeping progress in memory and retrying");
 }
