@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/core/ContentError.h"
@@ -71,7 +72,8 @@ class Builder {
         throw ContentError(file_ + ": \"prefab\" must name a prefab");
       std::filesystem::path file = prefabFile(file_, spec["prefab"].get<std::string>());
       if (!std::filesystem::exists(file)) throw ContentError(file_ + ": no prefab file " + file.string());
-      json prefab = SceneLoader::readFile(file);
+      // Kept until the fields are set: the pending fields point into it.
+      const json& prefab = *prefabs_.emplace_back(std::make_unique<json>(SceneLoader::readFile(file)));
       if (!prefab.is_object() || !prefab.contains("objects") || !prefab["objects"].is_array())
         throw ContentError(file.string() + ": a prefab needs an \"objects\" list");
       std::string outer = file_;
@@ -168,6 +170,7 @@ class Builder {
   std::string file_;
   std::vector<GameObject*> created_;
   std::vector<PendingFields> pending_;
+  std::vector<std::unique_ptr<json>> prefabs_;
 };
 
 }  // namespace
