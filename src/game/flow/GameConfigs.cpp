@@ -1,6 +1,5 @@
 #include "game/flow/GameConfigs.h"
 
-#include "platform/ads/Ads.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Store.h"
@@ -22,15 +21,7 @@ void GameConfigs::start() {
 
 void GameConfigs::LoadMenu() { Scenes::load("Menu"); }
 
-void GameConfigs::RequestTavrin() { Ads::interstitial().request(Ads::adUnitId()); }
-
-void GameConfigs::ShowAd() {
-  if (!Ads::interstitial().isReady()) return;
-  Ads::interstitial().display();
-  schedule("RequestTavrin", 0.2f);
-}
-
-void GameConfigs::ShowMoreGames() {}
+// RequestTavrin, ShowAd and ShowMoreGames live with the ad glue in game/ads/GameConfigsAds.cpp.
 
 void GameConfigs::reflect(ClassBuilder<GameConfigs>& c) {
   c.method("LoadMenu", &GameConfigs::LoadMenu)

@@ -1,20 +1,21 @@
 #include "platform/ads/Ads.h"
 
+#include "platform/ads/TracedInterstitialService.h"
 #include "platform/ads/UnavailableInterstitialService.h"
 
 namespace zd {
 
 namespace {
-std::shared_ptr<InterstitialService>& service() {
-  static std::shared_ptr<InterstitialService> s = std::make_shared<UnavailableInterstitialService>();
+TracedInterstitialService& traced() {
+  static TracedInterstitialService s(std::make_shared<UnavailableInterstitialService>());
   return s;
 }
 }  // namespace
 
-InterstitialService& Ads::interstitial() { return *service(); }
+InterstitialService& Ads::interstitial() { return traced(); }
 
 void Ads::useInterstitial(std::shared_ptr<InterstitialService> s) {
-  service() = s ? std::move(s) : std::make_shared<UnavailableInterstitialService>();
+  traced().serveFrom(s ? std::move(s) : std::make_shared<UnavailableInterstitialService>());
 }
 
 }  // namespace zd

@@ -10,7 +10,9 @@ namespace zd {
 
 namespace {
 Scheduler* g_current = nullptr;
-constexpr double kEpsilon = 1e-9;  // frame times add up in binary fractions
+// Frame times add up in binary fractions, and delays arrive as float seconds (0.2f is
+// 3e-9 above 0.2): a microsecond of slack keeps a call on the frame it is due.
+constexpr double kEpsilon = 1e-6;
 bool alive(const std::weak_ptr<const Object>& life, const Component* c) { return !life.expired() && !c->isDestroyed(); }
 }  // namespace
 

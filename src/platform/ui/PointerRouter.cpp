@@ -1,5 +1,7 @@
 #include "platform/ui/PointerRouter.h"
 
+#include <algorithm>
+
 #include "platform/core/Boundary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -22,8 +24,15 @@ std::vector<GameObject*> PointerRouter::drawOrder() const {
     if (o.getComponent<RectTransform>()) out.push_back(&o);
     for (auto* c : o.children()) self(self, *c);
   };
+  std::vector<GameObject*> roots;
   for (auto& o : world_.objects())
-    if (!o->parent()) walk(walk, *o);
+    if (!o->parent()) roots.push_back(o.get());
+  auto order = [](GameObject* o) {
+    auto* rt = o->getComponent<RectTransform>();
+    return rt ? rt->sortOrder : 0;
+  };
+  std::stable_sort(roots.begin(), roots.end(), [&](GameObject* a, GameObject* b) { return order(a) < order(b); });
+  for (GameObject* o : roots) walk(walk, *o);
   return out;
 }
 

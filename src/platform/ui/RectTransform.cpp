@@ -31,7 +31,8 @@ void RectTransform::reflect(ClassBuilder<RectTransform>& c) {
   c.field("anchor", &RectTransform::anchor)
       .field("pivot", &RectTransform::pivot)
       .field("size", &RectTransform::size)
-      .field("raycastTarget", &RectTransform::raycastTarget);
+      .field("raycastTarget", &RectTransform::raycastTarget)
+      .field("sortOrder", &RectTransform::sortOrder);
 }
 
 ZD_REGISTER_COMPONENT(RectTransform);

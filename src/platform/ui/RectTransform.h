@@ -26,6 +26,9 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 size{100, 100};
   bool raycastTarget = true;
+  // Among top-level elements, a higher order is drawn above and takes pointers first;
+  // equal orders keep creation order. Lets an overlay stay on top of later scenes.
+  int32_t sortOrder = 0;
 
   ScreenRect screenRect(int screenW, int screenH) const;
 

@@ -1,0 +1,42 @@
+#include "platform/ads/AdsModule.h"
+
+#include <cstdlib>
+
+#include "platform/ads/Ads.h"
+#include "platform/ads/HouseInterstitialService.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Log.h"
+
+namespace zd {
+
+std::filesystem::path AdsModule::settingsFile(const Engine& engine) {
+  if (const char* env = std::getenv("ZDRIVE_SETTINGS"); env && *env) return env;
+  return engine.config().contentDir / "settings.json";
+}
+
+AdsModule::AdsModule(const Engine& engine) {
+  try {
+    settings_ = Settings::load(settingsFile(engine));
+  } catch (const ContentError& e) {
+    Diagnostics::error(std::string(e.what()) + "; no ads this run");
+    settings_ = Settings{};
+  }
+  Ads::setAdUnitId(settings_.interstitialAdUnitId);
+  Ads::setDeveloperPageAddress(settings_.developerPageAddress);
+  Ads::setRewardedVideoGameId(settings_.rewardedVideoGameId);
+  if (settings_.adService == "house")
+    Ads::useInterstitial(std::make_shared<HouseInterstitialService>(settings_.houseAdLoadSeconds, settings_.developerPageAddress));
+  else
+    Ads::useInterstitial(nullptr);
+}
+
+AdsModule::~AdsModule() {
+  Ads::useInterstitial(nullptr);
+  Ads::setAdUnitId({});
+  Ads::setDeveloperPageAddress({});
+  Ads::setRewardedVideoGameId({});
+}
+
+ZD_ENGINE_MODULE(ads, 5, [](Engine& e) -> std::unique_ptr<Engine::Module> { return std::make_unique<AdsModule>(e); });
+
+}  // namespace zd

@@ -1,0 +1,92 @@
+#include "platform/ads/HouseInterstitialCard.h"
+
+#include <optional>
+
+#include "platform/app/Engine.h"
+#include "platform/core/World.h"
+#include "platform/os/AddressOpener.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace zd {
+
+namespace {
+
+// A UI element; a coloured one takes pointers, a label alone lets them through.
+GameObject& element(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                    std::optional<Color> color) {
+  GameObject& o = World::current().create(name, parent);
+  o.transform().setLocalPosition({offset.x, offset.y, 0});
+  auto& rect = o.addComponent<RectTransform>();
+  rect.anchor = anchor;
+  rect.size = size;
+  rect.raycastTarget = color.has_value();
+  if (color) o.addComponent<Image>().color = *color;
+  return o;
+}
+
+void label(GameObject& o, const std::string& text, float fontSize, Color color) {
+  auto& t = o.addComponent<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+}
+
+void callOnClick(GameObject& o, HouseInterstitialCard& card, const std::string& method) {
+  ButtonAction a;
+  a.target = &card;
+  a.methodName = method;
+  a.method = Registry::get().find(std::type_index(typeid(HouseInterstitialCard)))->method(method);
+  o.addComponent<Button>().onClick.push_back(std::move(a));
+}
+
+}  // namespace
+
+HouseInterstitialCard& HouseInterstitialCard::show(const std::string& address) {
+  constexpr Vec2 centre{0.5f, 0.5f};
+  constexpr float w = RectTransform::kReferenceWidth, h = RectTransform::kReferenceHeight;
+  // The backdrop is far larger than the reference screen, so it covers any aspect ratio and
+  // no tap reaches the game beneath.
+  GameObject& root = element(kObjectName, nullptr, centre, {0, 0}, {w * 4, h * 4}, Color{0.02f, 0.03f, 0.06f, 0.92f});
+  World::current().keepAlive(root);
+  root.getComponent<RectTransform>()->sortOrder = kSortOrder;
+  auto& card = root.addComponent<HouseInterstitialCard>();
+  card.address = address;
+
+  GameObject& panel = element("AdCard", &root, centre, {0, 0}, {880, 540}, Color{0.98f, 0.76f, 0.16f, 1});
+  GameObject& title = element("AdTitle", &panel, centre, {0, 170}, {760, 110}, std::nullopt);
+  label(title, "MORE GAMES", 72, {0.1f, 0.08f, 0.06f, 1});
+  GameObject& body = element("AdText", &panel, centre, {0, 40}, {760, 120}, std::nullopt);
+  label(body, "More roads, more cars, more zombies from the same garage.", 34, {0.1f, 0.08f, 0.06f, 1});
+  GameObject& openButton = element("AdOpen", &panel, centre, {0, -150}, {460, 120}, Color{0.12f, 0.55f, 0.22f, 1});
+  label(openButton, "SEE OUR GAMES", 44, {1, 1, 1, 1});
+  callOnClick(openButton, card, "Open");
+  GameObject& closeButton = element("AdClose", &panel, {1, 1}, {-60, -60}, {96, 96}, Color{0.15f, 0.15f, 0.15f, 1});
+  label(closeButton, "X", 52, {1, 1, 1, 1});
+  callOnClick(closeButton, card, "Close");
+  return card;
+}
+
+void HouseInterstitialCard::Close() {
+  if (closing_) return;
+  closing_ = true;
+  if (Engine* e = Engine::currentOrNull()) e->trace.emit("ad_close");
+  World::current().destroy(gameObject());
+}
+
+void HouseInterstitialCard::Open() {
+  AddressOpener::open(address);
+  Close();
+}
+
+void HouseInterstitialCard::reflect(ClassBuilder<HouseInterstitialCard>& c) {
+  c.field("address", &HouseInterstitialCard::address)
+      .method("Close", &HouseInterstitialCard::Close)
+      .method("Open", &HouseInterstitialCard::Open);
+}
+
+ZD_REGISTER_COMPONENT(HouseInterstitialCard);
+
+}  // namespace zd

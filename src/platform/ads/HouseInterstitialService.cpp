@@ -1,0 +1,23 @@
+#include "platform/ads/HouseInterstitialService.h"
+
+#include "platform/ads/HouseInterstitialCard.h"
+#include "platform/time/Clock.h"
+
+namespace zd {
+
+void HouseInterstitialService::request(const std::string&) {
+  if (!readyAt_) readyAt_ = Time::clock().unscaledTime() + loadSeconds_;
+}
+
+bool HouseInterstitialService::isReady() {
+  return readyAt_ && Time::clock().unscaledTime() + 1e-6 >= *readyAt_;
+}
+
+void HouseInterstitialService::display() {
+  if (!isReady()) return;
+  readyAt_.reset();
+  if (card_.valid()) card_->getComponent<HouseInterstitialCard>()->Close();
+  card_ = HouseInterstitialCard::show(address_).gameObject();
+}
+
+}  // namespace zd
