@@ -64,7 +64,7 @@ struct RenderLighting {
 struct MeshInstance {
   MeshId mesh = MeshKind::Box;
   Mat4 model{1.0f};
-  Color color;          // alpha below 1 is drawn blended, after the opaque instances
+  Color color{};        // alpha below 1 is drawn blended, after the opaque instances
   bool castsShadow = true;
 };
 
@@ -74,8 +74,8 @@ struct ScreenRect {
 };
 
 struct UiRect {
-  ScreenRect rect;
-  Color color;
+  ScreenRect rect{};
+  Color color{};
   float cornerRadius = 0;  // pixels
 };
 
@@ -86,9 +86,9 @@ enum class FillMethod {
 };
 
 struct UiImage {
-  ScreenRect rect;
-  Color color;             // multiplies the texture
-  TextureId texture;       // default: plain white
+  ScreenRect rect{};
+  Color color{};           // multiplies the texture
+  TextureId texture{};     // default: plain white
   FillMethod fill = FillMethod::Full;
   float fillAmount = 1;    // 0..1
   float cornerRadius = 0;  // pixels
@@ -98,10 +98,10 @@ enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct UiText {
-  ScreenRect rect;
-  std::string text;  // UTF-8; '\n' starts a new line
+  ScreenRect rect{};
+  std::string text{};  // UTF-8; '\n' starts a new line
   float pixelSize = 32;  // em size in pixels
-  Color color;
+  Color color{};
   TextAlign align = TextAlign::Left;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
 };
@@ -109,10 +109,10 @@ struct UiText {
 using UiItem = std::variant<UiRect, UiImage, UiText>;
 
 struct RenderFrame {
-  RenderCamera camera;
-  RenderLighting lighting;
-  std::vector<MeshInstance> instances;
-  std::vector<UiItem> ui;  // drawn in list order, over the 3D view
+  RenderCamera camera{};
+  RenderLighting lighting{};
+  std::vector<MeshInstance> instances{};
+  std::vector<UiItem> ui{};  // drawn in list order, over the 3D view
 };
 
 }  // namespace zd
