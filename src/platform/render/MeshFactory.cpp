@@ -153,7 +153,7 @@ MeshData wheel() {
   std::vector<Vec2> profile{{0, -0.2f},     {0.3f, -0.2f},  {0.44f, -0.2f}, {0.5f, -0.14f},
                             {0.5f, 0.14f},  {0.44f, 0.2f},  {0.3f, 0.2f},   {0, 0.2f}};
   MeshData m;
-  addRevolution(m, profile, 16, [&](size_t edge) { return edge == 0 || edge == profile.size() - 2 ? kOwnColor : kTyre; });
+  addRevolution(m, profile, 12, [&](size_t edge) { return edge == 0 || edge == profile.size() - 2 ? kOwnColor : kTyre; });
   for (MeshVertex& v : m.vertices) {  // rotate -90 degrees about Z: +Y goes to +X
     v.position = Vec3(v.position.y, -v.position.x, v.position.z);
     v.normal = Vec3(v.normal.y, -v.normal.x, v.normal.z);

@@ -56,12 +56,13 @@ layout(location = 0) out vec4 o_color;
 float sunVisibility() {
   vec3 p = v_shadowPosition.xyz / v_shadowPosition.w * 0.5 + 0.5;
   if (u_shadowStrength <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // 3 x 3 taps of the hardware 2 x 2 comparison: soft edges a few texels wide.
+  // Four taps of the hardware 2 x 2 comparison, half a texel apart: a soft 3 x 3 texel filter.
   float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, p.z));
-  lit /= 9.0;
+  lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, p.z));
+  lit += texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * u_shadowTexel, p.z));
+  lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, p.z));
+  lit += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, p.z));
+  lit *= 0.25;
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = smoothstep(0.0, 0.06, min(edge.x, edge.y));
   return mix(1.0, lit, fade * u_shadowStrength);
@@ -95,12 +96,13 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// One triangle over the whole screen; the colour depends on the view direction.
+// One triangle over the whole screen at the far plane, drawn after the opaque scene so that
+// only the uncovered pixels pay for it; the colour depends on the view direction.
 inline constexpr const char* kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {
   v_ndc = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  gl_Position = vec4(v_ndc, 0.0, 1.0);
+  gl_Position = vec4(v_ndc, 1.0, 1.0);
 }
 )";
 

@@ -271,7 +271,8 @@ void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
 void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection) {
   const RenderLighting& light = frame.lighting;
   Mat4 rotationOnlyView = glm::mat4_cast(glm::inverse(glm::normalize(frame.camera.rotation)));
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // only where nothing was drawn: the depth is still the cleared far plane
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -285,9 +286,10 @@ void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
-void Renderer::renderScene(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
+void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
                            float shadowTexelWorld) {
   const RenderLighting& light = frame.lighting;
   glEnable(GL_DEPTH_TEST);
@@ -317,14 +319,21 @@ void Renderer::renderScene(const RenderFrame& frame, const Mat4& viewProjection,
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
   for (const InstanceBatch& batch : opaqueBatches_) drawBatch(batch, batch.count);
-  if (!blendedBatches_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const InstanceBatch& batch : blendedBatches_) drawBatch(batch, batch.count);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
+}
+
+void Renderer::renderBlended() {
+  if (blendedBatches_.empty()) return;
+  sceneProgram_->use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const InstanceBatch& batch : blendedBatches_) drawBatch(batch, batch.count);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
@@ -391,8 +400,9 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glClearColor(light.skyColor.r, light.skyColor.g, light.skyColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  renderOpaque(frame, camera.viewProjection, shadow.viewProjection, shadow.texelWorldSize);
   renderSky(frame, camera.projection);
-  renderScene(frame, camera.viewProjection, shadow.viewProjection, shadow.texelWorldSize);
+  renderBlended();  // over the sky too
   renderUi(frame, size);
 }
 

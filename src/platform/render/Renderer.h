@@ -71,8 +71,9 @@ class Renderer {
   void drawBatch(const InstanceBatch& batch, std::uint32_t count);
   void renderShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
   void renderSky(const RenderFrame& frame, const Mat4& projection);
-  void renderScene(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
+  void renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
                    float shadowTexelWorld);
+  void renderBlended();
   void renderUi(const RenderFrame& frame, glm::ivec2 size);
 
   bool gles_ = false;
