@@ -23,6 +23,9 @@
 
 using namespace zd;
 
+// SDL opens D-Bus for the video subsystem and, by design, never shuts the library down.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 const char* kindName(MeshKind k) {

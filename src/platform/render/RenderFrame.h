@@ -61,6 +61,8 @@ struct RenderLighting {
   float shadowDistance = 50;  // metres from the camera that the shadow map covers
 };
 
+// An instance whose mesh id is unknown to the renderer is skipped. Scales must not mirror
+// (negative determinant): faces would turn inside out.
 struct MeshInstance {
   MeshId mesh = MeshKind::Box;
   Mat4 model{1.0f};
