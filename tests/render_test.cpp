@@ -477,7 +477,18 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   EXPECT_GT(sky.b, sky.r) << "sky at the top";
   EXPECT_GT(ahead.r, 2 * ahead.g) << "red box in the centre";
   EXPECT_GT(right.b, 2 * right.r) << "blue sphere right of centre";
-  EXPECT_GT(ground.g, ground.r) << "green ground below";
+  EXPECT_GT(ground.g, ground.r + 40) << "green ground below: the one-sided plane faces the camera";
+  EXPECT_GT(ground.g, ground.b + 40) << "green ground below: the one-sided plane faces the camera";
+
+  // The red box floats 1.25 m up; its shadow falls along the sunlight onto the ground.
+  CameraMatrices camera = CameraMatrices::of(frame.camera, 320.0f / 240);
+  Vec3 sun = glm::normalize(frame.lighting.sunDirection);
+  Vec3 shadowSpot = Vec3(0, 2, 0) + sun * (2 / -sun.y);
+  Vec3 inShadow = camera.toScreen(shadowSpot, 320, 240), inSun = camera.toScreen({0.9f, 0, -2}, 320, 240);
+  glm::ivec3 shaded = at(static_cast<int>(inShadow.x), static_cast<int>(inShadow.y));
+  glm::ivec3 lit = at(static_cast<int>(inSun.x), static_cast<int>(inSun.y));
+  EXPECT_LT(shaded.g, lit.g * 0.8f) << "shadow under the box";
+  EXPECT_GT(shaded.g, shaded.r) << "still ground, only darker";
 
   std::set<int> colours;
   for (size_t i = 0; i < image.pixels.size(); i += 4)
