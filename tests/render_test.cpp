@@ -431,11 +431,15 @@ bool hasDisplay() {
 }  // namespace
 
 TEST(RenderWindow, ReportsAMissingDisplay) {
-  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
   ScopedEnv display("DISPLAY", ":987");
-  std::string error;
-  EXPECT_EQ(Window::open({}, error), nullptr);
-  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  for (const char* driver : {"x11", "offscreen", "dummy"}) {  // the last two draw nowhere visible
+    SCOPED_TRACE(driver);
+    ScopedEnv video("SDL_VIDEODRIVER", driver);
+    std::string error;
+    EXPECT_EQ(Window::open({}, error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  }
 }
 
 TEST(RenderPixels, DrawsTheSceneAndTheUi) {

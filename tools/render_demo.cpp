@@ -1,5 +1,6 @@
 // Renders a sample frame (a sunny road, cars, trees, a character and some UI) to a PNG,
-// off-screen: render_demo out.png [width height]. Run it under xvfb-run where there is no display.
+// off-screen: render_demo out.png [width height]. Without a display, run it under xvfb-run (or SDL
+// falls back to its offscreen EGL driver where that works).
 #include <cstdio>
 #include <cstdlib>
 #include <string>

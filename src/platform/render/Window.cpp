@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 namespace zd {
@@ -32,6 +33,14 @@ void setAttributes(const ContextAttempt& a) {
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("window: no display available (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // Without a display SDL may fall back to drivers that draw nowhere. Fine for a hidden
+  // window (off-screen rendering through EGL), wrong for one the player should see.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!options.hidden && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "window: no display available (SDL has only its '" + driver + "' video driver)";
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);

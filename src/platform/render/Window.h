@@ -12,7 +12,9 @@ struct WindowOptions {
   std::string title = "zdrive";
   int width = 1280;
   int height = 720;
-  bool hidden = false;  // for off-screen rendering: never shown, still has a framebuffer
+  // For off-screen rendering: never shown, still has a framebuffer. Works without a display
+  // where SDL's offscreen (EGL) driver does.
+  bool hidden = false;
   bool resizable = true;
   bool vsync = true;
   int msaaSamples = 4;  // 0 for none; dropped when the driver refuses it
