@@ -56,6 +56,7 @@ class Font {
   const std::uint8_t* atlasPixels() const { return atlas_.data(); }
   std::uint64_t atlasVersion() const { return atlasVersion_; }  // changes when a size is baked
   Vec2 whiteUv() const;  // a texel that is always fully set, for solid shapes
+  // The baked size that draws pixelSize, baking it now if the atlas has room; 0 if none fits.
   int bakedSizeFor(float pixelSize);
 
  private:
