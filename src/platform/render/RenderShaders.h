@@ -1,0 +1,165 @@
+#pragma once
+// GLSL sources shared by desktop GL 3.3 and GLES 3.0; ShaderProgram adds the #version line.
+
+namespace zd::shaders {
+
+inline constexpr const char* kSceneVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_paint;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_color;
+uniform mat4 u_viewProjection;
+uniform mat4 u_lightViewProjection;
+uniform float u_shadowNormalOffset;
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec4 v_color;
+out vec4 v_shadowPosition;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  mat3 m = mat3(model);
+  // The cofactor matrix is the normal matrix up to scale, without an inverse per vertex.
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vec3 n = cofactor * a_normal;
+  if (dot(m[0], cofactor[0]) < 0.0) n = -n;
+  n = normalize(n);
+  v_worldPosition = world.xyz;
+  v_normal = n;
+  v_color = vec4(mix(a_color.rgb, a_paint.rgb, a_paint.a), a_color.a);
+  // Offsetting along the normal keeps lit faces from shadowing themselves.
+  v_shadowPosition = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr const char* kSceneFragment = R"(
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec4 v_color;
+in vec4 v_shadowPosition;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientColor;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
+uniform vec3 u_cameraPosition;
+uniform float u_shadowStrength;
+uniform vec2 u_shadowTexel;
+uniform sampler2DShadow u_shadowMap;
+layout(location = 0) out vec4 o_color;
+
+float sunVisibility() {
+  vec3 p = v_shadowPosition.xyz / v_shadowPosition.w * 0.5 + 0.5;
+  if (u_shadowStrength <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Four taps of the hardware 2 x 2 comparison, half a texel apart: a soft 3 x 3 texel filter.
+  float lit = 0.0;
+  lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, p.z));
+  lit += texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * u_shadowTexel, p.z));
+  lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, p.z));
+  lit += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, p.z));
+  lit *= 0.25;
+  vec2 edge = min(p.xy, 1.0 - p.xy);
+  float fade = smoothstep(0.0, 0.06, min(edge.x, edge.y));
+  return mix(1.0, lit, fade * u_shadowStrength);
+}
+
+void main() {
+  vec3 n = normalize(v_normal);
+  float diffuse = max(dot(n, -u_sunDirection), 0.0);
+  float sun = diffuse > 0.0 ? diffuse * sunVisibility() : 0.0;
+  vec3 ambient = u_ambientColor * (0.8 + 0.2 * n.y);  // a hint of sky from above
+  vec3 lit = v_color.rgb * (ambient + u_sunColor * sun);
+  float dist = distance(v_worldPosition, u_cameraPosition);
+  float fog = clamp((dist - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
+  o_color = vec4(mix(lit, u_fogColor, fog), v_color.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+uniform mat4 u_lightViewProjection;
+void main() {
+  gl_Position = u_lightViewProjection * mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// One triangle over the whole screen at the far plane, drawn after the opaque scene so that
+// only the uncovered pixels pay for it; the colour depends on the view direction.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  v_ndc = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(v_ndc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverseRotationProjection;
+uniform vec3 u_skyColor;
+uniform vec3 u_horizonColor;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+layout(location = 0) out vec4 o_color;
+void main() {
+  vec4 p = u_inverseRotationProjection * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(p.xyz / p.w);
+  vec3 sky = mix(u_horizonColor, u_skyColor, smoothstep(0.0, 0.45, dir.y));
+  float sunGlow = pow(max(dot(dir, -u_sunDirection), 0.0), 300.0);
+  o_color = vec4(sky + u_sunColor * sunGlow, 1.0);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec3 a_shape;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec3 v_shape;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_local = a_local;
+  v_shape = a_shape;
+  gl_Position = vec4(a_position.x / u_screenSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_screenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in vec3 v_shape;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 o_color;
+void main() {
+  vec4 c = texture(u_texture, v_uv) * v_color;
+  float r = v_shape.z;
+  if (r > 0.0) {  // rounded rectangle: signed distance, one pixel of smoothing
+    vec2 q = abs(v_local) - v_shape.xy + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  o_color = c;
+}
+)";
+
+}  // namespace zd::shaders

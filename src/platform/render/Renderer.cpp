@@ -1,0 +1,426 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/render/CameraMatrices.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/RenderShaders.h"
+#include "platform/render/ShadowFrustum.h"
+
+namespace zd {
+
+namespace {
+
+constexpr GLuint kInstanceAttrib = 3;  // model columns at 3..6, colour at 7
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+GLuint createRgbaTexture(int width, int height, const std::uint8_t* rgba) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::string& error) {
+  if (!SDL_GL_GetCurrentContext()) {
+    error = "renderer: no current OpenGL context (open a Window first)";
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  if (!renderer->init(options, error)) return nullptr;
+  return renderer;
+}
+
+bool Renderer::init(const RendererOptions& options, std::string& error) {
+  gles_ = !epoxy_is_desktop_gl();
+  int version = epoxy_gl_version();
+  if (version < (gles_ ? 30 : 33)) {
+    error = "renderer: needs OpenGL 3.3 or GLES 3.0, the context has " + std::string(gles_ ? "GLES " : "GL ") +
+            std::to_string(version / 10) + "." + std::to_string(version % 10);
+    return false;
+  }
+
+  font_ = options.fontPath.empty() ? Font::loadDefault(error) : Font::load(options.fontPath, error);
+  if (!font_) return false;
+
+  sceneProgram_ = ShaderProgram::build("scene", shaders::kSceneVertex, shaders::kSceneFragment, gles_, error);
+  if (!sceneProgram_) return false;
+  shadowProgram_ = ShaderProgram::build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error);
+  if (!shadowProgram_) return false;
+  skyProgram_ = ShaderProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, error);
+  if (!skyProgram_) return false;
+  uiProgram_ = ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, gles_, error);
+  if (!uiProgram_) return false;
+
+  glGenBuffers(1, &instanceBuffer_);
+  for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(MeshKind::Count); ++k)
+    addMesh(MeshFactory::build(static_cast<MeshKind>(k)));
+
+  // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter.
+  shadowSize_ = std::clamp(options.shadowMapSize, 256, 8192);
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = "renderer: the shadow framebuffer is incomplete (status " + std::to_string(status) + ")";
+    return false;
+  }
+
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiBuffer_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, local)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, shape)));
+  glBindVertexArray(0);
+
+  // The atlas is one channel; swizzled to (1, 1, 1, coverage) so text and images share a shader.
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  whiteTexture_ = createRgbaTexture(1, 1, white);
+
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "renderer: OpenGL error " + std::to_string(e) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+Renderer::~Renderer() {
+  for (const GpuMesh& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertexBuffer);
+    glDeleteBuffers(1, &m.indexBuffer);
+  }
+  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteFramebuffers(1, &shadowFramebuffer_);
+  glDeleteTextures(1, &shadowTexture_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteBuffers(1, &uiBuffer_);
+  glDeleteTextures(1, &atlasTexture_);
+  glDeleteTextures(1, &whiteTexture_);
+}
+
+MeshId Renderer::addMesh(const MeshData& mesh) {
+  GpuMesh gpu;
+  gpu.indexCount = static_cast<int>(mesh.indices.size());
+  glGenVertexArrays(1, &gpu.vao);
+  glGenBuffers(1, &gpu.vertexBuffer);
+  glGenBuffers(1, &gpu.indexBuffer);
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, paint)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  for (GLuint a = kInstanceAttrib; a < kInstanceAttrib + 5; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  meshes_.push_back(gpu);
+  return MeshId(static_cast<std::uint32_t>(meshes_.size() - 1));
+}
+
+TextureId Renderer::addTexture(int width, int height, const std::uint8_t* rgba) {
+  textures_.push_back(createRgbaTexture(width, height, rgba));
+  return TextureId{static_cast<std::uint32_t>(textures_.size())};
+}
+
+void Renderer::uploadInstances(const RenderFrame& frame, Vec3 cameraPosition, Vec3 cameraForward) {
+  opaque_.clear();
+  blended_.clear();
+  for (const MeshInstance& inst : frame.instances) {
+    if (inst.mesh.value >= meshes_.size() || inst.color.a <= 0) continue;
+    (inst.color.a >= 1 ? opaque_ : blended_).push_back(&inst);
+  }
+  // Opaque: grouped by mesh, shadow casters first within a group.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const MeshInstance* a, const MeshInstance* b) {
+    if (a->mesh.value != b->mesh.value) return a->mesh.value < b->mesh.value;
+    return a->castsShadow && !b->castsShadow;
+  });
+  // Blended: far to near, so what is behind shows through.
+  auto depth = [&](const MeshInstance* i) { return glm::dot(Vec3(i->model[3]) - cameraPosition, cameraForward); };
+  std::stable_sort(blended_.begin(), blended_.end(),
+                   [&](const MeshInstance* a, const MeshInstance* b) { return depth(a) > depth(b); });
+
+  instanceData_.clear();
+  opaqueBatches_.clear();
+  blendedBatches_.clear();
+  shadowCasterCount_ = 0;
+  auto append = [&](const std::vector<const MeshInstance*>& list, std::vector<InstanceBatch>& batches, bool shadows) {
+    for (const MeshInstance* inst : list) {
+      auto index = static_cast<std::uint32_t>(instanceData_.size());
+      instanceData_.push_back({inst->model, Vec4(inst->color.r, inst->color.g, inst->color.b, inst->color.a)});
+      if (batches.empty() || batches.back().mesh != inst->mesh.value) batches.push_back({inst->mesh.value, index, 0, 0});
+      ++batches.back().count;
+      if (shadows && inst->castsShadow) {
+        ++batches.back().shadowCasters;
+        ++shadowCasterCount_;
+      }
+    }
+  };
+  append(opaque_, opaqueBatches_, true);
+  append(blended_, blendedBatches_, false);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t bytes = instanceData_.size() * sizeof(InstanceData);
+  if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+  // A fresh store each frame: the driver need not wait for the previous frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+}
+
+void Renderer::drawBatch(const InstanceBatch& batch, std::uint32_t count) {
+  if (count == 0) return;
+  const GpuMesh& mesh = meshes_[batch.mesh];
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = batch.first * sizeof(InstanceData);
+  const GLsizei stride = sizeof(InstanceData);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(kInstanceAttrib + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(InstanceData, model) + column * sizeof(Vec4)));
+  glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                        byteOffset(base + offsetof(InstanceData, color)));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+  stats_.triangles += mesh.indexCount / 3 * static_cast<int>(count);
+}
+
+void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjection) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);  // thin shapes such as the plane cast from both sides
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadowProgram_->use();
+  shadowProgram_->set("u_lightViewProjection", lightViewProjection);
+  for (const InstanceBatch& batch : opaqueBatches_) drawBatch(batch, batch.shadowCasters);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection) {
+  const RenderLighting& light = frame.lighting;
+  Mat4 rotationOnlyView = glm::mat4_cast(glm::inverse(glm::normalize(frame.camera.rotation)));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // only where nothing was drawn: the depth is still the cleared far plane
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  skyProgram_->use();
+  skyProgram_->set("u_inverseRotationProjection", glm::inverse(projection * rotationOnlyView));
+  skyProgram_->set("u_skyColor", rgb(light.skyColor));
+  skyProgram_->set("u_horizonColor", rgb(light.fogColor));
+  skyProgram_->set("u_sunDirection", glm::normalize(light.sunDirection));
+  skyProgram_->set("u_sunColor", rgb(light.sunColor));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
+                           float shadowTexelWorld) {
+  const RenderLighting& light = frame.lighting;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Outward faces wind counter-clockwise about their normal; in this left-handed world the
+  // projection keeps +X on the right, so they reach the screen clockwise.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  sceneProgram_->use();
+  sceneProgram_->set("u_viewProjection", viewProjection);
+  sceneProgram_->set("u_lightViewProjection", lightViewProjection);
+  sceneProgram_->set("u_shadowNormalOffset", shadowTexelWorld * 1.5f);
+  sceneProgram_->set("u_sunDirection", glm::normalize(light.sunDirection));
+  sceneProgram_->set("u_sunColor", rgb(light.sunColor));
+  sceneProgram_->set("u_ambientColor", rgb(light.ambientColor));
+  sceneProgram_->set("u_fogColor", rgb(light.fogColor));
+  sceneProgram_->set("u_fogRange", Vec2(light.fogStart, light.fogEnd));
+  sceneProgram_->set("u_cameraPosition", frame.camera.position);
+  bool shadows = light.shadows && shadowCasterCount_ > 0;
+  sceneProgram_->set("u_shadowStrength", shadows ? 1.0f : 0.0f);
+  sceneProgram_->set("u_shadowTexel", Vec2(1.0f / static_cast<float>(shadowSize_)));
+  sceneProgram_->set("u_shadowMap", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+
+  for (const InstanceBatch& batch : opaqueBatches_) drawBatch(batch, batch.count);
+}
+
+void Renderer::renderBlended() {
+  if (blendedBatches_.empty()) return;
+  sceneProgram_->use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const InstanceBatch& batch : blendedBatches_) drawBatch(batch, batch.count);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
+  uiBuilder_.build(frame.ui, *font_);
+  const auto& vertices = uiBuilder_.vertices();
+  if (vertices.empty()) return;
+
+  glActiveTexture(GL_TEXTURE0);
+  if (font_->atlasVersion() != atlasUploaded_) {
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                    font_->atlasPixels());
+    atlasUploaded_ = font_->atlasVersion();
+  }
+
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  size_t bytes = vertices.size() * sizeof(UiVertex);
+  if (bytes > uiCapacity_) uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  uiProgram_->use();
+  uiProgram_->set("u_screenSize", Vec2(size));
+  uiProgram_->set("u_texture", 0);
+  for (const UiBatch& batch : uiBuilder_.batches()) {
+    GLuint texture = batch.texture.value == 0 ? atlasTexture_
+                     : batch.texture.value <= textures_.size() ? textures_[batch.texture.value - 1]
+                                                                : whiteTexture_;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
+  stats_ = {};
+  if (size.x <= 0 || size.y <= 0) return;
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+
+  float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  CameraMatrices camera = CameraMatrices::of(frame.camera, aspect);
+  Vec3 forward = glm::normalize(frame.camera.rotation) * kForward;
+  uploadInstances(frame, frame.camera.position, forward);
+  stats_.instances = static_cast<int>(instanceData_.size());
+
+  const RenderLighting& light = frame.lighting;
+  ShadowFrustum shadow;
+  if (light.shadows && shadowCasterCount_ > 0) {
+    shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance, shadowSize_);
+    renderShadowMap(frame, shadow.viewProjection);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(light.skyColor.r, light.skyColor.g, light.skyColor.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  renderOpaque(frame, camera.viewProjection, shadow.viewProjection, shadow.texelWorldSize);
+  renderSky(frame, camera.projection);
+  renderBlended();  // over the sky too
+  renderUi(frame, size);
+}
+
+Image Renderer::readPixels(glm::ivec2 size) const {
+  Image image;
+  if (size.x <= 0 || size.y <= 0) return image;
+  image.width = size.x;
+  image.height = size.y;
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(size.y));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  image.pixels.resize(bottomUp.size());
+  for (int y = 0; y < size.y; ++y)
+    std::copy_n(bottomUp.data() + row * static_cast<size_t>(size.y - 1 - y), row,
+                image.pixels.data() + row * static_cast<size_t>(y));
+  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+}  // namespace zd

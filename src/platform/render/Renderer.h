@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Font.h"
+#include "platform/render/Image.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/UiMeshBuilder.h"
+
+namespace zd {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int triangles = 0;
+};
+
+struct RendererOptions {
+  int shadowMapSize = 2048;
+  std::string fontPath;  // empty: DejaVu Sans from the standard places
+};
+
+// Draws RenderFrames with OpenGL 3.3 core or GLES 3.0: a sky, instanced flat-shaded meshes lit by
+// the sun with a soft shadow map and distance fog, then the UI on top. Instances are grouped by
+// mesh, so a frame costs about two draw calls per mesh in use plus a few for the UI.
+class Renderer {
+ public:
+  // Needs a current context (Window::open makes one). Returns null and sets error on failure.
+  static std::unique_ptr<Renderer> create(const RendererOptions& options, std::string& error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws into the framebuffer bound now (the window's by default), size in pixels.
+  void render(const RenderFrame& frame, glm::ivec2 size);
+
+  MeshId addMesh(const MeshData& mesh);
+  TextureId addTexture(int width, int height, const std::uint8_t* rgba);  // rows top first
+
+  // Reads back the bound framebuffer (before the buffer swap), top row first, alpha 255.
+  Image readPixels(glm::ivec2 size) const;
+
+  const RenderStats& lastFrameStats() const { return stats_; }
+  Font& font() { return *font_; }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    int indexCount = 0;
+  };
+  struct InstanceData {
+    Mat4 model;
+    Vec4 color;
+  };
+  struct InstanceBatch {
+    std::uint32_t mesh;
+    std::uint32_t first;
+    std::uint32_t count;
+    std::uint32_t shadowCasters;  // the first ones of the batch
+  };
+
+  Renderer() = default;
+  bool init(const RendererOptions& options, std::string& error);
+  void uploadInstances(const RenderFrame& frame, Vec3 cameraPosition, Vec3 cameraForward);
+  void drawBatch(const InstanceBatch& batch, std::uint32_t count);
+  void renderShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
+  void renderSky(const RenderFrame& frame, const Mat4& projection);
+  void renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
+                   float shadowTexelWorld);
+  void renderBlended();
+  void renderUi(const RenderFrame& frame, glm::ivec2 size);
+
+  bool gles_ = false;
+  std::unique_ptr<Font> font_;
+  UiMeshBuilder uiBuilder_;
+  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_, uiProgram_;
+  std::vector<GpuMesh> meshes_;
+  std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]
+  unsigned instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  std::vector<InstanceData> instanceData_;
+  std::vector<const MeshInstance*> opaque_, blended_;
+  std::vector<InstanceBatch> opaqueBatches_, blendedBatches_;
+  std::uint32_t shadowCasterCount_ = 0;
+  unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  unsigned emptyVao_ = 0;
+  unsigned uiVao_ = 0, uiBuffer_ = 0;
+  size_t uiCapacity_ = 0;
+  unsigned atlasTexture_ = 0;
+  unsigned whiteTexture_ = 0;  // for images whose texture is unknown
+  std::uint64_t atlasUploaded_ = ~std::uint64_t{0};
+  RenderStats stats_;
+};
+
+}  // namespace zd

@@ -1,0 +1,76 @@
+#include "platform/render/UiMeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <type_traits>
+
+namespace zd {
+
+std::vector<Vec2> UiMeshBuilder::fillPolygon(FillMethod method, float amount) {
+  if (method == FillMethod::Full) amount = 1;
+  if (!(amount > 0)) return {};  // also NaN
+  amount = std::min(amount, 1.0f);
+  if (method != FillMethod::Radial360) return {{0, 0}, {amount, 0}, {amount, 1}, {0, 1}};
+
+  // Clockwise on screen from 12 o'clock: direction (sin a, -cos a) with v pointing down.
+  float sweep = amount * 2 * std::numbers::pi_v<float>;
+  std::vector<Vec2> fan{{0.5f, 0.5f}, {0.5f, 0.0f}};
+  const Vec2 corners[] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
+  for (int i = 0; i < 4; ++i)
+    if (std::numbers::pi_v<float> * (0.25f + 0.5f * static_cast<float>(i)) < sweep) fan.push_back(corners[i]);
+  Vec2 dir{std::sin(sweep), -std::cos(sweep)};
+  fan.push_back(Vec2(0.5f) + dir * (0.5f / std::max(std::abs(dir.x), std::abs(dir.y))));
+  return fan;
+}
+
+void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const ScreenRect& rect, Vec2 uv0, Vec2 uv1,
+                           Color color, float cornerRadius, TextureId texture) {
+  if (unitPoints.size() < 3) return;
+  if (batches_.empty() || !(batches_.back().texture == texture))
+    batches_.push_back({texture, static_cast<std::uint32_t>(vertices_.size()), 0});
+
+  Vec2 size{rect.width, rect.height};
+  Vec2 centre = Vec2(rect.x, rect.y) + size / 2.0f;
+  float radius = std::clamp(cornerRadius, 0.0f, std::min(size.x, size.y) / 2);
+  Vec3 shape{size / 2.0f, radius};
+  auto vertex = [&](Vec2 unit) {
+    Vec2 p = Vec2(rect.x, rect.y) + unit * size;
+    return UiVertex{p, uv0 + unit * (uv1 - uv0), Vec4(color.r, color.g, color.b, color.a), p - centre, shape};
+  };
+  for (size_t i = 1; i + 1 < unitPoints.size(); ++i) {
+    vertices_.push_back(vertex(unitPoints[0]));
+    vertices_.push_back(vertex(unitPoints[i]));
+    vertices_.push_back(vertex(unitPoints[i + 1]));
+  }
+  batches_.back().vertexCount = static_cast<std::uint32_t>(vertices_.size()) - batches_.back().firstVertex;
+}
+
+void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
+  vertices_.clear();
+  batches_.clear();
+  const Vec2 white = font.whiteUv();
+  const auto unitQuad = fillPolygon(FillMethod::Full, 1);
+  for (const UiItem& item : items) {
+    std::visit(
+        [&](const auto& it) {
+          using T = std::decay_t<decltype(it)>;
+          if (it.color.a <= 0) return;
+          if constexpr (std::is_same_v<T, UiRect>) {
+            addFan(unitQuad, it.rect, white, white, it.color, it.cornerRadius, TextureId{});
+          } else if constexpr (std::is_same_v<T, UiImage>) {
+            bool plain = it.texture == TextureId{};
+            addFan(fillPolygon(it.fill, it.fillAmount), it.rect, plain ? white : Vec2(0, 0), plain ? white : Vec2(1, 1),
+                   it.color, it.cornerRadius, it.texture);
+          } else {
+            for (const GlyphQuad& g : font.layout(it).glyphs) {
+              ScreenRect r{g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0};
+              addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, it.color, 0, TextureId{});
+            }
+          }
+        },
+        item);
+  }
+}
+
+}  // namespace zd

@@ -1,0 +1,96 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace zd {
+
+namespace {
+
+struct ContextAttempt {
+  bool gles;
+  int samples;
+};
+
+void setAttributes(const ContextAttempt& a) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("window: no display available (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // Without a display SDL may fall back to drivers that draw nowhere. Fine for a hidden
+  // window (off-screen rendering through EGL), wrong for one the player should see.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!options.hidden && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "window: no display available (SDL has only its '" + driver + "' video driver)";
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+
+  // Desktop GL first, then GLES (phones); each with multisampling, then without.
+  const int samples = options.msaaSamples > 0 ? options.msaaSamples : 0;
+  std::vector<ContextAttempt> attempts;
+  for (bool gles : {false, true}) {
+    if (samples > 0) attempts.push_back({gles, samples});
+    attempts.push_back({gles, 0});
+  }
+  std::string failures;
+  for (const ContextAttempt& attempt : attempts) {
+    setAttributes(attempt);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+      failures += std::string(" [") + SDL_GetError() + "]";
+      continue;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+      failures += std::string(" [") + (attempt.gles ? "GLES 3.0" : "GL 3.3 core") + ": " + SDL_GetError() + "]";
+      SDL_DestroyWindow(window);
+      continue;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return std::unique_ptr<Window>(new Window(window, context, attempt.gles));
+  }
+  error = "window: cannot create an OpenGL 3.3 core or GLES 3.0 context:" + failures;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return nullptr;
+}
+
+Window::~Window() {
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+void Window::swapBuffers() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace zd

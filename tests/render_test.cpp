@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/CameraMatrices.h"
+#include "platform/render/Font.h"
+#include "platform/render/Image.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShadowFrustum.h"
+#include "platform/render/UiMeshBuilder.h"
+#include "platform/render/Window.h"
+
+using namespace zd;
+
+// SDL opens D-Bus for the video subsystem and, by design, never shuts the library down.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+const char* kindName(MeshKind k) {
+  static const char* names[] = {"Box",   "Sphere",  "Capsule",       "Cylinder",       "Plane",
+                                "Wheel", "CarBody", "CharacterHead", "CharacterTorso", "CharacterLimb"};
+  return names[static_cast<int>(k)];
+}
+
+using Key = std::tuple<long, long, long>;
+Key key(Vec3 p) { return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}; }
+
+// Shoelace area of a polygon in unit rect coordinates.
+float area(const std::vector<Vec2>& p) {
+  float a = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    Vec2 u = p[i], v = p[(i + 1) % p.size()];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return std::abs(a) / 2;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- meshes
+
+TEST(RenderMeshes, EveryKindIsWellFormedWithItsDocumentedSize) {
+  const float pi = std::numbers::pi_v<float>;
+  struct Case {
+    MeshKind kind;
+    bool closed;
+    Vec3 lo, hi;
+    float minVolume, maxVolume;
+  } cases[] = {
+      {MeshKind::Box, true, Vec3(-0.5f), Vec3(0.5f), 1.0f, 1.0f},
+      {MeshKind::Sphere, true, Vec3(-0.5f), Vec3(0.5f), 0.85f * pi / 6, pi / 6},
+      {MeshKind::Capsule, true, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, 0.85f * pi * 5 / 12, pi * 5 / 12},
+      {MeshKind::Cylinder, true, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, 0.9f * pi / 2, pi / 2},
+      {MeshKind::Plane, false, {-5, 0, -5}, {5, 0, 5}, 0, 0},
+      {MeshKind::Wheel, true, {-0.2f, -0.5f, -0.5f}, {0.2f, 0.5f, 0.5f}, 0.8f * pi * 0.1f, pi * 0.1f},
+      {MeshKind::CarBody, true, Vec3(-0.5f), Vec3(0.5f), 0.4f, 0.9f},
+      {MeshKind::CharacterHead, true, {-0.5f, -0.5f, -0.46f}, Vec3(0.5f), 0.8f, 1.0f},
+      {MeshKind::CharacterTorso, true, Vec3(-0.5f), Vec3(0.5f), 0.9f, 1.0f},
+      {MeshKind::CharacterLimb, true, Vec3(-0.5f), Vec3(0.5f), 0.8f, 0.9f},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(MeshKind::Count));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kindName(c.kind));
+    MeshData mesh = MeshFactory::build(c.kind);
+    ASSERT_FALSE(mesh.indices.empty());
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : mesh.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(lo[axis], c.lo[axis], 1e-4f) << "axis " << axis;
+      EXPECT_NEAR(hi[axis], c.hi[axis], 1e-4f) << "axis " << axis;
+    }
+
+    // Winding, normals and watertightness: every directed edge is matched by its reverse.
+    std::map<std::pair<Key, Key>, int> edges;
+    float volume = 0;
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+      const MeshVertex* v[3];
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_LT(mesh.indices[t + k], mesh.vertices.size());
+        v[k] = &mesh.vertices[mesh.indices[t + k]];
+      }
+      Vec3 faceNormal = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+      ASSERT_GT(glm::length(faceNormal), 1e-8f) << "degenerate triangle " << t / 3;
+      faceNormal = glm::normalize(faceNormal);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_GT(glm::dot(faceNormal, v[k]->normal), 0.999f) << "triangle " << t / 3 << " is not flat or is wound inwards";
+        ++edges[{key(v[k]->position), key(v[(k + 1) % 3]->position)}];
+      }
+      volume += glm::dot(v[0]->position, glm::cross(v[1]->position, v[2]->position)) / 6;
+    }
+    if (c.closed) {
+      int unmatched = 0;
+      for (const auto& [edge, count] : edges) {
+        auto reverse = edges.find({edge.second, edge.first});
+        if (count != 1 || reverse == edges.end() || reverse->second != 1) ++unmatched;
+      }
+      EXPECT_EQ(unmatched, 0) << "open or inconsistently wound edges";
+      EXPECT_GE(volume, c.minVolume * 0.999f);
+      EXPECT_LE(volume, c.maxVolume * 1.001f);
+    } else {
+      for (const MeshVertex& v : mesh.vertices) EXPECT_NEAR(v.normal.y, 1.0f, 1e-6f);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- camera
+
+TEST(RenderCamera, ScreenFollowsTheCameraAxes) {
+  const float width = 1280, height = 720;
+  std::vector<RenderCamera> cameras(4);
+  cameras[1].rotation = eulerToRotation({0, 90, 0});
+  cameras[2].rotation = eulerToRotation({30, -45, 0});
+  cameras[3].position = {4, 7, -3};
+  cameras[3].rotation = lookRotation(Vec3(-2, -1, 5));
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    SCOPED_TRACE("camera " + std::to_string(i));
+    const RenderCamera& cam = cameras[i];
+    CameraMatrices m = CameraMatrices::of(cam, width / height);
+    Vec3 forward = cam.rotation * kForward, right = cam.rotation * kRight, up = cam.rotation * kUp;
+    Vec3 ahead = cam.position + forward * 10.0f;
+
+    Vec3 centre = m.toScreen(ahead, width, height);
+    EXPECT_NEAR(centre.x, width / 2, 1e-2f);
+    EXPECT_NEAR(centre.y, height / 2, 1e-2f);
+    EXPECT_NEAR(centre.z, 10.0f, 1e-3f);
+    Vec3 toRight = m.toScreen(ahead + right, width, height);
+    EXPECT_GT(toRight.x, width / 2 + 10);
+    EXPECT_NEAR(toRight.y, height / 2, 1e-2f);
+    Vec3 above = m.toScreen(ahead + up, width, height);
+    EXPECT_LT(above.y, height / 2 - 10);  // pixels run downwards
+    EXPECT_NEAR(above.x, width / 2, 1e-2f);
+    EXPECT_LT(m.toScreen(cam.position - forward * 5.0f, width, height).z, 0);
+  }
+}
+
+TEST(RenderCamera, FieldOfViewAndDepthRange) {
+  RenderCamera cam;
+  cam.position = Vec3(0);
+  cam.verticalFov = 60;
+  cam.nearPlane = 0.5f;
+  cam.farPlane = 200;
+  CameraMatrices m = CameraMatrices::of(cam, 2.0f);
+  float d = 10, halfHeight = d * std::tan(glm::radians(30.0f));
+  // The top edge of the view is half the vertical field of view above the axis.
+  EXPECT_NEAR(m.toScreen({0, halfHeight, d}, 200, 100).y, 0, 1e-3f);
+  EXPECT_NEAR(m.toScreen({2 * halfHeight, 0, d}, 200, 100).x, 200, 1e-3f);
+  // OpenGL depth: near plane at -1, far plane at +1, increasing with distance.
+  auto ndcDepth = [&](float z) {
+    Vec4 clip = m.viewProjection * Vec4(0, 0, z, 1);
+    return clip.z / clip.w;
+  };
+  EXPECT_NEAR(ndcDepth(0.5f), -1, 1e-4f);
+  EXPECT_NEAR(ndcDepth(200), 1, 1e-4f);
+  EXPECT_LT(ndcDepth(5), ndcDepth(6));
+}
+
+TEST(RenderShadow, FrustumCoversTheViewOutToTheShadowDistance) {
+  RenderCamera cam;
+  cam.position = {10, 3, -20};
+  cam.rotation = eulerToRotation({15, 30, 0});
+  const float aspect = 16.0f / 9, distance = 40;
+  Vec3 sun{-0.35f, -0.85f, 0.4f};
+  ShadowFrustum s = ShadowFrustum::fit(cam, aspect, sun, distance, 2048);
+  float tanHalf = std::tan(glm::radians(cam.verticalFov / 2));
+  for (float d : {cam.nearPlane, distance / 2, distance})
+    for (float sx : {-1.0f, 0.0f, 1.0f})
+      for (float sy : {-1.0f, 0.0f, 1.0f}) {
+        Vec3 p = cam.position + cam.rotation * Vec3(sx * d * tanHalf * aspect, sy * d * tanHalf, d);
+        Vec4 clip = s.viewProjection * Vec4(p, 1);
+        for (int axis = 0; axis < 3; ++axis) {
+          EXPECT_GE(clip[axis] / clip.w, -1.0f) << d << " " << sx << " " << sy;
+          EXPECT_LE(clip[axis] / clip.w, 1.0f) << d << " " << sx << " " << sy;
+        }
+      }
+  // Depth grows along the sunlight: a point further down the ray is behind the first.
+  Vec4 a = s.viewProjection * Vec4(cam.position, 1), b = s.viewProjection * Vec4(cam.position + sun, 1);
+  EXPECT_GT(b.z, a.z);
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_GT(s.texelWorldSize, 0);
+}
+
+// ---------------------------------------------------------------- text
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    font_ = Font::loadDefault(error).release();
+    ASSERT_NE(font_, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    font_ = nullptr;
+  }
+  static Font* font_;
+};
+Font* TextLayoutTest::font_ = nullptr;
+
+TEST_F(TextLayoutTest, MeasuresAdvanceWidths) {
+  Font& f = *font_;
+  EXPECT_EQ(f.measure("", 32), 0);
+  EXPECT_GT(f.measure(" ", 32), 0);
+  EXPECT_GT(f.measure("WWW", 32), 2 * f.measure("iii", 32));
+  EXPECT_NEAR(f.measure("Total:2000", 64), 2 * f.measure("Total:2000", 32), 1e-3f);
+  EXPECT_NEAR(f.measure("ab", 40), f.measure("a", 40) + f.measure("b", 40), 0.5f);  // up to kerning
+  EXPECT_NEAR(f.measure("short\nmuch longer line\nmid", 30), f.measure("much longer line", 30), 1e-4f);
+  EXPECT_NE(f.measure("\xe2\x82\xac", 30), f.measure("?", 30)) << "the euro sign is in the set";
+  EXPECT_EQ(f.measure("\xe4\xb8\xad", 30), f.measure("?", 30)) << "a character outside the set shows as ?";
+  EXPECT_EQ(f.measure("\xff", 30), f.measure("?", 30)) << "a malformed byte shows as ?";
+  EXPECT_GT(f.lineHeight(30), f.ascent(30) - f.descent(30) - 1e-3f);
+}
+
+TEST_F(TextLayoutTest, AlignsLinesInTheirRect) {
+  Font& f = *font_;
+  const ScreenRect rect{100, 50, 400, 120};
+  const std::string text = "Total:2000";
+  const float size = 32, width = f.measure(text, size);
+  const float blockHeight = f.ascent(size) - f.descent(size);
+  struct Case {
+    TextAlign align;
+    TextVerticalAlign vertical;
+    float x, baseline;
+  } cases[] = {
+      {TextAlign::Left, TextVerticalAlign::Top, rect.x, rect.y + f.ascent(size)},
+      {TextAlign::Center, TextVerticalAlign::Middle, rect.x + (rect.width - width) / 2,
+       rect.y + (rect.height - blockHeight) / 2 + f.ascent(size)},
+      {TextAlign::Right, TextVerticalAlign::Bottom, rect.x + rect.width - width,
+       rect.y + rect.height + f.descent(size)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    UiText t{rect, text, size, {}, c.align, c.vertical};
+    TextLayout layout = f.layout(t);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_NEAR(layout.lines[0].x, c.x, 0.5f);  // snapped to whole pixels
+    EXPECT_NEAR(layout.lines[0].baseline, c.baseline, 0.5f);
+    EXPECT_NEAR(layout.lines[0].width, width, 1e-3f);
+    ASSERT_EQ(layout.glyphs.size(), text.size());
+    for (const GlyphQuad& g : layout.glyphs) {
+      EXPECT_GE(g.x0, layout.lines[0].x - 2);
+      EXPECT_LE(g.x1, layout.lines[0].x + width + 2);
+      EXPECT_GE(g.y0, layout.lines[0].baseline - f.ascent(size) - 1);
+      EXPECT_LE(g.y1, layout.lines[0].baseline - f.descent(size) + 1);
+      EXPECT_GT(g.u1, g.u0);
+      EXPECT_GT(g.v1, g.v0);
+    }
+  }
+}
+
+TEST_F(TextLayoutTest, StacksLinesAndSkipsBlanks) {
+  UiText t{{0, 0, 300, 300}, "one two\nthree", 24, {}, TextAlign::Center, TextVerticalAlign::Top};
+  TextLayout layout = font_->layout(t);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_NEAR(layout.lines[1].baseline - layout.lines[0].baseline, font_->lineHeight(24), 1.0f);
+  EXPECT_EQ(layout.glyphs.size(), 11u) << "spaces and line breaks draw nothing";
+  EXPECT_NEAR(layout.lines[0].x + layout.lines[0].width / 2, 150, 0.5f);
+  EXPECT_NEAR(layout.lines[1].x + layout.lines[1].width / 2, 150, 0.5f);
+  EXPECT_EQ(font_->layout(UiText{.rect = {0, 0, 10, 10}, .text = "caf\xc3\xa9", .pixelSize = 24}).glyphs.size(), 4u) << "UTF-8 decoded";
+}
+
+TEST(TextAtlas, ScalesABakedSizeOnceTheAtlasIsFull) {
+  std::string error;
+  auto font = Font::loadDefault(error);
+  ASSERT_NE(font, nullptr) << error;
+  std::optional<int> firstUnbaked;
+  for (int size = 160; size >= 60 && !firstUnbaked; --size)
+    if (font->bakedSizeFor(static_cast<float>(size)) != size) firstUnbaked = size;
+  ASSERT_TRUE(firstUnbaked) << "the atlas never filled";
+  float size = static_cast<float>(*firstUnbaked);
+  UiText t{.rect = {0, 0, 1000, 400}, .text = "H", .pixelSize = size};
+  TextLayout layout = font->layout(t);
+  ASSERT_EQ(layout.glyphs.size(), 1u);
+  // A capital H is about 0.73 em tall in DejaVu Sans, whichever baked size drew it.
+  EXPECT_NEAR(layout.glyphs[0].y1 - layout.glyphs[0].y0, 0.73f * size, 0.05f * size);
+}
+
+TEST(TextFont, ReportsMissingAndInvalidFiles) {
+  std::string error;
+  EXPECT_EQ(Font::load("/nonexistent/DejaVuSans.ttf", error), nullptr);
+  EXPECT_NE(error.find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(Font::load(ZDRIVE_TEST_DIR "/render_test.cpp", error), nullptr);
+  EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
+}
+
+// ---------------------------------------------------------------- UI geometry
+
+TEST(UiFill, ShownAreaFollowsTheFillAmount) {
+  struct Case {
+    FillMethod method;
+    float amount, area;
+  } cases[] = {
+      {FillMethod::Full, 0.2f, 1},          {FillMethod::Horizontal, 0.3f, 0.3f}, {FillMethod::Horizontal, 1.5f, 1},
+      {FillMethod::Horizontal, 0.0f, 0},    {FillMethod::Horizontal, -1, 0},      {FillMethod::Radial360, 0.125f, 0.125f},
+      {FillMethod::Radial360, 0.25f, 0.25f}, {FillMethod::Radial360, 0.5f, 0.5f}, {FillMethod::Radial360, 0.875f, 0.875f},
+      {FillMethod::Radial360, 1, 1},        {FillMethod::Radial360, 0, 0},        {FillMethod::Radial360, NAN, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + " " + std::to_string(c.amount));
+    auto polygon = UiMeshBuilder::fillPolygon(c.method, c.amount);
+    if (c.area == 0) {
+      EXPECT_TRUE(polygon.empty());
+      continue;
+    }
+    EXPECT_NEAR(area(polygon), c.area, 1e-5f);
+    for (Vec2 p : polygon) {
+      EXPECT_GE(std::min(p.x, p.y), -1e-6f);
+      EXPECT_LE(std::max(p.x, p.y), 1 + 1e-6f);
+    }
+  }
+  auto bar = UiMeshBuilder::fillPolygon(FillMethod::Horizontal, 0.4f);
+  float maxU = 0;
+  for (Vec2 p : bar) maxU = std::max(maxU, p.x);
+  EXPECT_FLOAT_EQ(maxU, 0.4f) << "grows from the left";
+}
+
+TEST(UiFill, RadialSweepsClockwiseFromTwelve) {
+  struct Case {
+    float amount;
+    Vec2 end;
+  } cases[] = {{0.25f, {1, 0.5f}}, {0.5f, {0.5f, 1}}, {0.75f, {0, 0.5f}}, {0.0625f, {0.5f + 0.5f * std::tan(std::numbers::pi_v<float> / 8), 0}}};
+  for (const Case& c : cases) {
+    auto fan = UiMeshBuilder::fillPolygon(FillMethod::Radial360, c.amount);
+    ASSERT_GE(fan.size(), 3u);
+    EXPECT_NEAR(fan[0].x, 0.5f, 1e-6f);
+    EXPECT_NEAR(fan[0].y, 0.5f, 1e-6f);
+    EXPECT_NEAR(fan[1].x, 0.5f, 1e-6f) << "starts at 12 o'clock";
+    EXPECT_NEAR(fan[1].y, 0.0f, 1e-6f);
+    EXPECT_NEAR(fan.back().x, c.end.x, 1e-5f) << c.amount;
+    EXPECT_NEAR(fan.back().y, c.end.y, 1e-5f) << c.amount;
+  }
+}
+
+TEST_F(TextLayoutTest, UiItemsBatchInListOrderByTexture) {
+  std::vector<UiItem> items{
+      UiRect{{10, 20, 100, 40}, {1, 0, 0, 1}, 500},
+      UiText{.rect = {10, 20, 100, 40}, .text = "Hi", .pixelSize = 20},
+      UiRect{{0, 0, 5, 5}, {1, 1, 1, 0}},  // invisible: adds nothing
+      UiImage{{0, 0, 64, 64}, {}, TextureId{3}, FillMethod::Radial360, 0.5f},
+      UiImage{{0, 0, 64, 64}, {}, TextureId{3}, FillMethod::Horizontal, 0.0f},  // empty fill
+      UiRect{{200, 0, 10, 10}, {0, 0, 1, 1}},
+  };
+  UiMeshBuilder builder;
+  builder.build(items, *font_);
+  const auto& batches = builder.batches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].texture, TextureId{});
+  EXPECT_EQ(batches[0].vertexCount, 6u + 2 * 6u) << "rect and two glyphs";
+  EXPECT_EQ(batches[1].texture, TextureId{3});
+  EXPECT_EQ(batches[1].firstVertex, batches[0].vertexCount);
+  EXPECT_EQ(batches[2].texture, TextureId{});
+  EXPECT_EQ(batches[2].vertexCount, 6u);
+  EXPECT_EQ(batches[2].firstVertex + batches[2].vertexCount, builder.vertices().size());
+
+  const UiVertex& corner = builder.vertices()[0];
+  EXPECT_FLOAT_EQ(corner.shape.z, 20) << "corner radius clamped to half the short side";
+  for (uint32_t i = 0; i < 6; ++i) {
+    const UiVertex& v = builder.vertices()[i];
+    EXPECT_GE(v.position.x, 10);
+    EXPECT_LE(v.position.x, 110);
+    EXPECT_GE(v.position.y, 20);
+    EXPECT_LE(v.position.y, 60);
+    EXPECT_NEAR(v.local.x, v.position.x - 60, 1e-4f);
+  }
+  for (uint32_t i = batches[1].firstVertex; i < batches[1].firstVertex + batches[1].vertexCount; ++i) {
+    const UiVertex& v = builder.vertices()[i];
+    EXPECT_NEAR(v.uv.x, v.position.x / 64, 1e-5f) << "image texture spans its rect";
+  }
+}
+
+// ---------------------------------------------------------------- PNG
+
+TEST(ImagePng, WritesAPngAndReportsFailures) {
+  Image image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+  auto path = std::filesystem::temp_directory_path() / "zdrive_render_test.png";
+  std::string error;
+  ASSERT_TRUE(image.savePng(path.string(), error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  std::filesystem::remove(path);
+
+  EXPECT_FALSE(image.savePng("/nonexistent/dir/out.png", error));
+  EXPECT_NE(error.find("/nonexistent/dir/out.png"), std::string::npos);
+  EXPECT_FALSE(Image{}.savePng(path.string(), error));
+}
+
+// ---------------------------------------------------------------- window and pixels
+
+namespace {
+
+// Sets an environment variable for the scope, putting the old value back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+bool hasDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+}  // namespace
+
+TEST(RenderWindow, ReportsAMissingDisplay) {
+  ScopedEnv display("DISPLAY", ":987");
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  for (const char* driver : {"x11", "offscreen", "dummy"}) {  // the last two draw nowhere visible
+    SCOPED_TRACE(driver);
+    ScopedEnv video("SDL_VIDEODRIVER", driver);
+    std::string error;
+    EXPECT_EQ(Window::open({}, error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  }
+}
+
+TEST(RenderPixels, DrawsTheSceneAndTheUi) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
+  WindowOptions options;
+  options.hidden = true;
+  options.width = 320;
+  options.height = 240;
+  std::string error;
+  auto window = Window::open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  auto renderer = Renderer::create({}, error);
+  ASSERT_NE(renderer, nullptr) << error;
+  glm::ivec2 size = window->drawableSize();
+  ASSERT_EQ(size, glm::ivec2(320, 240));
+
+  RenderFrame frame;
+  frame.camera.position = {0, 2, -8};
+  frame.lighting.fogStart = 500;
+  frame.lighting.fogEnd = 600;
+  auto box = [](Vec3 at, float s) { return glm::scale(glm::translate(Mat4(1), at), Vec3(s)); };
+  frame.instances.push_back({MeshKind::Plane, box({0, 0, 0}, 4), {0.2f, 0.7f, 0.2f, 1}, false});
+  frame.instances.push_back({MeshKind::Box, box({0, 2, 0}, 1.5f), {0.9f, 0.1f, 0.1f, 1}});  // dead ahead
+  frame.instances.push_back({MeshKind::Sphere, box({3.5f, 2, 0}, 1.5f), {0.1f, 0.2f, 0.9f, 1}});  // camera's +X
+  for (int i = 0; i < 200; ++i)  // one instanced batch, however many
+    frame.instances.push_back({MeshKind::Box, box({-30.0f + 0.3f * i, 0.1f, 30}, 0.2f), {0.9f, 0.8f, 0.1f, 1}});
+  const ScreenRect label{10, 190, 200, 40};
+  frame.ui.push_back(UiRect{label, {1, 1, 1, 1}, 8});
+  frame.ui.push_back(UiText{label, "Total:2000", 26, {0, 0, 0, 1}, TextAlign::Center});
+
+  renderer->render(frame, size);
+  Image image = renderer->readPixels(size);
+  ASSERT_EQ(image.pixels.size(), 320u * 240 * 4);
+  auto at = [&](int x, int y) {
+    const std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4];
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  glm::ivec3 sky = at(160, 5), ahead = at(160, 120), right = at(160 + 95, 120), ground = at(40, 150);
+  EXPECT_GT(sky.b, sky.r) << "sky at the top";
+  EXPECT_GT(ahead.r, 2 * ahead.g) << "red box in the centre";
+  EXPECT_GT(right.b, 2 * right.r) << "blue sphere right of centre";
+  EXPECT_GT(ground.g, ground.r + 40) << "green ground below: the one-sided plane faces the camera";
+  EXPECT_GT(ground.g, ground.b + 40) << "green ground below: the one-sided plane faces the camera";
+
+  // The red box floats 1.25 m up; its shadow falls along the sunlight onto the ground.
+  CameraMatrices camera = CameraMatrices::of(frame.camera, 320.0f / 240);
+  Vec3 sun = glm::normalize(frame.lighting.sunDirection);
+  Vec3 shadowSpot = Vec3(0, 2, 0) + sun * (2 / -sun.y);
+  Vec3 inShadow = camera.toScreen(shadowSpot, 320, 240), inSun = camera.toScreen({0.9f, 0, -2}, 320, 240);
+  glm::ivec3 shaded = at(static_cast<int>(inShadow.x), static_cast<int>(inShadow.y));
+  glm::ivec3 lit = at(static_cast<int>(inSun.x), static_cast<int>(inSun.y));
+  EXPECT_LT(shaded.g, lit.g * 0.8f) << "shadow under the box";
+  EXPECT_GT(shaded.g, shaded.r) << "still ground, only darker";
+
+  std::set<int> colours;
+  for (size_t i = 0; i < image.pixels.size(); i += 4)
+    colours.insert((image.pixels[i] >> 4) << 8 | (image.pixels[i + 1] >> 4) << 4 | (image.pixels[i + 2] >> 4));
+  EXPECT_GE(colours.size(), 20u);
+
+  int ink = 0, paper = 0;
+  for (int y = 190 + 6; y < 230 - 6; ++y)
+    for (int x = 10 + 6; x < 210 - 6; ++x) {
+      glm::ivec3 c = at(x, y);
+      if (c.r < 100 && c.g < 100 && c.b < 100) ++ink;
+      if (c.r > 240 && c.g > 240 && c.b > 240) ++paper;
+    }
+  EXPECT_GT(ink, 150) << "the label's text drew";
+  EXPECT_GT(paper, 2000) << "on its white panel";
+
+  const RenderStats& stats = renderer->lastFrameStats();
+  EXPECT_EQ(stats.instances, 203);
+  // Sky, shadow and colour passes for three meshes (the plane casts nothing), one UI batch.
+  EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 1);
+}
