@@ -14,7 +14,7 @@
 
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/Font.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShadowFrustum.h"
@@ -231,7 +231,7 @@ TEST_F(TextLayoutTest, MeasuresAdvanceWidths) {
 
 TEST_F(TextLayoutTest, AlignsLinesInTheirRect) {
   Font& f = *font_;
-  const ScreenRect rect{100, 50, 400, 120};
+  const PixelRect rect{100, 50, 400, 120};
   const std::string text = "Total:2000";
   const float size = 32, width = f.measure(text, size);
   const float blockHeight = f.ascent(size) - f.descent(size);
@@ -390,7 +390,7 @@ TEST_F(TextLayoutTest, UiItemsBatchInListOrderByTexture) {
 // ---------------------------------------------------------------- PNG
 
 TEST(ImagePng, WritesAPngAndReportsFailures) {
-  Image image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+  PixelImage image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
   auto path = std::filesystem::temp_directory_path() / "zdrive_render_test.png";
   std::string error;
   ASSERT_TRUE(image.savePng(path.string(), error)) << error;
@@ -402,7 +402,7 @@ TEST(ImagePng, WritesAPngAndReportsFailures) {
 
   EXPECT_FALSE(image.savePng("/nonexistent/dir/out.png", error));
   EXPECT_NE(error.find("/nonexistent/dir/out.png"), std::string::npos);
-  EXPECT_FALSE(Image{}.savePng(path.string(), error));
+  EXPECT_FALSE(PixelImage{}.savePng(path.string(), error));
 }
 
 // ---------------------------------------------------------------- window and pixels
@@ -466,12 +466,12 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   frame.instances.push_back({MeshKind::Sphere, box({3.5f, 2, 0}, 1.5f), {0.1f, 0.2f, 0.9f, 1}});  // camera's +X
   for (int i = 0; i < 200; ++i)  // one instanced batch, however many
     frame.instances.push_back({MeshKind::Box, box({-30.0f + 0.3f * i, 0.1f, 30}, 0.2f), {0.9f, 0.8f, 0.1f, 1}});
-  const ScreenRect label{10, 190, 200, 40};
+  const PixelRect label{10, 190, 200, 40};
   frame.ui.push_back(UiRect{label, {1, 1, 1, 1}, 8});
   frame.ui.push_back(UiText{label, "Total:2000", 26, {0, 0, 0, 1}, TextAlign::Center});
 
   renderer->render(frame, size);
-  Image image = renderer->readPixels(size);
+  PixelImage image = renderer->readPixels(size);
   ASSERT_EQ(image.pixels.size(), 320u * 240 * 4);
   auto at = [&](int x, int y) {
     const std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4];

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   glm::ivec2 size = window->drawableSize();
   RenderFrame frame = sampleFrame(static_cast<float>(size.x), static_cast<float>(size.y));
   renderer->render(frame, size);
-  Image image = renderer->readPixels(size);
+  PixelImage image = renderer->readPixels(size);
   if (!image.savePng(argv[1], error)) {
     std::fprintf(stderr, "render_demo: %s\n", error.c_str());
     return 1;

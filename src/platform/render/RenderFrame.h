@@ -71,12 +71,12 @@ struct MeshInstance {
 };
 
 // UI coordinates are drawable pixels, origin top-left, y down.
-struct ScreenRect {
+struct PixelRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
 struct UiRect {
-  ScreenRect rect{};
+  PixelRect rect{};
   Color color{};
   float cornerRadius = 0;  // pixels
 };
@@ -88,7 +88,7 @@ enum class FillMethod {
 };
 
 struct UiImage {
-  ScreenRect rect{};
+  PixelRect rect{};
   Color color{};           // multiplies the texture
   TextureId texture{};     // default: plain white
   FillMethod fill = FillMethod::Full;
@@ -100,7 +100,7 @@ enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct UiText {
-  ScreenRect rect{};
+  PixelRect rect{};
   std::string text{};  // UTF-8; '\n' starts a new line
   float pixelSize = 32;  // em size in pixels
   Color color{};

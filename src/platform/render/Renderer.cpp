@@ -406,8 +406,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   renderUi(frame, size);
 }
 
-Image Renderer::readPixels(glm::ivec2 size) const {
-  Image image;
+PixelImage Renderer::readPixels(glm::ivec2 size) const {
+  PixelImage image;
   if (size.x <= 0 || size.y <= 0) return image;
   image.width = size.x;
   image.height = size.y;

@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/Font.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/ShaderProgram.h"
@@ -44,7 +44,7 @@ class Renderer {
   TextureId addTexture(int width, int height, const std::uint8_t* rgba);  // rows top first
 
   // Reads back the bound framebuffer (before the buffer swap), top row first, alpha 255.
-  Image readPixels(glm::ivec2 size) const;
+  PixelImage readPixels(glm::ivec2 size) const;
 
   const RenderStats& lastFrameStats() const { return stats_; }
   Font& font() { return *font_; }

@@ -24,7 +24,7 @@ std::vector<Vec2> UiMeshBuilder::fillPolygon(FillMethod method, float amount) {
   return fan;
 }
 
-void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const ScreenRect& rect, Vec2 uv0, Vec2 uv1,
+void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1,
                            Color color, float cornerRadius, TextureId texture) {
   if (unitPoints.size() < 3) return;
   if (batches_.empty() || !(batches_.back().texture == texture))
@@ -64,7 +64,7 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
                    it.color, it.cornerRadius, it.texture);
           } else {
             for (const GlyphQuad& g : font.layout(it).glyphs) {
-              ScreenRect r{g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0};
+              PixelRect r{g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0};
               addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, it.color, 0, TextureId{});
             }
           }

@@ -35,7 +35,7 @@ class UiMeshBuilder {
   static std::vector<Vec2> fillPolygon(FillMethod method, float amount);
 
  private:
-  void addFan(const std::vector<Vec2>& unitPoints, const ScreenRect& rect, Vec2 uv0, Vec2 uv1, Color color,
+  void addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
               float cornerRadius, TextureId texture);
 
   std::vector<UiVertex> vertices_;

@@ -6,7 +6,7 @@
 namespace zd {
 
 // RGBA8 pixels, top row first.
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;

@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -8,7 +8,7 @@
 
 namespace zd {
 
-bool Image::savePng(const std::string& path, std::string& error) const {
+bool PixelImage::savePng(const std::string& path, std::string& error) const {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     error = "png: empty or malformed image for " + path;
     return false;
