@@ -1,6 +1,8 @@
 #include "platform/tween/Tweener.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 
 #include "platform/core/GameObject.h"
 
@@ -27,6 +29,14 @@ const char* opName(TweenOp op) {
     case TweenOp::scaleTo: return "scaleTo";
   }
   return "?";
+}
+
+// A float as the decimal it was written as (0.05f, not 0.05000000074505806), for the trace.
+double shortest(float v) {
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf - 1, v).ptr;
+  *end = '\0';
+  return std::strtod(buf, nullptr);
 }
 
 bool alive(const TweenMotion& m) { return !m.life.expired() && !m.target->isDestroyed(); }
@@ -130,11 +140,11 @@ void Tweener::step() {
 
 void Tweener::traceRequest(const TweenMotion& m) {
   nlohmann::ordered_json f{{"object", m.target->path()}, {"op", opName(m.op)}};
-  if (m.args.x) f["x"] = *m.args.x;
-  if (m.args.y) f["y"] = *m.args.y;
-  if (m.args.z) f["z"] = *m.args.z;
-  f["time"] = m.args.time;
-  f["delay"] = m.args.delay;
+  if (m.args.x) f["x"] = shortest(*m.args.x);
+  if (m.args.y) f["y"] = shortest(*m.args.y);
+  if (m.args.z) f["z"] = shortest(*m.args.z);
+  f["time"] = shortest(m.args.time);
+  f["delay"] = shortest(m.args.delay);
   f["ease"] = Ease::name(m.args.ease);
   f["local"] = m.args.local;
   engine_.trace.emit("tween", std::move(f));
@@ -142,7 +152,9 @@ void Tweener::traceRequest(const TweenMotion& m) {
 
 void Tweener::traceEnd(const TweenMotion& m) {
   Vec3 v = m.isMove() ? m.target->transform().localPosition() : m.target->transform().localScale();
-  engine_.trace.emit("tween_end", {{"object", m.target->path()}, {"op", opName(m.op)}, {m.isMove() ? "localPosition" : "localScale", {v.x, v.y, v.z}}});
+  engine_.trace.emit("tween_end", {{"object", m.target->path()},
+                                   {"op", opName(m.op)},
+                                   {m.isMove() ? "localPosition" : "localScale", {shortest(v.x), shortest(v.y), shortest(v.z)}}});
 }
 
 ZD_ENGINE_MODULE(tween, 40, [](Engine& e) -> std::unique_ptr<Engine::Module> {
