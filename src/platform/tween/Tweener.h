@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/tween/TweenMotion.h"
+
+namespace zd {
+
+class GameObject;
+
+// The tween facility of a running engine: plays the requested motions in the Animate phase
+// of each frame on the game clock, so they stand still while the time scale is 0. A motion
+// stops when its object is destroyed, and ends exactly on its end value. When a motion begins,
+// a running motion of the same kind (move or scale) on the same object gives way to it.
+class Tweener : public Engine::Module {
+ public:
+  explicit Tweener(Engine& engine) : engine_(engine) {}
+
+  void request(GameObject& target, TweenOp op, const TweenArgs& args);
+  void step();
+
+  // The motions still waiting or running, in request order.
+  const std::vector<TweenMotion>& motions() const { return motions_; }
+
+ private:
+  void begin(TweenMotion& m);
+  void write(TweenMotion& m, double q, bool last);
+  void traceRequest(const TweenMotion& m);
+  void traceEnd(const TweenMotion& m);
+
+  Engine& engine_;
+  std::vector<TweenMotion> motions_;
+};
+
+}  // namespace zd
