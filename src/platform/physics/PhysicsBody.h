@@ -32,10 +32,11 @@ class PhysicsBody {
   bool trigger = false;
 
   std::unique_ptr<btTriangleMesh> mesh;
+  std::unique_ptr<btCollisionShape> part;   // a dynamic body's off-centre shape, inside `shape`
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> body;
 
-  Vec3 offset{0, 0, 0};     // scaled collider centre, in the object's frame
+  Vec3 offset{0, 0, 0};     // scaled collider centre, in the object's frame (0 for dynamic bodies)
   PlacementWatch watch;     // static and kinematic: when to copy the transform in
   Vec3 writtenPosition{0};  // dynamic: the local placement last written back, to spot teleports
   Quat writtenRotation{1, 0, 0, 0};

@@ -173,6 +173,15 @@ void PhysicsWorld::add(Collider& collider) {
     return;
   }
   b->offset = collider.center * scale;
+  if (dynamic && b->offset != Vec3(0)) {
+    // A moving body turns about its object's origin: an off-centre collider (a car's body above
+    // its wheels) hangs in a compound, which keeps the centre of mass low.
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBullet(b->offset)), b->shape.get());
+    b->part = std::move(b->shape);
+    b->shape = std::move(compound);
+    b->offset = Vec3(0);
+  }
 
   float mass = dynamic ? std::max(rb->mass, 0.001f) : 0.0f;
   btVector3 inertia(0, 0, 0);
