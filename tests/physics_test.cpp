@@ -172,6 +172,26 @@ TEST_F(PhysicsTest, MovedStaticColliderIsFoundAtItsNewPlace) {
   EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, StaticColliderAtRestIsNoticedWithinFourStepsOfAMove) {
+  GameObject& wall = solid("Wall", {0, 0, 10}, "box", {4, 4, 1});
+  steps(200);  // long at rest: looked at every fourth step only
+  wall.transform().setPosition({0, 0, 20});
+  RaycastHit hit;
+  int stepsTaken = 0;
+  do {
+    steps(1);
+    ++stepsTaken;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, hit));
+  } while (hit.distance < 15 && stepsTaken < 10);
+  EXPECT_LE(stepsTaken, 4);
+  for (int i = 0; i < 8; ++i) {  // moving now: followed every step
+    wall.transform().translate({0, 0, 1});
+    steps(1);
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, hit));
+    EXPECT_NEAR(hit.distance, 20.5f + i, 1e-3f);
+  }
+}
+
 TEST_F(PhysicsTest, MeshColliderIsHitOnItsTriangles) {
   engine->world.beginBatch();
   GameObject& ramp = object("Ramp");

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -17,6 +18,10 @@
 namespace zd {
 
 namespace {
+// A turn about one of the frame's axes, from radians, without normalising an axis.
+Quat aboutY(float radians) { return Quat(std::cos(radians * 0.5f), 0, std::sin(radians * 0.5f), 0); }
+Quat aboutX(float radians) { return Quat(std::cos(radians * 0.5f), std::sin(radians * 0.5f), 0, 0); }
+
 std::vector<DrivableCar*>& enabledCars() {
   static std::vector<DrivableCar*> cars;
   return cars;
@@ -53,6 +58,7 @@ bool DrivableCar::build() {
   btRigidBody* chassis = rb->bulletBody();
   if (!chassis) return false;
   chassis_ = chassis;
+  carrier_ = rb->collider();
   chassis->setActivationState(DISABLE_DEACTIVATION);
 
   btRaycastVehicle::btVehicleTuning tuning;
@@ -90,6 +96,7 @@ void DrivableCar::drop() {
   vehicle_.reset();
   raycaster_.reset();
   chassis_ = nullptr;
+  carrier_.reset();
 }
 
 float DrivableCar::forwardSpeed() const {
@@ -112,8 +119,8 @@ void DrivableCar::readControls(float& throttle, float& steer) const {
 
 void DrivableCar::fixedUpdate() {
   // The body goes when its collider is switched off alone; come back with it.
-  auto* rb = gameObject().getComponent<Rigidbody>();
-  if (!rb || rb->bulletBody() != chassis_ || !vehicle_) {
+  bool sameBody = vehicle_ && carrier_.valid() && carrier_->body() && carrier_->body()->body.get() == chassis_;
+  if (!sameBody) {
     drop();
     if (!build()) return;
   }
@@ -152,8 +159,7 @@ void DrivableCar::poseWheels() {
     Vec3 mount = toEngine(w.m_chassisConnectionPointCS);
     Transform& t = wheels[i]->transform();
     t.setLocalPosition(mount + Vec3(0, -w.m_raycastInfo.m_suspensionLength, 0));
-    t.setLocalRotation(angleAxis(glm::degrees(w.m_steering), kUp) * angleAxis(glm::degrees(w.m_rotation), kRight) *
-                       wheelRest_[i]);
+    t.setLocalRotation(aboutY(w.m_steering) * aboutX(w.m_rotation) * wheelRest_[i]);
   }
 }
 

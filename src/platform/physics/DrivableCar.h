@@ -13,6 +13,7 @@ class btRigidBody;
 
 namespace zd {
 
+class Collider;
 class GameObject;
 class VehicleRaycaster;
 
@@ -70,6 +71,7 @@ class DrivableCar : public Component {
   std::unique_ptr<VehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   btRigidBody* chassis_ = nullptr;
+  Ref<Collider> carrier_;  // the collider whose body is the chassis
   std::vector<Quat> wheelRest_;
   float steering_ = 0;
 };

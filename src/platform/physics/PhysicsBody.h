@@ -37,11 +37,10 @@ class PhysicsBody {
   std::unique_ptr<btRigidBody> body;
 
   Vec3 offset{0, 0, 0};     // scaled collider centre, in the object's frame (0 for dynamic bodies)
-  PlacementWatch watch;     // static and kinematic: when to copy the transform in
   Vec3 writtenPosition{0};  // dynamic: the local placement last written back, to spot teleports
   Quat writtenRotation{1, 0, 0, 0};
   Vec3 velocityBefore{0};   // dynamic: linear velocity before the step, for contact reports
-  size_t index = 0;         // place in the world's list of bodies
+  size_t index = 0;         // place in the world's list of its motion (watched or dynamic)
   std::vector<btActionInterface*> actions;  // vehicles driving this body
 };
 

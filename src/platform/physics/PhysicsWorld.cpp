@@ -93,11 +93,17 @@ PhysicsWorld::PhysicsWorld()
   dynamics_->setGravity(btVector3(0, -9.81f, 0));
 }
 
+template <class F>
+void PhysicsWorld::forEachBody(F&& f) {
+  for (auto& w : watched_) f(*w.body);
+  for (PhysicsBody* b : dynamic_) f(*b);
+}
+
 PhysicsWorld::~PhysicsWorld() {
-  for (PhysicsBody* b : bodies_) {
-    for (btActionInterface* a : b->actions) dynamics_->removeAction(a);
-    dynamics_->removeRigidBody(b->body.get());
-  }
+  forEachBody([&](PhysicsBody& b) {
+    for (btActionInterface* a : b.actions) dynamics_->removeAction(a);
+    dynamics_->removeRigidBody(b.body.get());
+  });
 }
 
 void PhysicsWorld::attachAction(Collider& collider, btActionInterface& action) {
@@ -108,13 +114,12 @@ void PhysicsWorld::attachAction(Collider& collider, btActionInterface& action) {
 }
 
 void PhysicsWorld::detachAction(btActionInterface& action) {
-  for (PhysicsBody* b : bodies_) {
-    auto it = std::find(b->actions.begin(), b->actions.end(), &action);
-    if (it == b->actions.end()) continue;
-    b->actions.erase(it);
+  forEachBody([&](PhysicsBody& b) {
+    auto it = std::find(b.actions.begin(), b.actions.end(), &action);
+    if (it == b.actions.end()) return;
+    b.actions.erase(it);
     dynamics_->removeAction(&action);
-    return;
-  }
+  });
 }
 
 Vec3 PhysicsWorld::gravity() const { return toEngine(dynamics_->getGravity()); }
@@ -221,8 +226,14 @@ void PhysicsWorld::add(Collider& collider) {
   placeBody(*b, true);
   dynamics_->addRigidBody(&body, group, mask);
   if (dynamic && !rb->useGravity) body.setGravity(btVector3(0, 0, 0));
-  b->index = bodies_.size();
-  bodies_.push_back(b.get());
+  if (dynamic) {
+    b->index = dynamic_.size();
+    dynamic_.push_back(b.get());
+  } else {
+    b->index = watched_.size();
+    watched_.push_back({b.get(), {}});
+    watched_.back().watch.remember(o);
+  }
   collider.body_ = std::move(b);
 }
 
@@ -231,10 +242,15 @@ void PhysicsWorld::remove(Collider& collider) {
   std::unique_ptr<PhysicsBody> b = std::move(collider.body_);
   for (btActionInterface* a : b->actions) dynamics_->removeAction(a);
   dynamics_->removeRigidBody(b->body.get());
-  PhysicsBody* last = bodies_.back();
-  bodies_[b->index] = last;
-  last->index = b->index;
-  bodies_.pop_back();
+  if (b->motion == PhysicsBody::Motion::Dynamic) {
+    dynamic_[b->index] = dynamic_.back();
+    dynamic_[b->index]->index = b->index;
+    dynamic_.pop_back();
+  } else {
+    watched_[b->index] = std::move(watched_.back());
+    watched_[b->index].body->index = b->index;
+    watched_.pop_back();
+  }
 
   std::vector<Delivery> exits;
   for (auto& c : contacts_.removeBody(b.get())) exits.emplace_back(c);
@@ -258,39 +274,47 @@ void PhysicsWorld::placeBody(PhysicsBody& b, bool resetMotion) {
   if (b.motion == PhysicsBody::Motion::Dynamic) {
     b.writtenPosition = t.localPosition();
     b.writtenRotation = t.localRotation();
-  } else {
-    b.watch.remember(b.object);
   }
 }
 
 void PhysicsWorld::syncIn() {
-  for (PhysicsBody* b : bodies_) {
-    switch (b->motion) {
-      case PhysicsBody::Motion::Static:
-        if (b->watch.changed(b->object)) {
-          placeBody(*b, true);
-          dynamics_->updateSingleAabb(b->body.get());
-        }
-        break;
-      case PhysicsBody::Motion::Kinematic:
-        if (b->watch.changed(b->object)) placeBody(*b, false);
-        break;
-      case PhysicsBody::Motion::Dynamic: {
-        const Transform& t = b->object.transform();
-        if (t.localPosition() != b->writtenPosition || t.localRotation() != b->writtenRotation) {
-          placeBody(*b, true);  // moved by the game: a teleport that keeps the velocity
-          b->body->activate(true);
-        }
-        b->velocityBefore = toEngine(b->body->getLinearVelocity());
-        break;
-      }
+  // Memory-bound: the placements are scattered, so fetch a few ahead while comparing.
+  constexpr size_t kAhead = 6;
+  ++steps_;
+  auto due = [&](size_t i) {
+    const Watched& w = watched_[i];
+    return w.stillSteps < kRestSteps || w.body->motion == PhysicsBody::Motion::Kinematic || ((i + steps_) & 3) == 0;
+  };
+  for (size_t i = 0; i < std::min(kAhead, watched_.size()); ++i)
+    if (due(i)) watched_[i].watch.prefetch();
+  for (size_t i = 0; i < watched_.size(); ++i) {
+    if (i + kAhead < watched_.size() && due(i + kAhead)) watched_[i + kAhead].watch.prefetch();
+    if (!due(i)) continue;
+    Watched& w = watched_[i];
+    if (!w.watch.changed()) {
+      if (w.stillSteps < kRestSteps) ++w.stillSteps;
+      continue;
     }
+    w.stillSteps = 0;
+    PhysicsBody& b = *w.body;
+    bool kinematic = b.motion == PhysicsBody::Motion::Kinematic;
+    placeBody(b, !kinematic);
+    if (!kinematic) dynamics_->updateSingleAabb(b.body.get());
+    w.watch.remember(b.object);
+  }
+  for (PhysicsBody* b : dynamic_) {
+    const Transform& t = b->object.transform();
+    if (t.localPosition() != b->writtenPosition || t.localRotation() != b->writtenRotation) {
+      placeBody(*b, true);  // moved by the game: a teleport that keeps the velocity
+      b->body->activate(true);
+    }
+    b->velocityBefore = toEngine(b->body->getLinearVelocity());
   }
 }
 
 void PhysicsWorld::writeBack() {
-  for (PhysicsBody* b : bodies_) {
-    if (b->motion != PhysicsBody::Motion::Dynamic || !b->body->isActive()) continue;
+  for (PhysicsBody* b : dynamic_) {
+    if (!b->body->isActive()) continue;
     const btTransform& placed = b->body->getWorldTransform();
     Quat rot = toEngine(placed.getRotation());
     Transform& t = b->object.transform();

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/PlacementWatch.h"
 #include "platform/physics/RaycastHit.h"
 
 class btBroadphaseInterface;
@@ -59,7 +61,7 @@ class PhysicsWorld {
   Vec3 gravity() const;
   void setGravity(Vec3 g);
   btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
-  size_t bodyCount() const { return bodies_.size(); }
+  size_t bodyCount() const { return watched_.size() + dynamic_.size(); }
   size_t contactCount() const { return contacts_.size(); }
 
  private:
@@ -69,13 +71,27 @@ class PhysicsWorld {
   void deliverEvents();
   void deliverExit(const ContactTracker::Contact& c);
   void placeBody(PhysicsBody& b, bool resetMotion);
+  template <class F>
+  void forEachBody(F&& f);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
-  std::vector<PhysicsBody*> bodies_;
+  // Static and kinematic bodies with what their objects' placements were when last copied in,
+  // side by side so the check before each step stays in cache; and the dynamic bodies.
+  struct Watched {
+    PhysicsBody* body;
+    PlacementWatch watch;
+    uint32_t stillSteps = 0;  // steps since its placement last changed
+  };
+  // A static body that has not moved for this many steps is looked at every fourth step only,
+  // in turn with the others; once it moves it is looked at every step again.
+  static constexpr uint32_t kRestSteps = 50;
+  uint64_t steps_ = 0;
+  std::vector<Watched> watched_;
+  std::vector<PhysicsBody*> dynamic_;
   ContactTracker contacts_;
   std::vector<ContactTracker::Contact> ended_;
   std::vector<ContactTracker::Key> began_;

@@ -4,22 +4,35 @@
 
 namespace zd {
 
+PlacementWatch::Local PlacementWatch::localOf(const GameObject& o) {
+  const Transform& t = o.transform();
+  return {t.localPosition(), t.localRotation(), t.localScale()};
+}
+
 void PlacementWatch::remember(const GameObject& object) {
-  chain_.clear();
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    const Transform& t = o->transform();
-    chain_.push_back({o, t.localPosition(), t.localRotation(), t.localScale()});
+  far_.clear();
+  size_ = 0;
+  for (const GameObject* o = &object; o; o = o->parent(), ++size_) {
+    Link l{o, localOf(*o)};
+    if (size_ < kInline)
+      near_[size_] = l;
+    else
+      far_.push_back(l);
   }
 }
 
-bool PlacementWatch::changed(const GameObject& object) const {
-  const GameObject* o = &object;
-  for (const Link& link : chain_) {
-    if (o != link.object) return true;
+void PlacementWatch::prefetch() const {
+  if (size_) __builtin_prefetch(&near_[0].object->transform());
+}
+
+bool PlacementWatch::changed() const {
+  const GameObject* o = size_ ? near_[0].object : nullptr;
+  for (size_t i = 0; i < size_; ++i, o = o->parent()) {
+    const Link& l = link(i);
+    if (o != l.object) return true;
     const Transform& t = o->transform();
-    if (t.localPosition() != link.position || t.localRotation() != link.rotation || t.localScale() != link.scale)
+    if (t.localPosition() != l.local.position || t.localRotation() != l.local.rotation || t.localScale() != l.local.scale)
       return true;
-    o = o->parent();
   }
   return o != nullptr;  // a new parent above the old root
 }
