@@ -205,7 +205,8 @@ TEST_F(GarageTest, BoardingSwitchesInTheGamesOrderForEachCar) {
     SCOPED_TRACE(car++);
     SetUp();
     SwitchLog switches(*engine);
-    (garage->*c.handler)();
+    CarsActivate& g = *garage;
+    (g.*c.handler)();
     EXPECT_EQ(switches.calls, c.switches);
   }
 }
@@ -226,7 +227,8 @@ TEST_F(GarageTest, BuyingSpendsTheStoredTotalAtThePriceOrAbove) {
       log.clear();
       Store::setInt("TotalCoins", car.price + extra);
       frames(1);
-      (garage->*car.buy)();
+      CarsActivate& g = *garage;
+      (g.*car.buy)();
       EXPECT_EQ(log, std::vector<std::string>{"Buy" + car.n});
       bool bought = extra >= 0;
       EXPECT_EQ(Store::getInt("TotalCoins"), bought ? extra : car.price + extra);

@@ -11,6 +11,8 @@ PhysicsModule::PhysicsModule(Engine& engine) : engine_(engine) {
   engine_.pointers.setWorldPicker([this](Vec2 p) { return pick(p); });
 }
 
+PhysicsModule::~PhysicsModule() { engine_.pointers.setWorldPicker(nullptr); }
+
 PhysicsModule* PhysicsModule::current() {
   Engine* e = Engine::currentOrNull();
   return e ? e->module<PhysicsModule>() : nullptr;

@@ -11,6 +11,7 @@ class GameObject;
 class PhysicsModule : public Engine::Module {
  public:
   explicit PhysicsModule(Engine& engine);
+  ~PhysicsModule() override;
 
   PhysicsWorld& world() { return world_; }
   // The object under a screen point, seen through the drawn camera; none when nothing is hit.
