@@ -56,6 +56,9 @@ Engine::Engine(EngineConfig config)
       f["value"] = std::get<std::string>(v);
     trace.emit("store_set", std::move(f));
   });
+  world.onSetActive = [this](GameObject& o, bool active) {
+    if (trace.enabled()) trace.emit("active", {{"object", o.path()}, {"value", active}});
+  };
   clock.onTimeScaleChanged([this](float s) { trace.emit("time_scale", {{"value", s}}); });
   scenes.onLoaded([this](const std::string& name) { trace.emit("scene_loaded", {{"scene", name}}); });
   scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });

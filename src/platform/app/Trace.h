@@ -13,6 +13,7 @@ class Trace {
   bool open(const std::string& path);
   bool enabled() const { return out_.is_open(); }
   void setFrame(uint64_t frame, double t) { frame_ = frame, t_ = t; }
+  double t() const { return t_; }  // the headless clock of the current frame
   void emit(const std::string& event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
  private:

@@ -14,6 +14,8 @@ GameObject::~GameObject() {
 }
 
 void GameObject::setActive(bool active) {
+  if (placed_ && !destroyed_)
+    if (World* w = World::currentOrNull()) w->setActiveCalled(*this, active);
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   if (placed_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);

@@ -104,8 +104,10 @@ void World::destroy(GameObject& object, float delay) {
 }
 
 void World::destroyNow(GameObject& object) {
+  ++unloading_;
   markDestroyed(object);
   compact();
+  --unloading_;
 }
 
 void World::flushDestroyed(double gameTime) {
@@ -123,9 +125,11 @@ void World::flushDestroyed(double gameTime) {
 }
 
 void World::destroyScene(int sceneId) {
+  ++unloading_;
   for (auto& o : objects_)
     if (o->sceneId_ == sceneId && !o->parent_ && !o->destroyed_) markDestroyed(*o);
   compact();
+  --unloading_;
 }
 
 void World::destroyAll() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class World {
   void destroyScene(int sceneId);
   void destroyAll();
   void keepAlive(GameObject& object);
+  // True while a whole scene (or everything) is being torn down at once.
+  bool unloading() const { return unloading_ > 0; }
   void setGameTime(double t) { now_ = t; }
   int activeSceneId = 0;  // scene that copies and new root objects belong to
 
@@ -52,10 +55,16 @@ class World {
   std::vector<Component*> updateList, lateUpdateList, fixedUpdateList, pendingStart;
   void dropUnused();  // removes components whose hook turned out not to be overridden
 
+  // Told of every setActive call on a live object outside scene building (the trace's `active`).
+  std::function<void(GameObject&, bool)> onSetActive;
+
   // Lifecycle plumbing used by GameObject.
   void componentAttached(Component& c);
   void activeChanged(GameObject& object, bool nowActive);
   void enabledChanged(Component& c);
+  void setActiveCalled(GameObject& object, bool active) {
+    if (onSetActive && batchDepth_ == 0) onSetActive(object, active);
+  }
 
  private:
   struct PendingDestroy {
@@ -71,6 +80,7 @@ class World {
   std::vector<PendingDestroy> pending_;
   std::vector<GameObject*> batch_;
   int batchDepth_ = 0;
+  int unloading_ = 0;
   bool anyDestroyed_ = false;
   double now_ = 0;
   World* previous_ = nullptr;

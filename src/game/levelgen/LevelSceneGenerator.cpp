@@ -1,0 +1,439 @@
+#include "game/levelgen/LevelSceneGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/levelgen/SceneJsonWriter.h"
+
+namespace game {
+
+using zd::Vec2;
+using zd::Vec3;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// Numbers as a person would write them: millimetres at most, whole ones without a point.
+json num(double v) {
+  double r = std::round(v * 1000) / 1000;
+  if (r == std::floor(r) && std::abs(r) < 1e9) return static_cast<int64_t>(r);
+  return r;
+}
+json v3(Vec3 v) { return {num(v.x), num(v.y), num(v.z)}; }
+json v2(float x, float y) { return {num(x), num(y)}; }
+json rgba(double r, double g, double b, double a = 1) { return {num(r), num(g), num(b), num(a)}; }
+
+// Puts an object's keys in the order people look for them, children last, all the way down.
+json tidy(const json& o) {
+  static const char* const first[] = {"name", "tag", "active", "position", "rotation", "scale"};
+  json out;
+  for (const char* k : first)
+    if (o.contains(k)) out[k] = o[k];
+  for (auto& [k, v] : o.items())
+    if (!out.contains(k) && k != "children") out[k] = v;
+  if (o.contains("children")) {
+    json kids = json::array();
+    for (auto& c : o["children"]) kids.push_back(tidy(c));
+    out["children"] = std::move(kids);
+  }
+  return out;
+}
+
+json node(const std::string& name, Vec3 position, Vec3 rotation = Vec3(0), Vec3 scale = Vec3(1)) {
+  json o;
+  o["name"] = name;
+  if (position != Vec3(0)) o["position"] = v3(position);
+  if (rotation != Vec3(0)) o["rotation"] = v3(rotation);
+  if (scale != Vec3(1)) o["scale"] = v3(scale);
+  return o;
+}
+json mesh(const char* shape, json color) { return {{"shape", shape}, {"color", std::move(color)}}; }
+json part(const std::string& name, Vec3 position, Vec3 scale, const char* shape, json color) {
+  json o = node(name, position, Vec3(0), scale);
+  o["mesh"] = mesh(shape, std::move(color));
+  return o;
+}
+json box(Vec3 size, Vec3 center = Vec3(0)) {
+  json c{{"shape", "box"}, {"size", v3(size)}};
+  if (center != Vec3(0)) c["center"] = v3(center);
+  return c;
+}
+json component(const char* type, json fields = json::object()) {
+  json c{{"type", type}};
+  if (!fields.empty()) c["fields"] = std::move(fields);
+  return c;
+}
+json call(const std::string& target, const std::string& method) { return {{"target", target}, {"method", method}}; }
+// A UI rectangle: offset from its anchor in the parent, in reference pixels.
+json panel(const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, bool hit = true) {
+  json o = node(name, {offset.x, offset.y, 0});
+  o["rect"] = {{"anchor", v2(anchor.x, anchor.y)}, {"size", v2(size.x, size.y)}};
+  if (!hit) o["rect"]["raycastTarget"] = false;
+  return o;
+}
+json label(const std::string& text, double fontSize, json color = rgba(1, 1, 1)) {
+  return {{"text", text}, {"fontSize", fontSize}, {"color", std::move(color)}};
+}
+
+const json kCarColours[5] = {rgba(0.85, 0.16, 0.12), rgba(0.16, 0.36, 0.86), rgba(0.95, 0.76, 0.1),
+                             rgba(0.12, 0.62, 0.32), rgba(0.46, 0.22, 0.72)};
+const json kShirts[3] = {rgba(0.82, 0.2, 0.2), rgba(0.2, 0.42, 0.86), rgba(0.26, 0.66, 0.3)};
+const json kTyre = rgba(0.1, 0.1, 0.11);
+
+// One car's look, shared by the parked model and the drivable car; the wheels stand where the
+// drivable car's suspension holds them at rest.
+constexpr float kHalfTrack = 0.78f, kAxle = 1.3f, kWheelY = 0.265f;
+const char* const kWheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+Vec3 wheelAt(int i) { return {i % 2 ? kHalfTrack : -kHalfTrack, kWheelY, i < 2 ? kAxle : -kAxle}; }
+
+json carLook(int car) {
+  json children = json::array();
+  children.push_back(part("Body", {0, 0.95f, 0}, {1.8f, 1.2f, 4.2f}, "carbody", kCarColours[car - 1]));
+  for (int i = 0; i < 4; ++i) children.push_back(part(kWheelNames[i], wheelAt(i), {0.3f, 0.76f, 0.76f}, "wheel", kTyre));
+  return children;
+}
+json chassis() { return box({1.8f, 0.8f, 4.2f}, {0, 0.8f, 0}); }
+
+}  // namespace
+
+Vec3 LevelSceneGenerator::carPlace(int car) const { return {0, 0.12f, (5 - car) * layout_.carSpacing}; }
+
+Vec3 LevelSceneGenerator::garagePoint(Vec3 local) const {
+  return layout_.garageOrigin + zd::angleAxis(layout_.garageYaw, zd::kUp) * local;
+}
+
+json LevelSceneGenerator::environment() const {
+  json o = node("Environment", Vec3(0));
+  const LevelLayout& l = layout_;
+  o["environment"] = {{"sky", rgba(l.sky.x, l.sky.y, l.sky.z)},
+                      {"sunDirection", v3(l.sunDirection)},
+                      {"sunColor", rgba(1, 0.96, 0.86)},
+                      {"ambient", rgba(0.5, 0.55, 0.62)},
+                      {"fog", rgba(l.fog.x, l.fog.y, l.fog.z)},
+                      {"fogStart", 90},
+                      {"fogEnd", num(l.fogEnd)}};
+  return o;
+}
+
+json LevelSceneGenerator::ground() const {
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (Vec2 p : layout_.road) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  Vec3 g = layout_.garageOrigin;
+  lo = glm::min(lo, Vec2(g.x, g.z)), hi = glm::max(hi, Vec2(g.x, g.z));
+  Vec2 size = hi - lo + Vec2(300), centre = (lo + hi) * 0.5f;
+  json o = node("Ground", {centre.x, -0.5f, centre.y});
+  o["collider"] = box({size.x, 1, size.y});
+  o["children"] = json::array({part("Grass", {0, 0.5f, 0}, {size.x, 1, size.y}, "plane", rgba(0.36, 0.62, 0.27))});
+  return o;
+}
+
+json LevelSceneGenerator::road() const {
+  json o = node("Road", Vec3(0));
+  json parts = json::array();
+  float half = layout_.roadWidth * 0.5f;
+  int dash = 0;
+  for (size_t i = 0; i + 1 < layout_.road.size(); ++i) {
+    Vec2 a = layout_.road[i], b = layout_.road[i + 1];
+    Vec2 d = b - a;
+    float length = glm::length(d);
+    float yaw = glm::degrees(std::atan2(d.x, d.y));
+    Vec2 mid = (a + b) * 0.5f;
+    std::string n = std::to_string(i + 1);
+    json segment = node("Segment" + n, {mid.x, 0, mid.y}, {0, yaw, 0});
+    json pieces = json::array();
+    pieces.push_back(part("Asphalt", {0, 0.01f, 0}, {layout_.roadWidth, 0.02f, length + layout_.roadWidth}, "box",
+                          rgba(0.23, 0.23, 0.25)));
+    pieces.push_back(part("EdgeLeft", {-(half - 0.4f), 0.025f, 0}, {0.2f, 0.01f, length}, "box", rgba(0.92, 0.92, 0.9)));
+    pieces.push_back(part("EdgeRight", {half - 0.4f, 0.025f, 0}, {0.2f, 0.01f, length}, "box", rgba(0.92, 0.92, 0.9)));
+    for (float s = -length * 0.5f + 4; s < length * 0.5f - 2; s += 10)
+      pieces.push_back(part("Dash" + std::to_string(++dash), {0, 0.025f, s + 1.5f}, {0.25f, 0.01f, 3}, "box",
+                            rgba(0.96, 0.9, 0.55)));
+    segment["children"] = std::move(pieces);
+    parts.push_back(std::move(segment));
+  }
+  o["children"] = std::move(parts);
+  return o;
+}
+
+json LevelSceneGenerator::trees() const {
+  json o = node("Scenery", Vec3(0));
+  json list = json::array();
+  // The garage's ground, kept clear.
+  Vec3 g0 = garagePoint({-6, 0, -6}), g1 = garagePoint({6, 0, 4 * layout_.carSpacing + 10});
+  Vec2 lo = glm::min(Vec2(g0.x, g0.z), Vec2(g1.x, g1.z)), hi = glm::max(Vec2(g0.x, g0.z), Vec2(g1.x, g1.z));
+  int n = 0;
+  for (size_t i = 0; i + 1 < layout_.road.size(); ++i) {
+    Vec2 a = layout_.road[i], b = layout_.road[i + 1];
+    Vec2 dir = glm::normalize(b - a), side(dir.y, -dir.x);
+    float length = glm::length(b - a);
+    for (float s = layout_.treeSpacing * 0.5f; s < length; s += layout_.treeSpacing) {
+      for (float sign : {-1.0f, 1.0f}) {
+        Vec2 p = a + dir * s + side * (sign * layout_.treeSetback);
+        if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y) continue;
+        json tree = node("Tree" + std::to_string(++n), {p.x, 0, p.y});
+        tree["collider"] = {{"shape", "capsule"}, {"radius", num(0.3)}, {"height", 3}, {"center", v3({0, 1.5f, 0})}};
+        tree["children"] = json::array({part("Trunk", {0, 1.2f, 0}, {0.45f, 2.4f, 0.45f}, "cylinder", rgba(0.45, 0.3, 0.18)),
+                                        part("Crown", {0, 3.5f, 0}, {2.8f, 2.8f, 2.8f}, "sphere", rgba(0.2, 0.5, 0.22))});
+        list.push_back(std::move(tree));
+      }
+    }
+  }
+  o["children"] = std::move(list);
+  return o;
+}
+
+json LevelSceneGenerator::parkedCar(int car) const {
+  json o = node("Car" + std::to_string(car), carPlace(car));
+  o["collider"] = chassis();
+  o["children"] = carLook(car);
+  return o;
+}
+
+// Every zone carries Car1Colliders (the first character, with buying). Car 2's zone also lets
+// the other two characters board: its car2colliders comes first, so for the first character
+// Car1Colliders speaks last and an unbought car 2 still shows its price, not a free ride.
+json LevelSceneGenerator::zone(int car) const {
+  Vec3 at = carPlace(car);
+  json o = node("Zone" + std::to_string(car), {-1.5f, 0, at.z});
+  o["tag"] = "Car" + std::to_string(car);
+  json c = box({9, 3, 7}, {0, 1.5f, 0});
+  c["isTrigger"] = true;
+  o["collider"] = std::move(c);
+  json components = json::array();
+  if (car == 2) components.push_back(component("car2colliders"));
+  components.push_back(component("Car1Colliders"));
+  o["components"] = std::move(components);
+  return o;
+}
+
+json LevelSceneGenerator::garage() const {
+  float span = 4 * layout_.carSpacing;
+  json o = node("Garage", layout_.garageOrigin, {0, layout_.garageYaw, 0});
+  json f;
+  for (int i = 1; i <= 5; ++i) {
+    std::string n = std::to_string(i);
+    f["Car" + n] = "Garage/Car" + n;
+  }
+  for (int i = 1; i <= 5; ++i) f["Playcar" + std::to_string(i)] = "Playcar" + std::to_string(i);
+  for (int i = 1; i <= 5; ++i) f["Selectcar" + std::to_string(i)] = "Canvas/Selectcar" + std::to_string(i);
+  f["controls"] = "Canvas/controls";
+  f["charecterui"] = "Canvas/charecterui";
+  f["Entrycollider"] = "Garage/Entrycollider";
+  f["Carcamera"] = "CarCamera";
+  f["maincamera"] = "MainCamera";
+  f["Walkcharecter1"] = "Walker";
+  for (int i = 2; i <= 5; ++i) f["Buy" + std::to_string(i)] = "Canvas/Buy" + std::to_string(i);
+  f["Totalcoins"] = "Canvas/Totalcoins";
+  for (int i = 2; i <= 5; ++i) f["Car" + std::to_string(i) + "cost"] = "Canvas/Car" + std::to_string(i) + "cost";
+  o["components"] = json::array({component("CarsActivate", std::move(f))});
+
+  json parts = json::array();
+  json pad = part("Pad", {0, 0.02f, span * 0.5f}, {9, 0.04f, span + 12}, "box", rgba(0.62, 0.62, 0.6));
+  parts.push_back(pad);
+  json wall = part("BackWall", {5, 2, span * 0.5f}, {0.4f, 4, span + 12}, "box", rgba(0.82, 0.78, 0.7));
+  wall["collider"] = box({1, 1, 1});  // scaled with the wall
+  parts.push_back(wall);
+  parts.push_back(part("Roof", {0.25f, 4.2f, span * 0.5f}, {10.5f, 0.3f, span + 12}, "box", rgba(0.72, 0.2, 0.16)));
+  for (int i = 0; i <= 5; ++i) {
+    json pillar = part("Pillar" + std::to_string(i + 1), {-4.3f, 2, (i - 0.5f) * layout_.carSpacing}, {0.4f, 4, 0.4f},
+                       "box", rgba(0.9, 0.9, 0.88));
+    pillar["collider"] = box({1, 1, 1});
+    parts.push_back(pillar);
+  }
+  json entry = node("Entrycollider", {0, 0, span + layout_.carSpacing * 0.5f + 2});
+  json trigger = box({10, 3, 1}, {0, 1.5f, 0});
+  trigger["isTrigger"] = true;
+  entry["collider"] = std::move(trigger);
+  parts.push_back(entry);
+  for (int car = 1; car <= 5; ++car) parts.push_back(parkedCar(car));
+  for (int car = 1; car <= 5; ++car) parts.push_back(zone(car));
+  o["children"] = std::move(parts);
+  return o;
+}
+
+json LevelSceneGenerator::drivableCar(int car) const {
+  std::string n = std::to_string(car);
+  json o = node("Playcar" + n, garagePoint(carPlace(car) + Vec3(0, 0.03f, 0)), {0, layout_.garageYaw, 0});
+  o["tag"] = "Player";
+  o["active"] = false;
+  o["body"] = {{"type", "dynamic"}, {"mass", 1200}, {"angularDamping", 0.3}};
+  o["collider"] = chassis();
+  json wheels = json::array();
+  for (const char* w : kWheelNames) wheels.push_back("Playcar" + n + "/" + w);
+  o["components"] = json::array({component("DrivableCar", {{"wheels", std::move(wheels)}})});
+  o["children"] = carLook(car);
+  return o;
+}
+
+// A blocky figure, feet at the origin: the animation clips swing the limbs about their pivots.
+json LevelSceneGenerator::figure(int character) const {
+  const json skin = rgba(0.95, 0.78, 0.62), trousers = rgba(0.2, 0.24, 0.42), shirt = kShirts[character - 1];
+  auto limb = [](const std::string& name, Vec3 pivot, Vec3 scale, json colour) {
+    json o = node(name, pivot);
+    o["children"] = json::array({part("Mesh", {0, -scale.y * 0.5f, 0}, scale, "limb", std::move(colour))});
+    return o;
+  };
+  json body = node("Body", Vec3(0));
+  body["children"] = json::array({
+      part("Torso", {0, 1.25f, 0}, {0.55f, 0.7f, 0.3f}, "torso", shirt),
+      part("Head", {0, 1.78f, 0}, {0.34f, 0.34f, 0.34f}, "head", skin),
+      limb("ArmL", {-0.36f, 1.55f, 0}, {0.17f, 0.64f, 0.17f}, shirt),
+      limb("ArmR", {0.36f, 1.55f, 0}, {0.17f, 0.64f, 0.17f}, shirt),
+      limb("LegL", {-0.14f, 0.9f, 0}, {0.22f, 0.9f, 0.22f}, trousers),
+      limb("LegR", {0.14f, 0.9f, 0}, {0.22f, 0.9f, 0.22f}, trousers),
+  });
+  std::string tag = "Charecter" + std::to_string(character);
+  json o = node(tag, Vec3(0));
+  o["tag"] = tag;
+  o["body"] = {{"type", "kinematic"}};
+  o["collider"] = {{"shape", "capsule"}, {"radius", 0.35}, {"height", 1.8}, {"center", v3({0, 0.9f, 0})}};
+  o["children"] = json::array({std::move(body)});
+  return o;
+}
+
+json LevelSceneGenerator::walker() const {
+  json o = node("Walker", layout_.walkStart, {0, layout_.walkYaw, 0});
+  o["animation"] = json::object();
+  o["components"] = json::array({
+      component("ThirdPersonCharacterControl", {{"walkSpeed", 3}}),
+      component("ThridPersonInput", {{"LeftJoystick", "Canvas/charecterui/Joystick"},
+                                     {"TouchField", "Canvas/charecterui/TouchField"}}),
+  });
+  json children = json::array({node("FrontTarget", {0, 0, 1}), node("BackTarget", {0, 0, -1})});
+  for (int c = 1; c <= 3; ++c) children.push_back(figure(c));
+  o["children"] = std::move(children);
+  return o;
+}
+
+json LevelSceneGenerator::cameras() const {
+  json list = json::array();
+  Vec3 behindWalker = layout_.walkStart + zd::Vec3(0, 3, 4);
+  json main = node("MainCamera", behindWalker);
+  main["camera"] = {{"fieldOfView", 60}, {"near", 0.3}, {"far", 1000}};
+  list.push_back(std::move(main));
+
+  Vec3 car1 = garagePoint(carPlace(1));
+  json car = node("CarCamera", car1 + layout_.carCameraOffset);
+  car["active"] = false;  // its first frame, which picks the car to follow, waits for boarding
+  car["camera"] = {{"fieldOfView", 60}, {"near", 0.3}, {"far", 1000}};
+  json follow;
+  if (layout_.carCamera == "newsmoothfollow")
+    follow = component("newsmoothfollow", {{"relCameraPos", v3(layout_.carCameraOffset)},
+                                           {"heightDamping", 2},
+                                           {"rotationDamping", 3}});
+  else if (layout_.carCamera == "NewFollowCamera")
+    follow = component("NewFollowCamera", {{"speed", 4}});
+  else
+    follow = component("SmooothCameraold");
+  car["components"] = json::array({std::move(follow)});
+  list.push_back(std::move(car));
+  return list;
+}
+
+json LevelSceneGenerator::gameManager() const {
+  json o = node("GameManager", Vec3(0));
+  o["components"] = json::array({component(
+      "GameplayManager",
+      {{"Charecter1", "Walker/Charecter1"}, {"Charecter2", "Walker/Charecter2"}, {"Charecter3", "Walker/Charecter3"}})});
+  return o;
+}
+
+json LevelSceneGenerator::canvas() const {
+  const std::string walk = "Canvas/charecterui#NewCharecterControls";
+  const std::string drive = "Canvas/controls#DrivingControls";
+  const std::string garage = "Garage#CarsActivate";
+  auto holdButton = [](const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, json colour, const std::string& text,
+                       const std::string& target, const std::string& down, const std::string& up) {
+    json b = panel(name, anchor, at, size);
+    b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 24}};
+    b["text"] = label(text, 30);
+    b["button"] = {{"onDown", json::array({call(target, down)})}, {"onUp", json::array({call(target, up)})}};
+    return b;
+  };
+  auto clickButton = [](const std::string& name, json colour, const std::string& text, const std::string& target,
+                        const std::string& method) {
+    json b = panel(name, {0.5f, 0}, {0, 130}, {300, 100});
+    b["active"] = false;
+    b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 28}};
+    b["text"] = label(text, 44);
+    b["button"] = {{"onClick", json::array({call(target, method)})}};
+    return b;
+  };
+
+  // On foot: a drag field for the view, the stick, and four hold buttons that walk and turn.
+  json onFoot = panel("charecterui", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
+  onFoot["components"] = json::array({component(
+      "NewCharecterControls",
+      {{"FrontMoveTarget", "Walker/FrontTarget"}, {"BackMoveTarget", "Walker/BackTarget"}, {"Charecter", "Walker"}})});
+  json field = panel("TouchField", {0.66f, 0.5f}, {0, 0}, {870, 720});
+  field["image"] = {{"color", rgba(1, 1, 1, 0)}};
+  field["components"] = json::array({component("FixedTouchField")});
+  json stick = panel("Joystick", {0, 0}, {190, 190}, {240, 240});
+  stick["image"] = {{"color", rgba(1, 1, 1, 0.22)}, {"cornerRadius", 120}};
+  stick["components"] = json::array({component("VirtualJoystick", {{"radius", 80}, {"handle", "Canvas/charecterui/Joystick/Knob"}})});
+  json knob = panel("Knob", {0.5f, 0.5f}, {0, 0}, {100, 100}, false);
+  knob["image"] = {{"color", rgba(1, 1, 1, 0.6)}, {"cornerRadius", 50}};
+  stick["children"] = json::array({std::move(knob)});
+  const json walkColour = rgba(0.1, 0.1, 0.12, 0.45);
+  onFoot["children"] = json::array({
+      std::move(field), std::move(stick),
+      holdButton("WalkFront", {1, 0}, {-190, 270}, {100, 100}, walkColour, "FWD", walk, "CarFrontMoveFunc", "CarFrontMoveStopFunc"),
+      holdButton("WalkBack", {1, 0}, {-190, 90}, {100, 100}, walkColour, "BACK", walk, "CarBackMoveFunc", "CarBackMoveStopFunc"),
+      holdButton("TurnLeft", {1, 0}, {-300, 180}, {100, 100}, walkColour, "LEFT", walk, "CarLeftMoveFunc", "CarLeftMoveStopFunc"),
+      holdButton("TurnRight", {1, 0}, {-80, 180}, {100, 100}, walkColour, "RIGHT", walk, "CarRightMoveFunc", "CarRightMoveStopFunc"),
+  });
+
+  json driving = panel("controls", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
+  driving["active"] = false;
+  driving["components"] = json::array({component("DrivingControls")});
+  driving["children"] = json::array({
+      holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "GAS", drive, "AccelerateDown", "AccelerateUp"),
+      holdButton("Brake", {1, 0}, {-340, 120}, {150, 150}, rgba(0.8, 0.22, 0.2, 0.8), "BRAKE", drive, "BrakeDown", "BrakeUp"),
+      holdButton("Left", {0, 0}, {130, 130}, {160, 160}, rgba(0.1, 0.1, 0.12, 0.5), "LEFT", drive, "LeftDown", "LeftUp"),
+      holdButton("Right", {0, 0}, {320, 130}, {160, 160}, rgba(0.1, 0.1, 0.12, 0.5), "RIGHT", drive, "RightDown", "RightUp"),
+  });
+
+  json children = json::array({std::move(onFoot), std::move(driving)});
+  for (int car = 1; car <= 5; ++car)
+    children.push_back(clickButton("Selectcar" + std::to_string(car), rgba(0.96, 0.55, 0.1, 0.95), "DRIVE", garage,
+                                   "playerbike" + std::to_string(car) + "btn"));
+  for (int car = 2; car <= 5; ++car)
+    children.push_back(clickButton("Buy" + std::to_string(car), rgba(0.2, 0.66, 0.3, 0.95), "BUY", garage,
+                                   "buy" + std::to_string(car)));
+  for (int car = 2; car <= 5; ++car) {
+    json price = panel("Car" + std::to_string(car) + "cost", {0.5f, 0}, {0, 225}, {300, 64}, false);
+    price["active"] = false;
+    price["image"] = {{"color", rgba(0.05, 0.05, 0.08, 0.6)}, {"cornerRadius", 16}};
+    price["text"] = label(kPrices[car - 2], 40, rgba(1, 0.86, 0.25));
+    children.push_back(std::move(price));
+  }
+  json total = panel("Totalcoins", {0, 1}, {190, -50}, {340, 60}, false);
+  total["text"] = label("Total:0", 38, rgba(1, 0.86, 0.25));
+  total["text"]["align"] = "left";
+  children.push_back(std::move(total));
+  // The top-right corner stays free for the shared pause and help overlays.
+
+  json o = panel("Canvas", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
+  o["children"] = std::move(children);
+  return o;
+}
+
+json LevelSceneGenerator::scene() const {
+  json objects = json::array();
+  objects.push_back(tidy(environment()));
+  for (auto& c : cameras()) objects.push_back(tidy(c));
+  objects.push_back(tidy(gameManager()));
+  objects.push_back(tidy(ground()));
+  objects.push_back(tidy(road()));
+  objects.push_back(tidy(trees()));
+  objects.push_back(tidy(garage()));
+  for (int car = 1; car <= 5; ++car) objects.push_back(tidy(drivableCar(car)));
+  objects.push_back(tidy(walker()));
+  objects.push_back(tidy(canvas()));
+  for (auto& overlay : layout_.overlays) objects.push_back({{"prefab", overlay}});
+  return {{"objects", std::move(objects)}};
+}
+
+std::string LevelSceneGenerator::text() const { return SceneJsonWriter::write(scene()); }
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "platform/app/PlacementTracer.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/ThirdPersonCharacterControl.h"
+#include "platform/render/Camera.h"
+
+namespace zd {
+
+namespace {
+double rounded(float v) { return std::round(double(v) * 1000) / 1000; }
+}  // namespace
+
+void PlacementTracer::emit(const char* role, GameObject& object) {
+  Vec3 p = object.transform().position();
+  engine_.trace.emit("placement", {{"role", role},
+                                   {"object", object.path()},
+                                   {"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}});
+}
+
+void PlacementTracer::sample() {
+  if (!engine_.trace.enabled()) return;
+  auto tick = static_cast<int64_t>(std::floor(engine_.trace.t() / kInterval + 1e-9));
+  if (tick <= lastTick_) return;
+  lastTick_ = tick;
+  if (GameObject* player = engine_.world.findWithTag("Player")) emit("player", *player);
+  for (ThirdPersonCharacterControl* c : ThirdPersonCharacterControl::active()) emit("character", c->gameObject());
+  if (Camera* camera = Camera::main()) emit("camera", camera->gameObject());
+}
+
+ZD_ENGINE_MODULE(placements, 90, [](Engine& e) -> std::unique_ptr<Engine::Module> {
+  auto m = std::make_unique<PlacementTracer>(e);
+  e.addWork(Engine::Phase::EndOfFrame, [p = m.get()] { p->sample(); });
+  return m;
+});
+
+}  // namespace zd

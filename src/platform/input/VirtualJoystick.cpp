@@ -1,0 +1,69 @@
+#include "platform/input/VirtualJoystick.h"
+
+#include "platform/app/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zd {
+
+void VirtualJoystick::onPointerDown(const PointerEvent& e) {
+  held_ = true;
+  pointerId_ = e.pointerId;
+  follow(e.position);
+}
+
+void VirtualJoystick::onPointerUp(const PointerEvent& e) {
+  if (held_ && e.pointerId == pointerId_) release();
+}
+
+void VirtualJoystick::update() {
+  if (!held_) return;
+  if (pointerId_ < 0) {
+    follow(Input::mousePosition());
+    return;
+  }
+  for (const Touch& t : Input::touches())
+    if (t.fingerId == pointerId_) return follow(t.position);
+  release();  // the finger is gone without an up on us
+}
+
+void VirtualJoystick::onDisable() {
+  if (held_) release();
+}
+
+void VirtualJoystick::follow(Vec2 p) {
+  Engine& e = Engine::current();
+  Vec2 centre = e.pointers.rectOf(gameObject()).centre();
+  float scale = RectTransform::canvasScale(e.input.screenWidth(), e.input.screenHeight());
+  Vec2 v = (p - centre) / std::max(radius * scale, 1.0f);
+  float len = glm::length(v);
+  if (len > 1) v /= len;
+  if (len < deadZone) v = {0, 0};
+  value_ = v;
+  e.input.setAxis(horizontalAxis, v.x);
+  e.input.setAxis(verticalAxis, v.y);
+  if (handle.valid()) handle->transform().setLocalPosition(Vec3(v * radius, 0));
+}
+
+void VirtualJoystick::release() {
+  held_ = false;
+  value_ = {0, 0};
+  Engine& e = Engine::current();
+  e.input.setAxis(horizontalAxis, 0);
+  e.input.setAxis(verticalAxis, 0);
+  if (handle.valid()) handle->transform().setLocalPosition({0, 0, 0});
+}
+
+void VirtualJoystick::reflect(ClassBuilder<VirtualJoystick>& c) {
+  c.field("radius", &VirtualJoystick::radius)
+      .field("deadZone", &VirtualJoystick::deadZone)
+      .field("horizontalAxis", &VirtualJoystick::horizontalAxis)
+      .field("verticalAxis", &VirtualJoystick::verticalAxis)
+      .field("handle", &VirtualJoystick::handle);
+}
+
+ZD_REGISTER_COMPONENT(VirtualJoystick);
+
+}  // namespace zd

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/app/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace zd {
+
+class GameObject;
+
+// The physics facility of an engine: one world, stepped in the physics-step phase after the
+// physics-step hooks, and the picker that turns a tap on the 3D view into an object.
+class PhysicsModule : public Engine::Module {
+ public:
+  explicit PhysicsModule(Engine& engine);
+
+  PhysicsWorld& world() { return world_; }
+  // The object under a screen point, seen through the drawn camera; none when nothing is hit.
+  GameObject* pick(Vec2 screenPoint) const;
+
+  static PhysicsModule* current();
+
+ private:
+  Engine& engine_;
+  PhysicsWorld world_;
+};
+
+}  // namespace zd

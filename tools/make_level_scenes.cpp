@@ -1,0 +1,22 @@
+// Writes the generated level scenes into the content folder:
+//   make_level_scenes [CONTENT_DIR]     (default: the source tree's content/)
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "game/levelgen/LevelSceneGenerator.h"
+
+int main(int argc, char** argv) {
+  std::filesystem::path content = argc > 1 ? argv[1] : ZDRIVE_CONTENT_DIR;
+  for (const game::LevelLayout& layout : {game::LevelLayout::level1()}) {
+    std::filesystem::path file = content / "scenes" / (layout.name + ".json");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << game::LevelSceneGenerator(layout).text();
+    if (!out) {
+      std::fprintf(stderr, "make_level_scenes: cannot write %s\n", file.string().c_str());
+      return 1;
+    }
+    std::printf("%s\n", file.string().c_str());
+  }
+  return 0;
+}
