@@ -129,7 +129,9 @@ void CarsActivate::reflect(ClassBuilder<CarsActivate>& c) {
       .method("buy2", &CarsActivate::buy2)
       .method("buy3", &CarsActivate::buy3)
       .method("buy4", &CarsActivate::buy4)
-      .method("buy5", &CarsActivate::buy5);
+      .method("buy5", &CarsActivate::buy5)
+      .method("ShowRewardedAd", &CarsActivate::ShowRewardedAd)
+      .method("ShowRewardedVideo", &CarsActivate::ShowRewardedVideo);
 }
 
 ZD_REGISTER_COMPONENT(CarsActivate);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ads/ShowResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -43,6 +44,9 @@ class CarsActivate : public zd::Component {
   void buy3();
   void buy4();
   void buy5();
+  // The top-up popup's rewarded video (game/ads/CarsActivateRewarded.cpp).
+  void ShowRewardedAd();
+  void ShowRewardedVideo();
 
   static void reflect(zd::ClassBuilder<CarsActivate>& c);
 
@@ -50,6 +54,7 @@ class CarsActivate : public zd::Component {
   void board(zd::Ref<zd::GameObject>& parked, zd::Ref<zd::GameObject>& select, zd::Ref<zd::GameObject>& drivable);
   void buy(const char* logLine, int32_t price, int32_t level, zd::Ref<zd::GameObject>& cost,
            zd::Ref<zd::GameObject>& buyControl, zd::Ref<zd::GameObject>& select);
+  void OnZelvoAdsDidFinish(const std::string& placeId, zd::ShowResult showResult);
 };
 
 }  // namespace game

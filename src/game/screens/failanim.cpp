@@ -1,5 +1,7 @@
 #include "game/screens/failanim.h"
 
+#include "game/level/CoinCollection.h"
+#include "game/screens/CoinSettlement.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
@@ -11,15 +13,23 @@ void failanim::start() {
   Tween::moveFrom(*home, {.x = -1500, .delay = 0.5f, .ease = EaseType::easeInCirc});
   Tween::moveFrom(*retry, {.x = -1500, .delay = 0.25f, .ease = EaseType::easeInCirc});
   Tween::moveFrom(*more, {.x = -1500, .delay = 0.75f, .ease = EaseType::easeInCirc});
-  // The coin settlement of the result screens follows here, in this same call, so that a
-  // missing element above also stops it. It arrives with the result-screens work.
+  // In the same call as the requests, so a missing element above also stops the settlement.
+  // No counter since the program started: nothing to settle.
+  if (CoinCollection::Instance) Levelcoins = CoinSettlement::settle(CoinCollection::Instance->Count);
+}
+
+void failanim::update() {
+  Coins->text = CoinSettlement::levelLabel(Levelcoins);
+  Totalcoins->text = CoinSettlement::totalLabel();
 }
 
 void failanim::reflect(ClassBuilder<failanim>& c) {
   c.field("Title", &failanim::Title)
       .field("home", &failanim::home)
       .field("retry", &failanim::retry)
-      .field("more", &failanim::more);
+      .field("more", &failanim::more)
+      .field("Coins", &failanim::Coins)
+      .field("Totalcoins", &failanim::Totalcoins);
 }
 
 ZD_REGISTER_COMPONENT(failanim);

@@ -4,6 +4,7 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/ads/HouseInterstitialService.h"
+#include "platform/ads/HouseRewardedVideoService.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 
@@ -24,14 +25,18 @@ AdsModule::AdsModule(const Engine& engine) {
   Ads::setAdUnitId(settings_.interstitialAdUnitId);
   Ads::setDeveloperPageAddress(settings_.developerPageAddress);
   Ads::setRewardedVideoGameId(settings_.rewardedVideoGameId);
-  if (settings_.adService == "house")
+  if (settings_.adService == "house") {
     Ads::useInterstitial(std::make_shared<HouseInterstitialService>(settings_.houseAdLoadSeconds, settings_.developerPageAddress));
-  else
+    Ads::useRewardedVideo(std::make_shared<HouseRewardedVideoService>());
+  } else {
     Ads::useInterstitial(nullptr);
+    Ads::useRewardedVideo(nullptr);
+  }
 }
 
 AdsModule::~AdsModule() {
   Ads::useInterstitial(nullptr);
+  Ads::useRewardedVideo(nullptr);
   Ads::setAdUnitId({});
   Ads::setDeveloperPageAddress({});
   Ads::setRewardedVideoGameId({});

@@ -1,0 +1,22 @@
+#include "game/level/CoinCollection.h"
+
+#include <string>
+
+namespace game {
+
+using namespace zd;
+
+void CoinCollection::start() {
+  Instance = std::static_pointer_cast<CoinCollection>(shared_from_this());
+  Count = 0;
+}
+
+void CoinCollection::update() { CountText->text = std::to_string(Count); }
+
+void CoinCollection::reflect(ClassBuilder<CoinCollection>& c) {
+  c.field("CountText", &CoinCollection::CountText).field("Count", &CoinCollection::Count);
+}
+
+ZD_REGISTER_COMPONENT(CoinCollection);
+
+}  // namespace game
