@@ -42,7 +42,7 @@ LevelLayout LevelLayout::level3() {
 LevelLayout LevelLayout::level4() {
   LevelLayout l;
   l.name = "Level4";
-  l.road = {{0, -40}, {0, 130}, {50, 220}, {-10, 320}, {50, 420}, {-10, 520}, {50, 620}, {50, 740}, {-40, 860}, {-40, 1060}};
+  l.road = {{0, -40}, {0, 130}, {50, 220}, {-10, 320}, {50, 420}, {-10, 520}, {50, 620}, {50, 740}, {-40, 860}, {-40, 1180}};
   l.cornerRadius = 45;
   l.failZones = {380, 700, 950};
   l.zombieSpacing = 38;
