@@ -198,6 +198,13 @@ TEST_P(EveryLevel, ZombiesStandOnTheRoadAndSomeWalkPathsAcrossIt) {
     onRoad += fromRoad(o.transform().position()) < layout.roadWidth * 0.5f;
   }
   EXPECT_FALSE(at("BloodTemplate")->activeSelf());
+  // The walkers are on their way.
+  std::vector<std::pair<GameObject*, Vec3>> moving;
+  for (game::PlayerHit* z : hits)
+    if (z->gameObject().getComponent<game::moveobject>() || z->gameObject().getComponent<game::MoveObject>())
+      moving.emplace_back(&z->gameObject(), z->transform().position());
+  frames(60);
+  for (auto& [o, was] : moving) EXPECT_GT(glm::distance(o->transform().position(), was), 0.5f) << o->path();
   EXPECT_GE(walkers, 1);
   EXPECT_GE(straight, 1);
   EXPECT_GE(onRoad, int(hits.size()) - walkers - straight);

@@ -157,6 +157,7 @@ TEST_F(PathTest, TheStraightMoverHeadsForItsTargetWithoutTurningAndStopsOnIt) {
 TEST_F(PathTest, TheGizmoKeyDrawsEachPathAsLinesAndSpheresInItsColour) {
   GameObject& host = object("Debug");
   auto& gizmos = host.addComponent<game::PathGizmos>();
+  gizmos.lift = 0;
   frames(1);
   EXPECT_FALSE(gizmos.showing());
   engine->addWork(Engine::Phase::Input, [this] {

@@ -39,7 +39,9 @@ void PathGizmos::show() {
   drawing_ = &root;
   int n = 0;
   for (const waypathfollow::Drawing& d : drawings) {
+    const Vec3 up(0, lift, 0);
     for (auto [from, to] : d.lines) {
+      from += up, to += up;
       GameObject& line = meshPart(root, "Line" + std::to_string(++n), "box", d.color);
       line.transform().setPosition((from + to) * 0.5f);
       line.transform().setRotation(lookRotation(to - from));
@@ -47,7 +49,7 @@ void PathGizmos::show() {
     }
     for (Vec3 at : d.spheres) {
       GameObject& sphere = meshPart(root, "Sphere" + std::to_string(++n), "sphere", d.color);
-      sphere.transform().setPosition(at);
+      sphere.transform().setPosition(at + up);
       sphere.transform().setLocalScale(Vec3(2 * waypathfollow::kSphereRadius));
     }
   }
@@ -59,7 +61,7 @@ void PathGizmos::hide() {
 }
 
 void PathGizmos::reflect(ClassBuilder<PathGizmos>& c) {
-  c.field("toggleKey", &PathGizmos::toggleKey).field("lineWidth", &PathGizmos::lineWidth);
+  c.field("toggleKey", &PathGizmos::toggleKey).field("lineWidth", &PathGizmos::lineWidth).field("lift", &PathGizmos::lift);
 }
 
 ZD_REGISTER_COMPONENT(PathGizmos);

@@ -15,6 +15,7 @@ class PathGizmos : public zd::Component {
  public:
   std::string toggleKey = "g";
   float lineWidth = 0.08f;
+  float lift = 0.1f;  // drawn this far above the waypoints, so paths on the ground stay in sight
 
   void update() override;
   void show();
