@@ -85,6 +85,12 @@ TEST_F(OutcomeTest, TheFailPanelHidesOnTheFirstFrameAndShowsForThePlayerOnly) {
   EXPECT_TRUE(panel.activeSelf()) << "stays shown";
   EXPECT_EQ(engine->clock.timeScale(), 1.0f);
   EXPECT_TRUE(loaded.empty());
+  // The level goes on: the finish still wins it.
+  GameObject& finish = object("Finish");
+  finish.tag = "Finish";
+  finish.addComponent<game::LevelFinishTag>().onTriggerEnter(*player);
+  frames(61);
+  EXPECT_EQ(loaded, std::vector<std::string>{"Win"});
 }
 
 TEST_F(OutcomeTest, TheHealthBarFillsWithTheHealthAndLoadsFailWhileItIsUsedUp) {
