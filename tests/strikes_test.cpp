@@ -113,14 +113,15 @@ TEST_F(StrikeTest, EachEntryOfThePlayerStrikesAndTheFirstRemovalRemovesTheZombie
       EXPECT_EQ(counter->Count, c.coins);
       EXPECT_EQ(label->text, std::to_string(c.coins));
     }
+    Ref<GameObject> alive(zombie);  // the object is freed once it is removed
     while (engine->clock.time() < first + 2 - 1e-6) {
-      EXPECT_FALSE(zombie->isDestroyed()) << engine->clock.time() - first;
+      EXPECT_TRUE(alive.valid()) << engine->clock.time() - first;
       frames(1);
     }
     frames(1);
-    EXPECT_EQ(zombie->isDestroyed(), c.removedAt2s);
+    EXPECT_EQ(!alive.valid(), c.removedAt2s);
     frames(120);
-    EXPECT_EQ(zombie->isDestroyed(), c.removedAt2s);
+    EXPECT_EQ(!alive.valid(), c.removedAt2s);
   }
 }
 
@@ -166,8 +167,9 @@ TEST_F(StrikeTest, ThePlayerTriggersTheZombieThroughThePhysicsWorld) {
   steps(40);  // through the volume and out the other side, falling less than a metre on the way
   EXPECT_EQ(std::count(log.begin(), log.end(), "Player Enter"), 1);
   EXPECT_EQ(counter->Count, 10);
+  Ref<GameObject> alive(&volume);
   steps(80);
-  EXPECT_TRUE(volume.isDestroyed());
+  EXPECT_FALSE(alive.valid());
 }
 
 class ZombieContactTest : public PhysicsFixture {};
@@ -183,9 +185,10 @@ TEST_F(ZombieContactTest, DestzombieGoesOnlyWhenItCollidesWithAnEnemy) {
     Collision c;
     c.gameObject = &other;
     self.getComponent<game::destzombie>()->onCollisionEnter(c);
-    EXPECT_FALSE(self.isDestroyed()) << "removed at the end of the frame, not at once";
+    Ref<GameObject> alive(&self);
+    EXPECT_TRUE(alive.valid()) << "removed at the end of the frame, not at once";
     frames(1);
-    EXPECT_EQ(self.isDestroyed(), std::string(tag) == "Enemy");
+    EXPECT_EQ(!alive.valid(), std::string(tag) == "Enemy");
   }
 }
 
