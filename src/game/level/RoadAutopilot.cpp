@@ -35,16 +35,16 @@ void RoadAutopilot::press(Button& b, bool down) {
   if (b.held == down) return;
   if (!down) {
     // Lift the finger where it went down, even if the button has gone since.
-    engine_.input.touch(b.finger, TouchPhase::Ended, engine_.input.mousePosition());
-    engine_.pointers.pointerUp(b.finger, engine_.input.mousePosition());
+    engine_.input.touch(b.finger, TouchPhase::Ended, b.at);
+    engine_.pointers.pointerUp(b.finger, b.at);
     b.held = false;
     return;
   }
   GameObject* o = engine_.pointers.findUiObject(b.name);
   if (!o) return;
-  Vec2 p = engine_.pointers.rectOf(*o).centre();
-  engine_.input.touch(b.finger, TouchPhase::Began, p);
-  engine_.pointers.pointerDown(b.finger, p);
+  b.at = engine_.pointers.rectOf(*o).centre();
+  engine_.input.touch(b.finger, TouchPhase::Began, b.at);
+  engine_.pointers.pointerDown(b.finger, b.at);
   b.held = true;
 }
 

@@ -31,6 +31,7 @@ class RoadAutopilot : public zd::Engine::Module {
     const char* name;
     int finger;
     bool held = false;
+    zd::Vec2 at{0, 0};  // where the finger is down
   };
   void press(Button& b, bool down);
   void releaseAll();
