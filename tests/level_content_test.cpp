@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "game/levelgen/LevelSceneGenerator.h"
+#include "game/levelgen/RoadLine.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
@@ -252,3 +253,26 @@ TEST_P(EveryLevel, TheRoadIsClearToTheFinishAndTheFailZonesLieBesideIt) {
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 6), [](const auto& info) {
   return "Level" + std::to_string(info.param);
 });
+
+// A corner is rounded into an arc of the radius, turning the right way; the line's length
+// is the two straights less the arc's tangents plus the arc.
+TEST(RoadLine, RoundsACornerIntoAnArcOfItsRadius) {
+  struct Case {
+    Vec2 end;
+    Vec2 centre;  // of the arc
+  } cases[] = {{{100, 100}, {20, 80}}, {{-100, 100}, {-20, 80}}};  // a right turn, a left turn
+  for (auto& c : cases) {
+    game::RoadLine line({{0, 0}, {0, 100}, c.end}, 20);
+    EXPECT_NEAR(line.length(), 80 + 80 + 3.14159265f * 20 / 2, 0.2f);
+    int onArc = 0;
+    for (Vec2 p : line.points()) {
+      if (p.y < 80.01f || std::abs(p.x) > 19.99f) continue;
+      ++onArc;
+      EXPECT_NEAR(glm::distance(p, c.centre), 20, 1e-3) << p.x << "," << p.y;
+    }
+    EXPECT_GE(onArc, 10);  // sampled every 5 degrees
+    EXPECT_NEAR(line.yawAt(0), 0, 1e-3);
+    EXPECT_NEAR(line.yawAt(line.length()), c.end.x > 0 ? 90 : -90, 1e-3);
+    EXPECT_NEAR(line.distanceTo({0, 100}), 20 * (std::sqrt(2.0f) - 1), 0.05f) << "the corner is cut";
+  }
+}

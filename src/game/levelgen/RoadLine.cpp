@@ -87,13 +87,4 @@ float RoadLine::distanceTo(Vec2 p, float* along) const {
   return best;
 }
 
-float RoadLine::turnWithin(float s, float ahead) const {
-  float base = yawAt(s), most = 0;
-  for (float x = s; x <= s + ahead; x += 2) {
-    float d = std::abs(std::remainder(yawAt(x) - base, 360.0f));
-    most = std::max(most, d);
-  }
-  return most;
-}
-
 }  // namespace game

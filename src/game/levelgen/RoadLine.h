@@ -19,8 +19,6 @@ class RoadLine {
   float yawAt(float s) const;           // degrees, 0 along +Z, 90 along +X
   // Shortest distance from p to the line, and how far along the line the nearest point is.
   float distanceTo(zd::Vec2 p, float* along = nullptr) const;
-  // The largest turn of the direction, in degrees, between s and s + ahead.
-  float turnWithin(float s, float ahead) const;
 
  private:
   size_t segmentAt(float s) const;
