@@ -5,7 +5,21 @@
 
 #include "EngineFixture.h"
 #include "game/level/CarsActivate.h"
+#include "game/level/CharecterDowncollder.h"
+#include "game/level/CoinCollection.h"
+#include "game/level/CrashDamage.h"
+#include "game/level/Failtag.h"
+#include "game/level/LevelFinishTag.h"
+#include "game/level/MoveObjectStraight.h"
+#include "game/level/PlayerHit.h"
+#include "game/level/moveobject.h"
+#include "game/level/playerHealthbar.h"
+#include "game/level/waypathfollow.h"
+#include "platform/anim/AnimationPlayer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "game/levelgen/LevelSceneGenerator.h"
+#include "game/levelgen/RoadLine.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
@@ -21,12 +35,27 @@ std::string slurp(const std::filesystem::path& p) {
 }
 }  // namespace
 
-// The committed scene is the generator's output: regenerate with `make_level_scenes`.
-TEST(LevelContent, CommittedLevel1IsWhatTheGeneratorWrites) {
-  std::string committed = slurp(std::filesystem::path(ZDRIVE_CONTENT_DIR) / "scenes" / "Level1.json");
-  ASSERT_FALSE(committed.empty());
-  EXPECT_TRUE(committed == game::LevelSceneGenerator(game::LevelLayout::level1()).text())
-      << "content/scenes/Level1.json is stale: run build/release/make_level_scenes";
+// The committed scenes are the generator's output: regenerate with `make_level_scenes`.
+TEST(LevelContent, CommittedLevelsAreWhatTheGeneratorWrites) {
+  for (const game::LevelLayout& layout : game::LevelLayout::all()) {
+    std::string committed = slurp(std::filesystem::path(ZDRIVE_CONTENT_DIR) / "scenes" / (layout.name + ".json"));
+    ASSERT_FALSE(committed.empty()) << layout.name;
+    EXPECT_TRUE(committed == game::LevelSceneGenerator(layout).text())
+        << "content/scenes/" << layout.name << ".json is stale: run build/release/make_level_scenes";
+  }
+}
+
+TEST(LevelContent, TheFiveLevelsHaveDifferentRoadsOfDifferentLengths) {
+  auto layouts = game::LevelLayout::all();
+  ASSERT_EQ(layouts.size(), 5u);
+  std::vector<float> lengths;
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    EXPECT_EQ(layouts[i].name, "Level" + std::to_string(i + 1));
+    lengths.push_back(game::LevelSceneGenerator(layouts[i]).roadLine().length());
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(layouts[i].road, layouts[j].road);
+  }
+  for (size_t i = 1; i < lengths.size(); ++i) EXPECT_GT(lengths[i], lengths[i - 1] + 50) << "a longer road each level";
+
 }
 
 class Level1Content : public EngineFixture {
@@ -86,5 +115,164 @@ TEST_F(Level1Content, EveryCharacterReachesACarItCanBoard) {
     frames(3);
     EXPECT_TRUE(at(c.offered)->activeSelf());
     EXPECT_FALSE(at("Canvas/Buy2")->activeSelf());
+  }
+}
+
+// Every level, loaded and through its first frames: what the game's rules and the autopilot
+// expect to find in it.
+class EveryLevel : public EngineFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    makeEngine(ZDRIVE_CONTENT_DIR);
+    layout = game::LevelLayout::all()[GetParam() - 1];
+    engine->start(layout.name);
+    frames(2);
+  }
+  void TearDown() override {
+    game::CarsActivate::instance.reset();
+    game::CoinCollection::Instance.reset();
+    EngineFixture::TearDown();
+  }
+  GameObject* at(const std::string& path) { return engine->world.findByPath(path, 1); }
+  template <class T>
+  std::vector<T*> all() {
+    std::vector<T*> out;
+    for (auto& o : engine->world.objects())
+      for (T* c : o->getComponents<T>()) out.push_back(c);
+    return out;
+  }
+  float fromRoad(Vec3 p) { return game::LevelSceneGenerator(layout).roadLine().distanceTo({p.x, p.z}); }
+
+  game::LevelLayout layout;
+};
+
+TEST_P(EveryLevel, HasOneCounterAHealthBarTheGarageAndTheSharedOverlays) {
+  auto counters = all<game::CoinCollection>();
+  ASSERT_EQ(counters.size(), 1u);
+  EXPECT_EQ(game::CoinCollection::Instance.get(), counters[0]);
+  EXPECT_EQ(at("Canvas/CoinCounter")->getComponent<Text>()->text, "0");
+  auto bars = all<game::playerHealthbar>();
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_FLOAT_EQ(bars[0]->HealthBar->fillAmount, 1);
+  EXPECT_EQ(bars[0]->HealthBar->fillMethod, "horizontal");
+
+  // The garage, at the path the shared popups call it by.
+  GameObject* garage = at(game::LevelSceneGenerator::kGaragePath);
+  ASSERT_TRUE(garage && garage->getComponent<game::CarsActivate>());
+  EXPECT_EQ(game::CarsActivate::instance.raw(), garage->getComponent<game::CarsActivate>());
+  EXPECT_EQ(garage->getComponent<game::CarsActivate>()->PlusPopup.raw(), at("TopUpPopup"));
+  for (const char* shared : {"TopUpPopup", "PlusButton", "PauseOverlay", "HelpOverlay"}) EXPECT_TRUE(at(shared)) << shared;
+  EXPECT_FALSE(at("TopUpPopup")->activeSelf());
+
+  for (int car = 1; car <= 5; ++car) {
+    GameObject* c = at("Playcar" + std::to_string(car));
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->getComponent<game::CrashDamage>());
+    auto* respawn = c->getComponent<game::CharecterDowncollder>();
+    ASSERT_TRUE(respawn);
+    EXPECT_EQ(respawn->spawnpoint.raw(), at("RespawnPoint"));
+  }
+  EXPECT_EQ(at("FallCatcher")->tag, "Cube");
+  EXPECT_LT(at("FallCatcher")->transform().position().y, -10);
+}
+
+TEST_P(EveryLevel, ZombiesStandOnTheRoadAndSomeWalkPathsAcrossIt) {
+  auto hits = all<game::PlayerHit>();
+  ASSERT_GE(hits.size(), 15u);
+  int walkers = 0, straight = 0, onRoad = 0;
+  for (game::PlayerHit* z : hits) {
+    GameObject& o = z->gameObject();
+    auto* trigger = o.getComponent<Collider>();
+    ASSERT_TRUE(trigger && trigger->isTrigger) << o.path();
+    EXPECT_EQ(z->Charanim->getComponent<AnimationPlayer>()->clips, (std::vector<std::string>{"Idle", "Walking", "Death"}));
+    EXPECT_EQ(z->Blood.raw(), at("BloodTemplate"));
+    EXPECT_EQ(z->Zombieshit, "hit");
+    if (auto* follow = o.getComponent<game::moveobject>()) {
+      ++walkers;
+      EXPECT_GE(follow->pathtofollow->pathobjs.size(), 2u);
+      EXPECT_GT(follow->speed, 0);
+    }
+    if (auto* mover = o.getComponent<game::MoveObject>()) {
+      ++straight;
+      EXPECT_TRUE(mover->target.valid());
+    }
+    onRoad += fromRoad(o.transform().position()) < layout.roadWidth * 0.5f;
+  }
+  EXPECT_FALSE(at("BloodTemplate")->activeSelf());
+  // The walkers are on their way.
+  std::vector<std::pair<GameObject*, Vec3>> moving;
+  for (game::PlayerHit* z : hits)
+    if (z->gameObject().getComponent<game::moveobject>() || z->gameObject().getComponent<game::MoveObject>())
+      moving.emplace_back(&z->gameObject(), z->transform().position());
+  frames(60);
+  for (auto& [o, was] : moving) EXPECT_GT(glm::distance(o->transform().position(), was), 0.5f) << o->path();
+  EXPECT_GE(walkers, 1);
+  EXPECT_GE(straight, 1);
+  EXPECT_GE(onRoad, int(hits.size()) - walkers - straight);
+}
+
+// Nothing solid stands on the road, so a car that keeps to it meets only zombies and the
+// finish; the fail zones lie well off it.
+TEST_P(EveryLevel, TheRoadIsClearToTheFinishAndTheFailZonesLieBesideIt) {
+  for (Collider* c : all<Collider>()) {
+    GameObject& o = c->gameObject();
+    const std::string path = o.path();
+    bool ownOrGround = o.name == "Ground" || path.rfind("Playcar", 0) == 0 || path.rfind("Walker", 0) == 0;
+    bool garage = path.rfind("Garage/", 0) == 0;  // beside the road's start, before the route joins it
+    if (c->isTrigger || ownOrGround || garage) continue;
+    EXPECT_GT(fromRoad(o.transform().position()), layout.roadWidth * 0.5f + 1.5f) << o.path();
+  }
+  auto fails = all<game::Failtag>();
+  ASSERT_EQ(fails.size(), layout.failZones.size());
+  for (game::Failtag* f : fails) {
+    EXPECT_EQ(f->Levelfail.raw(), at("Canvas/Levelfail"));
+    EXPECT_GT(fromRoad(f->transform().position()), layout.roadWidth * 0.5f + 10) << f->gameObject().path();
+  }
+  EXPECT_FALSE(at("Canvas/Levelfail")->activeSelf());
+  EXPECT_FALSE(at("Canvas/Levelfail")->getComponent<RectTransform>()->raycastTarget) << "driving goes on under it";
+
+  GameObject* finish = at("Finish");
+  ASSERT_TRUE(finish);
+  EXPECT_EQ(finish->tag, "Finish");
+  EXPECT_TRUE(finish->getComponent<game::LevelFinishTag>());
+  EXPECT_TRUE(finish->getComponent<Collider>()->isTrigger);
+  EXPECT_LT(fromRoad(finish->transform().position()), 0.01f);
+
+  // The route starts at car 1 and runs past the finish.
+  auto* route = at("RoadPath")->getComponent<game::waypathfollow>();
+  ASSERT_GE(route->pathobjs.size(), 10u);
+  EXPECT_LT(glm::distance(route->pathobjs.front()->transform().position(), at("Playcar1")->transform().position()), 0.5f);
+  float finishAlong = 0, endAlong = 0;
+  auto line = game::LevelSceneGenerator(layout).roadLine();
+  line.distanceTo({finish->transform().position().x, finish->transform().position().z}, &finishAlong);
+  Vec3 end = route->pathobjs.back()->transform().position();
+  line.distanceTo({end.x, end.z}, &endAlong);
+  EXPECT_GT(endAlong, finishAlong + 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 6), [](const auto& info) {
+  return "Level" + std::to_string(info.param);
+});
+
+// A corner is rounded into an arc of the radius, turning the right way; the line's length
+// is the two straights less the arc's tangents plus the arc.
+TEST(RoadLine, RoundsACornerIntoAnArcOfItsRadius) {
+  struct Case {
+    Vec2 end;
+    Vec2 centre;  // of the arc
+  } cases[] = {{{100, 100}, {20, 80}}, {{-100, 100}, {-20, 80}}};  // a right turn, a left turn
+  for (auto& c : cases) {
+    game::RoadLine line({{0, 0}, {0, 100}, c.end}, 20);
+    EXPECT_NEAR(line.length(), 80 + 80 + 3.14159265f * 20 / 2, 0.2f);
+    int onArc = 0;
+    for (Vec2 p : line.points()) {
+      if (p.y < 80.01f || std::abs(p.x) > 19.99f) continue;
+      ++onArc;
+      EXPECT_NEAR(glm::distance(p, c.centre), 20, 1e-3) << p.x << "," << p.y;
+    }
+    EXPECT_GE(onArc, 10);  // sampled every 5 degrees
+    EXPECT_NEAR(line.yawAt(0), 0, 1e-3);
+    EXPECT_NEAR(line.yawAt(line.length()), c.end.x > 0 ? 90 : -90, 1e-3);
+    EXPECT_NEAR(line.distanceTo({0, 100}), 20 * (std::sqrt(2.0f) - 1), 0.05f) << "the corner is cut";
   }
 }

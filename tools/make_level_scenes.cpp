@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   std::filesystem::path content = argc > 1 ? argv[1] : ZDRIVE_CONTENT_DIR;
-  for (const game::LevelLayout& layout : {game::LevelLayout::level1()}) {
+  for (const game::LevelLayout& layout : game::LevelLayout::all()) {
     std::filesystem::path file = content / "scenes" / (layout.name + ".json");
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << game::LevelSceneGenerator(layout).text();

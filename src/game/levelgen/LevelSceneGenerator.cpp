@@ -96,7 +96,28 @@ json chassis() { return box({1.8f, 0.8f, 4.2f}, {0, 0.8f, 0}); }
 
 }  // namespace
 
+LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout)
+    : layout_(std::move(layout)), line_(layout_.road, layout_.cornerRadius) {}
+
 Vec3 LevelSceneGenerator::carPlace(int car) const { return {0, 0.12f, (5 - car) * layout_.carSpacing}; }
+
+float LevelSceneGenerator::finishAt() const { return line_.length() - layout_.finishBeforeEnd; }
+
+Vec3 LevelSceneGenerator::roadPoint(float s, float offset) const {
+  Vec2 p = line_.pointAt(s) + line_.sideAt(s) * offset;
+  return {p.x, 0, p.y};
+}
+
+int LevelSceneGenerator::failSide(float s) const {
+  float turn = std::remainder(line_.yawAt(s + 50) - line_.yawAt(s - 50), 360.0f);
+  return turn > 5 ? -1 : 1;  // a right-hand bend throws a car off to the left
+}
+
+bool LevelSceneGenerator::nearGarage(Vec3 p, float margin) const {
+  Vec3 g0 = garagePoint({-6 - margin, 0, -6 - margin}), g1 = garagePoint({6 + margin, 0, 4 * layout_.carSpacing + 10 + margin});
+  Vec2 lo = glm::min(Vec2(g0.x, g0.z), Vec2(g1.x, g1.z)), hi = glm::max(Vec2(g0.x, g0.z), Vec2(g1.x, g1.z));
+  return p.x > lo.x && p.x < hi.x && p.z > lo.y && p.z < hi.y;
+}
 
 Vec3 LevelSceneGenerator::garagePoint(Vec3 local) const {
   return layout_.garageOrigin + zd::angleAxis(layout_.garageYaw, zd::kUp) * local;
@@ -123,7 +144,8 @@ json LevelSceneGenerator::ground() const {
   Vec2 size = hi - lo + Vec2(300), centre = (lo + hi) * 0.5f;
   json o = node("Ground", {centre.x, -0.5f, centre.y});
   o["collider"] = box({size.x, 1, size.y});
-  o["children"] = json::array({part("Grass", {0, 0.5f, 0}, {size.x, 1, size.y}, "plane", rgba(0.36, 0.62, 0.27))});
+  const Vec3& c = layout_.grass;
+  o["children"] = json::array({part("Grass", {0, 0.5f, 0}, {size.x, 1, size.y}, "plane", rgba(c.x, c.y, c.z))});
   return o;
 }
 
@@ -132,8 +154,9 @@ json LevelSceneGenerator::road() const {
   json parts = json::array();
   float half = layout_.roadWidth * 0.5f;
   int dash = 0;
-  for (size_t i = 0; i + 1 < layout_.road.size(); ++i) {
-    Vec2 a = layout_.road[i], b = layout_.road[i + 1];
+  const auto& points = line_.points();
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    Vec2 a = points[i], b = points[i + 1];
     Vec2 d = b - a;
     float length = glm::length(d);
     float yaw = glm::degrees(std::atan2(d.x, d.y));
@@ -170,6 +193,7 @@ json LevelSceneGenerator::trees() const {
       for (float sign : {-1.0f, 1.0f}) {
         Vec2 p = a + dir * s + side * (sign * layout_.treeSetback);
         if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y) continue;
+        if (line_.distanceTo(p) < layout_.treeSetback - 1) continue;  // the inside of a bend
         json tree = node("Tree" + std::to_string(++n), {p.x, 0, p.y});
         tree["collider"] = {{"shape", "capsule"}, {"radius", num(0.3)}, {"height", 3}, {"center", v3({0, 1.5f, 0})}};
         tree["children"] = json::array({part("Trunk", {0, 1.2f, 0}, {0.45f, 2.4f, 0.45f}, "cylinder", rgba(0.45, 0.3, 0.18)),
@@ -208,7 +232,7 @@ json LevelSceneGenerator::zone(int car) const {
 
 json LevelSceneGenerator::garage() const {
   float span = 4 * layout_.carSpacing;
-  json o = node("Garage", layout_.garageOrigin, {0, layout_.garageYaw, 0});
+  json o = node(kGaragePath, layout_.garageOrigin, {0, layout_.garageYaw, 0});
   json f;
   for (int i = 1; i <= 5; ++i) {
     std::string n = std::to_string(i);
@@ -225,6 +249,7 @@ json LevelSceneGenerator::garage() const {
   for (int i = 2; i <= 5; ++i) f["Buy" + std::to_string(i)] = "Canvas/Buy" + std::to_string(i);
   f["Totalcoins"] = "Canvas/Totalcoins";
   for (int i = 2; i <= 5; ++i) f["Car" + std::to_string(i) + "cost"] = "Canvas/Car" + std::to_string(i) + "cost";
+  f["PlusPopup"] = "TopUpPopup";  // the shared top-up prefab's panel
   o["components"] = json::array({component("CarsActivate", std::move(f))});
 
   json parts = json::array();
@@ -260,14 +285,16 @@ json LevelSceneGenerator::drivableCar(int car) const {
   o["collider"] = chassis();
   json wheels = json::array();
   for (const char* w : kWheelNames) wheels.push_back("Playcar" + n + "/" + w);
-  o["components"] = json::array({component("DrivableCar", {{"wheels", std::move(wheels)}})});
+  o["components"] = json::array({component("DrivableCar", {{"wheels", std::move(wheels)}}), component("CrashDamage"),
+                                 component("CharecterDowncollder", {{"spawnpoint", "RespawnPoint"}})});
   o["children"] = carLook(car);
   return o;
 }
 
+namespace {
+
 // A blocky figure, feet at the origin: the animation clips swing the limbs about their pivots.
-json LevelSceneGenerator::figure(int character) const {
-  const json skin = rgba(0.95, 0.78, 0.62), trousers = rgba(0.2, 0.24, 0.42), shirt = kShirts[character - 1];
+json figureBody(const json& skin, const json& shirt, const json& trousers) {
   auto limb = [](const std::string& name, Vec3 pivot, Vec3 scale, json colour) {
     json o = node(name, pivot);
     o["children"] = json::array({part("Mesh", {0, -scale.y * 0.5f, 0}, scale, "limb", std::move(colour))});
@@ -282,12 +309,18 @@ json LevelSceneGenerator::figure(int character) const {
       limb("LegL", {-0.14f, 0.9f, 0}, {0.22f, 0.9f, 0.22f}, trousers),
       limb("LegR", {0.14f, 0.9f, 0}, {0.22f, 0.9f, 0.22f}, trousers),
   });
+  return body;
+}
+
+}  // namespace
+
+json LevelSceneGenerator::figure(int character) const {
   std::string tag = "Charecter" + std::to_string(character);
   json o = node(tag, Vec3(0));
   o["tag"] = tag;
   o["body"] = {{"type", "kinematic"}};
   o["collider"] = {{"shape", "capsule"}, {"radius", 0.35}, {"height", 1.8}, {"center", v3({0, 0.9f, 0})}};
-  o["children"] = json::array({std::move(body)});
+  o["children"] = json::array({figureBody(rgba(0.95, 0.78, 0.62), kShirts[character - 1], rgba(0.2, 0.24, 0.42))});
   return o;
 }
 
@@ -334,7 +367,218 @@ json LevelSceneGenerator::gameManager() const {
   json o = node("GameManager", Vec3(0));
   o["components"] = json::array({component(
       "GameplayManager",
-      {{"Charecter1", "Walker/Charecter1"}, {"Charecter2", "Walker/Charecter2"}, {"Charecter3", "Walker/Charecter3"}})});
+      {{"Charecter1", "Walker/Charecter1"}, {"Charecter2", "Walker/Charecter2"}, {"Charecter3", "Walker/Charecter3"}}),
+      component("PathGizmos")});
+  return o;
+}
+
+namespace {
+
+// A small, fixed draw for each level: the same layout gives the same level every time.
+class Draw {
+ public:
+  explicit Draw(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+  float unit() {  // 0 ≤ x < 1
+    state_ = state_ * 1664525u + 1013904223u;
+    return float(state_ >> 8) / float(1u << 24);
+  }
+  float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
+  int below(int n) { return std::min(n - 1, int(unit() * float(n))); }
+
+ private:
+  uint32_t state_;
+};
+
+const json kZombieSkin = rgba(0.55, 0.7, 0.45), kZombieTrousers = rgba(0.28, 0.25, 0.2);
+const json kZombieShirts[3] = {rgba(0.45, 0.35, 0.3), rgba(0.35, 0.4, 0.5), rgba(0.5, 0.45, 0.25)};
+const json kPathColours[3] = {rgba(1, 0.3, 0.3), rgba(0.3, 0.7, 1), rgba(0.8, 0.4, 1)};
+
+}  // namespace
+
+// The route a driver takes: out of the garage from car 1's place, then along the road's
+// centre line to its end, past the finish.
+json LevelSceneGenerator::roadPath() const {
+  json o = node("RoadPath", Vec3(0));
+  o["components"] = json::array({component("waypathfollow", {{"raycolor", rgba(1, 0.85, 0.1)}})});
+  Vec3 start = garagePoint(carPlace(1));
+  Vec3 out = garagePoint(carPlace(1) + Vec3(0, 0, 14));
+  std::vector<Vec3> points{{start.x, 0, start.z}, {out.x, 0, out.z}};
+  float joinAt = 0;
+  line_.distanceTo({out.x, out.z}, &joinAt);
+  for (float s = joinAt + 18; s < line_.length(); s += 10) points.push_back(roadPoint(s, 0));
+  points.push_back(roadPoint(line_.length(), 0));
+  json children = json::array();
+  for (size_t i = 0; i < points.size(); ++i) children.push_back(node("W" + std::to_string(i + 1), points[i]));
+  o["children"] = std::move(children);
+  return o;
+}
+
+// Copied onto a zombie at each strike, at chest height.
+json LevelSceneGenerator::bloodTemplate() const {
+  json o = node("BloodTemplate", Vec3(0));
+  o["active"] = false;
+  const json red = rgba(0.62, 0.02, 0.02);
+  json drops = json::array({part("Burst", Vec3(0), Vec3(0.55f), "sphere", red)});
+  const Vec3 at[5] = {{0.35f, 0.2f, 0.1f}, {-0.3f, 0.25f, -0.15f}, {0.1f, -0.3f, 0.3f}, {-0.15f, 0.4f, 0.3f}, {0.25f, -0.1f, -0.35f}};
+  for (int i = 0; i < 5; ++i) drops.push_back(part("Drop" + std::to_string(i + 1), at[i], Vec3(0.16f), "sphere", red));
+  for (auto& d : drops) d["mesh"]["castShadows"] = false;
+  o["children"] = std::move(drops);
+  return o;
+}
+
+// Groups of zombies stand on the road; every `walkerEvery`th group is a single zombie walking
+// across it, on a waypoint path or straight to a point on the far side.
+void LevelSceneGenerator::zombies(json& zombies, json& paths, json& targets) const {
+  zombies = node("Zombies", Vec3(0));
+  paths = node("ZombiePaths", Vec3(0));
+  targets = node("ZombieTargets", Vec3(0));
+  json zs = json::array(), ps = json::array(), ts = json::array();
+  Draw draw(layout_.seed);
+  int n = 0, group = 0, walkers = 0;
+  auto zombie = [&](Vec3 at, float yaw, const char* clip) {
+    std::string name = "Zombie" + std::to_string(++n);
+    json z = node(name, at, {0, yaw, 0});
+    z["tag"] = "Enemy";
+    json trigger = box({1.3f, 2, 1.3f}, {0, 1, 0});
+    trigger["isTrigger"] = true;
+    z["collider"] = std::move(trigger);
+    z["components"] = json::array({component("PlayerHit", {{"Charanim", "Zombies/" + name + "/Figure"},
+                                                           {"Blood", "BloodTemplate"},
+                                                           {"Zombieshit", "hit"}})});
+    json figure = node("Figure", Vec3(0));
+    figure["animation"] = {{"clip", clip}};
+    figure["children"] = json::array({figureBody(kZombieSkin, kZombieShirts[n % 3], kZombieTrousers)});
+    z["children"] = json::array({std::move(figure)});
+    return z;
+  };
+  float half = layout_.roadWidth * 0.5f;
+  for (float s = layout_.zombiesFrom; s < finishAt() - 25; s += layout_.zombieSpacing, ++group) {
+    float yaw = line_.yawAt(s) + 180;  // facing the oncoming car
+    if (layout_.walkerEvery > 0 && (group + 1) % layout_.walkerEvery == 0) {
+      int side = draw.unit() < 0.5f ? -1 : 1;
+      if (walkers++ % 2 == 0) {
+        // Zig-zags across the road on a waypoint path, and stays at its last waypoint.
+        std::string name = "Path" + std::to_string(walkers);
+        json path = node(name, Vec3(0));
+        path["components"] = json::array({component("waypathfollow", {{"raycolor", kPathColours[walkers % 3]}})});
+        json points = json::array();
+        for (int k = 0; k < 5; ++k)
+          points.push_back(node("W" + std::to_string(k + 1), roadPoint(s + 9 * k, (k % 2 ? -side : side) * (half + 2))));
+        path["children"] = std::move(points);
+        ps.push_back(std::move(path));
+        json z = zombie(roadPoint(s, side * (half + 2)), line_.yawAt(s) + (side > 0 ? -90 : 90), "Walking");
+        z["body"] = {{"type", "kinematic"}};
+        z["components"].push_back(component("moveobject", {{"pathtofollow", "ZombiePaths/" + name + "#waypathfollow"},
+                                                            {"speed", num(draw.between(1.2, 1.8))},
+                                                            {"rotationspeed", 5},
+                                                            {"pathname", name}}));
+        zs.push_back(std::move(z));
+      } else {
+        // Walks straight over to a point on the far side, without turning.
+        std::string name = "Target" + std::to_string(walkers);
+        ts.push_back(node(name, roadPoint(s + 6, -side * (half + 6))));
+        json z = zombie(roadPoint(s, side * (half + 6)), line_.yawAt(s) + (side > 0 ? -90 : 90), "Walking");
+        z["body"] = {{"type", "kinematic"}};
+        z["components"].push_back(component("MoveObject", {{"target", "ZombieTargets/" + name}, {"speed", num(draw.between(0.8, 1.2))}}));
+        zs.push_back(std::move(z));
+      }
+      continue;
+    }
+    int count = 1 + draw.below(3);
+    for (int k = 0; k < count; ++k) {
+      float along = s + draw.between(-4, 4), offset = draw.between(-2.2f, 2.2f);
+      zs.push_back(zombie(roadPoint(along, offset), yaw + draw.between(-25, 25), "Idle"));
+    }
+  }
+  zombies["children"] = std::move(zs);
+  paths["children"] = std::move(ps);
+  targets["children"] = std::move(ts);
+}
+
+// Crates and barriers just off the road, sides alternating: hard to hit by staying on the
+// road, hard on the car when hit.
+json LevelSceneGenerator::obstacles() const {
+  json o = node("Obstacles", Vec3(0));
+  json list = json::array();
+  int n = 0, side = 1;
+  for (float s = layout_.zombiesFrom - 40; s < finishAt() - 30; s += layout_.obstacleSpacing, side = -side) {
+    Vec3 at = roadPoint(s, side * layout_.obstacleSetback);
+    if (nearGarage(at, 4)) continue;
+    bool crate = (n % 2) == 0;
+    std::string name = (crate ? "Crate" : "Barrier") + std::to_string(++n);
+    json ob = node(name, at, {0, line_.yawAt(s), 0});
+    Vec3 size = crate ? Vec3(1.6f) : Vec3(0.6f, 1, 3);
+    ob["collider"] = box(size, {0, size.y * 0.5f, 0});
+    ob["children"] = json::array({part("Mesh", {0, size.y * 0.5f, 0}, size, "box",
+                                       crate ? rgba(0.6, 0.42, 0.22) : rgba(0.9, 0.2, 0.15))});
+    list.push_back(std::move(ob));
+  }
+  o["children"] = std::move(list);
+  return o;
+}
+
+// A swamp on the outside of a bend: driving into it shows the fail panel; the wreck in it
+// stops the car camera.
+json LevelSceneGenerator::failZones() const {
+  json o = node("FailZones", Vec3(0));
+  json list = json::array();
+  int n = 0;
+  for (float s : layout_.failZones) {
+    std::string name = "FailZone" + std::to_string(++n);
+    json zone = node(name, roadPoint(s, failSide(s) * 23), {0, line_.yawAt(s), 0});
+    json trigger = box({14, 3, 26}, {0, 1.5f, 0});
+    trigger["isTrigger"] = true;
+    zone["collider"] = std::move(trigger);
+    zone["components"] = json::array({component("Failtag", {{"Levelfail", "Canvas/Levelfail"}})});
+    json water = part("Water", {0, 0.03f, 0}, {14, 1, 26}, "plane", rgba(0.16, 0.28, 0.22));
+    json wreck = node("Wreck", {0, 0, 4}, {0, 35, 0});
+    wreck["collider"] = box({2, 1.2f, 4}, {0, 0.6f, 0});
+    wreck["components"] = json::array({component("Destroymenuplayer", {{"car", "CarCamera"}})});
+    wreck["children"] = json::array({part("Mesh", {0, 0.6f, 0}, {2, 1.2f, 4}, "carbody", rgba(0.42, 0.3, 0.22))});
+    zone["children"] = json::array({std::move(water), std::move(wreck)});
+    list.push_back(std::move(zone));
+  }
+  o["children"] = std::move(list);
+  return o;
+}
+
+json LevelSceneGenerator::finish() const {
+  float s = finishAt(), half = layout_.roadWidth * 0.5f;
+  json o = node("Finish", roadPoint(s, 0), {0, line_.yawAt(s), 0});
+  o["tag"] = "Finish";
+  json trigger = box({layout_.roadWidth + 8, 4, 2}, {0, 2, 0});
+  trigger["isTrigger"] = true;
+  o["collider"] = std::move(trigger);
+  o["components"] = json::array({component("LevelFinishTag")});
+  json parts = json::array({
+      part("PostLeft", {-(half + 1.5f), 2.5f, 0}, {0.4f, 5, 0.4f}, "box", rgba(0.95, 0.95, 0.95)),
+      part("PostRight", {half + 1.5f, 2.5f, 0}, {0.4f, 5, 0.4f}, "box", rgba(0.95, 0.95, 0.95)),
+      part("Line", {0, 0.03f, 0}, {layout_.roadWidth, 0.01f, 1.2f}, "box", rgba(0.96, 0.96, 0.96)),
+  });
+  for (int k = 0; k < 8; ++k) {
+    float w = (layout_.roadWidth + 3) / 8;
+    parts.push_back(part("Banner" + std::to_string(k + 1), {-(half + 1.5f) + w * (k + 0.5f), 4.7f, 0}, {w, 0.8f, 0.15f}, "box",
+                         k % 2 ? rgba(0.08, 0.08, 0.08) : rgba(0.96, 0.96, 0.96)));
+  }
+  o["children"] = std::move(parts);
+  return o;
+}
+
+// Where a car that fell off the world comes back: on the road just past the garage.
+json LevelSceneGenerator::respawn() const {
+  Vec3 at = roadPoint(layout_.zombiesFrom - 30, 0) + Vec3(0, 1, 0);
+  return node("RespawnPoint", at);
+}
+
+json LevelSceneGenerator::fallCatcher() const {
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (Vec2 p : line_.points()) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  Vec2 size = hi - lo + Vec2(1200), centre = (lo + hi) * 0.5f;
+  json o = node("FallCatcher", {centre.x, -40, centre.y});
+  o["tag"] = "Cube";
+  json trigger = box({size.x, 10, size.y});
+  trigger["isTrigger"] = true;
+  o["collider"] = std::move(trigger);
   return o;
 }
 
@@ -411,6 +655,32 @@ json LevelSceneGenerator::canvas() const {
   total["text"] = label("Total:0", 38, rgba(1, 0.86, 0.25));
   total["text"]["align"] = "left";
   children.push_back(std::move(total));
+
+  json counter = panel("CoinCounter", {0, 1}, {190, -115}, {340, 60}, false);
+  counter["text"] = label("0", 38, rgba(1, 0.86, 0.25));
+  counter["text"]["align"] = "left";
+  counter["components"] = json::array({component("CoinCollection", {{"CountText", "Canvas/CoinCounter#Text"}})});
+  json coin = panel("CoinIcon", {0, 0.5f}, {-24, 0}, {36, 36}, false);
+  coin["image"] = {{"color", rgba(1, 0.8, 0.15)}, {"cornerRadius", 18}};
+  counter["children"] = json::array({std::move(coin)});
+  children.push_back(std::move(counter));
+
+  json health = panel("HealthBar", {0.5f, 1}, {0, -42}, {420, 30}, false);
+  health["image"] = {{"color", rgba(0.08, 0.08, 0.1, 0.7)}, {"cornerRadius", 10}};
+  health["components"] = json::array({component("playerHealthbar", {{"HealthBar", "Canvas/HealthBar/Fill#Image"}})});
+  json fill = panel("Fill", {0.5f, 0.5f}, {0, 0}, {410, 20}, false);
+  fill["image"] = {{"color", rgba(0.3, 0.85, 0.3)}, {"fillMethod", "horizontal"}, {"cornerRadius", 6}};
+  health["children"] = json::array({std::move(fill)});
+  children.push_back(std::move(health));
+
+  // Shown by the fail zones; the level goes on under it, so it takes no touches.
+  json fail = panel("Levelfail", {0.5f, 1}, {0, -150}, {620, 130}, false);
+  fail["image"] = {{"color", rgba(0.75, 0.1, 0.08, 0.85)}, {"cornerRadius", 24}};
+  fail["text"] = label("LEVEL FAILED", 56);
+  json hint = panel("FailHint", {0.5f, 0}, {0, 22}, {600, 34}, false);
+  hint["text"] = label("You ran into the swamp", 26, rgba(1, 0.9, 0.85));
+  fail["children"] = json::array({std::move(hint)});
+  children.push_back(std::move(fail));
   // The top-right corner stays free for the shared pause and help overlays.
 
   json o = panel("Canvas", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
@@ -425,10 +695,22 @@ json LevelSceneGenerator::scene() const {
   objects.push_back(tidy(gameManager()));
   objects.push_back(tidy(ground()));
   objects.push_back(tidy(road()));
+  objects.push_back(tidy(roadPath()));
   objects.push_back(tidy(trees()));
   objects.push_back(tidy(garage()));
   for (int car = 1; car <= 5; ++car) objects.push_back(tidy(drivableCar(car)));
   objects.push_back(tidy(walker()));
+  objects.push_back(tidy(bloodTemplate()));
+  json zombieList, paths, targets;
+  zombies(zombieList, paths, targets);
+  objects.push_back(tidy(zombieList));
+  objects.push_back(tidy(paths));
+  objects.push_back(tidy(targets));
+  objects.push_back(tidy(obstacles()));
+  objects.push_back(tidy(failZones()));
+  objects.push_back(tidy(finish()));
+  objects.push_back(tidy(respawn()));
+  objects.push_back(tidy(fallCatcher()));
   objects.push_back(tidy(canvas()));
   for (auto& overlay : layout_.overlays) objects.push_back({{"prefab", overlay}});
   return {{"objects", std::move(objects)}};

@@ -1,0 +1,20 @@
+#include "game/level/Destroymenuplayer.h"
+
+#include "game/cameras/newsmoothfollow.h"
+#include "platform/core/Collision.h"
+
+namespace game {
+
+using namespace zd;
+
+void Destroymenuplayer::onCollisionEnter(const Collision& collision) {
+  if (collision.gameObject->tag != "Player") return;
+  Ref<newsmoothfollow> follow(car->getComponent<newsmoothfollow>());
+  follow->setEnabled(false);
+}
+
+void Destroymenuplayer::reflect(ClassBuilder<Destroymenuplayer>& c) { c.field("car", &Destroymenuplayer::car); }
+
+ZD_REGISTER_COMPONENT(Destroymenuplayer);
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/level/LevelFinishTag.h"
+
+#include "platform/core/Collision.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
+
+namespace game {
+
+using namespace zd;
+
+void LevelFinishTag::onCollisionEnter(const Collision& collision) { reached(*collision.gameObject); }
+void LevelFinishTag::onTriggerEnter(GameObject& other) { reached(other); }
+
+// Every contact schedules its own call; the first one that runs replaces the scene, and the
+// others go with it.
+void LevelFinishTag::reached(const GameObject& other) {
+  if (other.tag != "Player") return;
+  if (gameObject().tag != "Finish") return;
+  schedule("Calltocompleted", kDelaySeconds);
+}
+
+void LevelFinishTag::Calltocompleted() { Scenes::load("Win"); }
+
+void LevelFinishTag::reflect(ClassBuilder<LevelFinishTag>& c) {
+  c.method("Calltocompleted", &LevelFinishTag::Calltocompleted);
+}
+
+ZD_REGISTER_COMPONENT(LevelFinishTag);
+
+}  // namespace game
