@@ -67,7 +67,7 @@ class StrikeTest : public TracedFixture {
   CoinCollection* counter = nullptr;
 };
 
-TEST_F(StrikeTest, EachEntryOfThePlayerStrikesAndTheFirstRemovalRemovesTheZombie) {
+TEST_F(StrikeTest, TheFirstEntryOfThePlayerStrikesOnceAndRemovesTheZombieTwoSecondsLater) {
   struct Case {
     const char* name;
     std::vector<const char*> entries;  // one a quarter second apart: "car" or "walker"
@@ -77,9 +77,9 @@ TEST_F(StrikeTest, EachEntryOfThePlayerStrikesAndTheFirstRemovalRemovesTheZombie
     bool removedAt2s;  // two seconds after the first entry
   } cases[] = {
       {"first contact", {"car"}, true, 1, 10, true},
-      {"repeated contacts", {"car", "car", "car"}, true, 3, 30, true},
+      {"repeated contacts", {"car", "car", "car"}, true, 1, 10, true},
       {"another object", {"walker", "walker"}, true, 0, 0, false},
-      {"no counter registered", {"car", "car"}, false, 2, 0, false},
+      {"no counter registered", {"car", "car"}, false, 1, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,9 @@ using namespace zd;
 
 void PlayerHit::onTriggerEnter(GameObject& other) {
   if (other.tag != "Player") return;
+  // A zombie is struck once: the car's further contacts in its last two seconds pay nothing.
+  if (struck_) return;
+  struck_ = true;
   Log::write("Player Enter");
   AnimationPlayer::of(*Charanim).play("Death");
 

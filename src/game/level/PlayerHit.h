@@ -10,7 +10,7 @@ namespace game {
 
 // A zombie's strike: the driven car entering its trigger plays the death, shows a copy of the
 // blood effect on it, plays the hit sound, credits 10 coins to the level counter and to the
-// stored total, and removes the zombie two seconds later. Every further entry strikes again.
+// stored total, and removes the zombie two seconds later. Later entries change nothing.
 class PlayerHit : public zd::Component {
  public:
   static constexpr int32_t kCoins = 10;
@@ -28,7 +28,8 @@ class PlayerHit : public zd::Component {
  private:
   void Destroyme() {}  // declared by the game; does nothing
 
-  zd::Ref<zd::GameObject> Effectparticle;  // the blood copy of the latest strike
+  zd::Ref<zd::GameObject> Effectparticle;  // the blood copy of the strike
+  bool struck_ = false;
 };
 
 }  // namespace game
