@@ -9,30 +9,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
 
 namespace zd {
 
 namespace {
-
-// A UI element; a coloured one takes pointers, a label alone lets them through.
-GameObject& element(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                    std::optional<Color> color) {
-  GameObject& o = World::current().create(name, parent);
-  o.transform().setLocalPosition({offset.x, offset.y, 0});
-  auto& rect = o.addComponent<RectTransform>();
-  rect.anchor = anchor;
-  rect.size = size;
-  rect.raycastTarget = color.has_value();
-  if (color) o.addComponent<Image>().color = *color;
-  return o;
-}
-
-void label(GameObject& o, const std::string& text, float fontSize, Color color) {
-  auto& t = o.addComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-}
 
 void callOnClick(GameObject& o, HouseInterstitialCard& card, const std::string& method) {
   ButtonAction a;
@@ -49,22 +30,22 @@ HouseInterstitialCard& HouseInterstitialCard::show(const std::string& address) {
   constexpr float w = RectTransform::kReferenceWidth, h = RectTransform::kReferenceHeight;
   // The backdrop is far larger than the reference screen, so it covers any aspect ratio and
   // no tap reaches the game beneath.
-  GameObject& root = element(kObjectName, nullptr, centre, {0, 0}, {w * 4, h * 4}, Color{0.02f, 0.03f, 0.06f, 0.92f});
+  GameObject& root = UiBuilder::element(kObjectName, nullptr, centre, {0, 0}, {w * 4, h * 4}, Color{0.02f, 0.03f, 0.06f, 0.92f});
   World::current().keepAlive(root);
   root.getComponent<RectTransform>()->sortOrder = kSortOrder;
   auto& card = root.addComponent<HouseInterstitialCard>();
   card.address = address;
 
-  GameObject& panel = element("AdCard", &root, centre, {0, 0}, {880, 540}, Color{0.98f, 0.76f, 0.16f, 1});
-  GameObject& title = element("AdTitle", &panel, centre, {0, 170}, {760, 110}, std::nullopt);
-  label(title, "MORE GAMES", 72, {0.1f, 0.08f, 0.06f, 1});
-  GameObject& body = element("AdText", &panel, centre, {0, 40}, {760, 120}, std::nullopt);
-  label(body, "More roads, more cars, more zombies from the same garage.", 34, {0.1f, 0.08f, 0.06f, 1});
-  GameObject& openButton = element("AdOpen", &panel, centre, {0, -150}, {460, 120}, Color{0.12f, 0.55f, 0.22f, 1});
-  label(openButton, "SEE OUR GAMES", 44, {1, 1, 1, 1});
+  GameObject& panel = UiBuilder::element("AdCard", &root, centre, {0, 0}, {880, 540}, Color{0.98f, 0.76f, 0.16f, 1});
+  GameObject& title = UiBuilder::element("AdTitle", &panel, centre, {0, 170}, {760, 110}, std::nullopt);
+  UiBuilder::label(title, "MORE GAMES", 72, {0.1f, 0.08f, 0.06f, 1});
+  GameObject& body = UiBuilder::element("AdText", &panel, centre, {0, 40}, {760, 120}, std::nullopt);
+  UiBuilder::label(body, "More roads, more cars, more zombies from the same garage.", 34, {0.1f, 0.08f, 0.06f, 1});
+  GameObject& openButton = UiBuilder::element("AdOpen", &panel, centre, {0, -150}, {460, 120}, Color{0.12f, 0.55f, 0.22f, 1});
+  UiBuilder::label(openButton, "SEE OUR GAMES", 44, {1, 1, 1, 1});
   callOnClick(openButton, card, "Open");
-  GameObject& closeButton = element("AdClose", &panel, {1, 1}, {-60, -60}, {96, 96}, Color{0.15f, 0.15f, 0.15f, 1});
-  label(closeButton, "X", 52, {1, 1, 1, 1});
+  GameObject& closeButton = UiBuilder::element("AdClose", &panel, {1, 1}, {-60, -60}, {96, 96}, Color{0.15f, 0.15f, 0.15f, 1});
+  UiBuilder::label(closeButton, "X", 52, {1, 1, 1, 1});
   callOnClick(closeButton, card, "Close");
   return card;
 }

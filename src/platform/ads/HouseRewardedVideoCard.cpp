@@ -1,4 +1,5 @@
 #include "platform/ads/HouseRewardedVideoCard.h"
+#include "platform/ui/UiBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,32 +20,11 @@ namespace {
 constexpr float kScreenWidth = 880;            // the clip's frame inside the card
 constexpr float kCarWidth = 120, kCarMargin = 60;  // the car drives from one side of it to the other
 
-// A UI element; a coloured one takes pointers, a label alone lets them through.
-GameObject& element(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                    std::optional<Color> color) {
-  GameObject& o = World::current().create(name, parent);
-  o.transform().setLocalPosition({offset.x, offset.y, 0});
-  auto& rect = o.addComponent<RectTransform>();
-  rect.anchor = anchor;
-  rect.size = size;
-  rect.raycastTarget = color.has_value();
-  if (color) o.addComponent<Image>().color = *color;
-  return o;
-}
-
 // Part of the clip: drawn, but no target for pointers.
 GameObject& decoration(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size, Color color) {
-  GameObject& o = element(name, parent, anchor, offset, size, color);
+  GameObject& o = UiBuilder::element(name, parent, anchor, offset, size, color);
   o.getComponent<RectTransform>()->raycastTarget = false;
   return o;
-}
-
-Text& label(GameObject& o, const std::string& text, float fontSize, Color color) {
-  auto& t = o.addComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-  return t;
 }
 
 float carX(float progress) {
@@ -59,7 +39,7 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   constexpr float w = RectTransform::kReferenceWidth, h = RectTransform::kReferenceHeight;
   // The backdrop is far larger than the reference screen, so it covers any aspect ratio and
   // no tap reaches the game beneath while the video plays.
-  GameObject& root = element(kObjectName, nullptr, centre, {0, 0}, {w * 4, h * 4}, Color{0.01f, 0.01f, 0.02f, 0.96f});
+  GameObject& root = UiBuilder::element(kObjectName, nullptr, centre, {0, 0}, {w * 4, h * 4}, Color{0.01f, 0.01f, 0.02f, 0.96f});
   World::current().keepAlive(root);
   root.getComponent<RectTransform>()->sortOrder = kSortOrder;
   auto& card = root.addComponent<HouseRewardedVideoCard>();
@@ -69,8 +49,8 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
 
   GameObject& panel = decoration("VideoCard", &root, centre, {0, 0}, {960, 580}, {0.08f, 0.09f, 0.12f, 1});
   panel.getComponent<Image>()->cornerRadius = 28;
-  GameObject& title = element("VideoTitle", &panel, centre, {0, 235}, {800, 70}, std::nullopt);
-  label(title, testMode ? "TEST VIDEO" : "REWARDED VIDEO", 46, {1, 0.84f, 0.2f, 1});
+  GameObject& title = UiBuilder::element("VideoTitle", &panel, centre, {0, 235}, {800, 70}, std::nullopt);
+  UiBuilder::label(title, testMode ? "TEST VIDEO" : "REWARDED VIDEO", 46, {1, 0.84f, 0.2f, 1});
 
   // The clip: a car driving along a road, from one side to the other over the video's length.
   GameObject& clip = decoration("VideoScreen", &panel, centre, {0, 45}, {kScreenWidth, 290}, {0.36f, 0.62f, 0.88f, 1});
@@ -88,12 +68,12 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   fill.fillMethod = "horizontal";
   card.progress_ = fill;
 
-  GameObject& countdown = element("VideoCountdown", &panel, centre, {-190, -215}, {480, 70}, std::nullopt);
-  card.countdown_ = label(countdown, "", 40, {1, 1, 1, 1});
+  GameObject& countdown = UiBuilder::element("VideoCountdown", &panel, centre, {-190, -215}, {480, 70}, std::nullopt);
+  card.countdown_ = UiBuilder::label(countdown, "", 40, {1, 1, 1, 1});
 
-  GameObject& skip = element("VideoSkip", &panel, centre, {320, -215}, {220, 96}, Color{0.3f, 0.3f, 0.34f, 1});
+  GameObject& skip = UiBuilder::element("VideoSkip", &panel, centre, {320, -215}, {220, 96}, Color{0.3f, 0.3f, 0.34f, 1});
   skip.getComponent<Image>()->cornerRadius = 24;
-  label(skip, "SKIP", 44, {1, 1, 1, 1});
+  UiBuilder::label(skip, "SKIP", 44, {1, 1, 1, 1});
   ButtonAction a;
   a.target = &card;
   a.methodName = "Skip";
