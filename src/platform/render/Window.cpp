@@ -28,9 +28,24 @@ void setAttributes(const ContextAttempt& a) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
 }
 
+// libwayland prints its own line to stderr when it has no runtime directory to look in. Where
+// Wayland cannot connect anyway, SDL is asked to try its other drivers, in its own order.
+void skipWaylandWhereItCannotConnect() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+  if (SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  skipWaylandWhereItCannotConnect();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("window: no display available (") + SDL_GetError() + ")";
     return nullptr;
