@@ -281,8 +281,8 @@ TEST(WindowRun, TappingPlayInARealWindowReachesTheLoadingScreen) {
   ASSERT_TRUE(waitUntil([&] { return traceHasScene(trace, "Menu"); }, 30)) << slurp(dir / "err.txt");
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
-  // X's y runs down from the window's top.
-  std::string click = "xdotool mousemove --window " + window + " " + std::to_string(int(play.x)) + " " +
+  // X's y runs down from the window's top. Raised first: other tests' windows may lie over it.
+  std::string click = "xdotool windowraise " + window + " mousemove --window " + window + " " + std::to_string(int(play.x)) + " " +
                       std::to_string(720 - int(play.y)) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0) << click;
   EXPECT_TRUE(waitUntil([&] { return traceHasScene(trace, "Loading"); }, 30)) << slurp(trace);

@@ -60,9 +60,19 @@ unsigned long long seedFor(const CommandLine& cl) {
   return std::random_device{}();
 }
 
+int runWindow(const CommandLine& cl);
+
 }  // namespace
 
 int WindowRunner::run(const CommandLine& cl) {
+  int code = runWindow(cl);
+  SDL_Quit();  // last, once the window, the speakers and the engine are gone; also lets go of D-Bus
+  return code;
+}
+
+namespace {
+
+int runWindow(const CommandLine& cl) {
   RunSetup setup;
   try {
     setup = prepare(cl);
@@ -167,5 +177,7 @@ int WindowRunner::run(const CommandLine& cl) {
   std::fflush(stdout);
   return 0;  // the engine goes now and the store with it, after its last write
 }
+
+}  // namespace
 
 }  // namespace zd

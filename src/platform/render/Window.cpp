@@ -1,6 +1,8 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <string>
 #include <vector>
@@ -40,6 +42,21 @@ void skipWaylandWhereItCannotConnect() {
     drivers += (drivers.empty() ? "" : ",") + name;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// Mesa unloads its GL driver when SDL closes the display connection, taking with it the
+// globals that still point at the driver's allocations: LeakSanitizer then reports them as
+// leaks, and the next window loads the driver again. Pinned, the driver stays for the process.
+void pinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string path = info->dlpi_name ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string::npos || path.find("libGLX_mesa") != std::string::npos ||
+            path.find("libEGL_mesa") != std::string::npos)
+          dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -84,6 +101,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
       continue;
     }
     SDL_GL_MakeCurrent(window, context);
+    pinGlDriver();
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     return std::unique_ptr<Window>(new Window(window, context, attempt.gles));
