@@ -96,6 +96,7 @@ class GameProcess {
     }
   }
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running() {
     if (pid_ <= 0 || exited_) return false;
     int status;
@@ -275,7 +276,9 @@ TEST(WindowRun, TappingPlayInARealWindowReachesTheLoadingScreen) {
   auto trace = dir / "trace.jsonl";
   GameProcess game({"--data-dir", (dir / "data").string(), "--trace", trace.string()}, dir);
   ASSERT_TRUE(game.started());
-  std::string window = output("timeout 20 xdotool search --sync --onlyvisible --name '^zdrive$' | head -n 1");
+  // Its own window: other tests may have theirs open on the same display.
+  std::string window =
+      output("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()) + " | head -n 1");
   ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << slurp(dir / "err.txt");
   window.erase(window.find_last_not_of("\n") + 1);
   ASSERT_TRUE(waitUntil([&] { return traceHasScene(trace, "Menu"); }, 30)) << slurp(dir / "err.txt");
