@@ -164,8 +164,9 @@ struct GameWindow {
   std::string error;
 };
 
-// msaa, shadow map size: the knobs that cost the software renderer most.
-std::unique_ptr<GameWindow> open(int msaa, int shadowMapSize) {
+// The player's settings (multisampling and the full shadow filter, both dropped on a software
+// rasteriser), or the full look forced on whatever GL this is.
+std::unique_ptr<GameWindow> open(bool forceFullLook) {
   auto g = std::make_unique<GameWindow>();
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -173,13 +174,12 @@ std::unique_ptr<GameWindow> open(int msaa, int shadowMapSize) {
     return g;
   }
   WindowOptions options;
-  options.hidden = false;
   options.vsync = false;  // measure the frame, not the display's refresh
-  options.msaaSamples = msaa;
+  options.msaaOnSoftware = forceFullLook;
   g->window = Window::open(options, g->error);
   if (!g->window) return g;
   RendererOptions renderOptions;
-  renderOptions.shadowMapSize = shadowMapSize;
+  renderOptions.lighterOnSoftware = !forceFullLook;
   g->renderer = Renderer::create(renderOptions, g->error);
   if (!g->renderer) return g;
   EngineConfig config;
@@ -223,13 +223,16 @@ void measure(benchmark::State& state, GameWindow& g) {
   state.counters["median_ms"] = percentile(0.5);
   state.counters["p99_ms"] = percentile(0.99);
   state.counters["cpu_ms_all_threads"] = cpuPerFrame * 1000;
+  state.counters["msaa"] = g.window->msaaSamples();
+  state.counters["shadow_map"] = g.renderer->shadowMapSize();
+  state.counters["culled"] = stats.culled;
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;
   state.counters["triangles"] = stats.triangles;
 }
 
 void run(benchmark::State& state, const std::string& scene) {
-  auto g = open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  auto g = open(state.range(0) != 0);
   if (!g->engine) {
     state.SkipWithError(g->error.c_str());
     return;
@@ -254,8 +257,7 @@ void BM_RoadWindowFrame(benchmark::State& state) { run(state, ""); }
 void BM_Level1WindowFrame(benchmark::State& state) { run(state, "Level1"); }
 
 void configurations(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"msaa", "shadow"});
-  b->Args({4, 2048})->Args({0, 2048})->Args({0, 1024});
+  b->ArgNames({"full_look"})->Arg(0)->Arg(1);
   b->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 

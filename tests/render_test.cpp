@@ -510,7 +510,7 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   EXPECT_GT(paper, 2000) << "on its white panel";
 
   const RenderStats& stats = renderer->lastFrameStats();
-  EXPECT_EQ(stats.instances, 203);
+  EXPECT_EQ(stats.instances + stats.culled, 203);  // the yellow row runs out of the view at both ends
   // Sky, shadow and colour passes for three meshes (the plane casts nothing), one UI batch.
   EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 1);
 }

@@ -276,12 +276,12 @@ TEST(WindowRun, TappingPlayInARealWindowReachesTheLoadingScreen) {
   auto trace = dir / "trace.jsonl";
   GameProcess game({"--data-dir", (dir / "data").string(), "--trace", trace.string()}, dir);
   ASSERT_TRUE(game.started());
+  ASSERT_TRUE(waitUntil([&] { return traceHasScene(trace, "Menu"); }, 30)) << slurp(dir / "err.txt");
   // Its own window: other tests may have theirs open on the same display.
   std::string window =
       output("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()) + " | head -n 1");
   ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << slurp(dir / "err.txt");
   window.erase(window.find_last_not_of("\n") + 1);
-  ASSERT_TRUE(waitUntil([&] { return traceHasScene(trace, "Menu"); }, 30)) << slurp(dir / "err.txt");
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
   // X's y runs down from the window's top. Raised first: other tests' windows may lie over it.

@@ -1,6 +1,9 @@
 #include "platform/render/Window.h"
 
+#include "platform/render/Renderer.h"
+
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -75,7 +78,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     error = "window: no display available (SDL has only its '" + driver + "' video driver)";
     return nullptr;
   }
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  // Shown only once a context works, so an attempt given up on never flashes on screen.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
 
   // Desktop GL first, then GLES (phones); each with multisampling, then without.
@@ -102,8 +106,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     }
     SDL_GL_MakeCurrent(window, context);
     pinGlDriver();
+    if (attempt.samples > 0 && !options.msaaOnSoftware &&
+        Renderer::isSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+      SDL_GL_DeleteContext(context);
+      SDL_DestroyWindow(window);
+      continue;  // the next attempt is the same without multisampling
+    }
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (!options.hidden) SDL_ShowWindow(window);
     return std::unique_ptr<Window>(new Window(window, context, attempt.gles));
   }
   error = "window: cannot create an OpenGL 3.3 core or GLES 3.0 context:" + failures;
@@ -122,6 +133,12 @@ glm::ivec2 Window::drawableSize() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {w, h};
+}
+
+int Window::msaaSamples() const {
+  int samples = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  return samples;
 }
 
 void Window::swapBuffers() { SDL_GL_SwapWindow(window_); }
