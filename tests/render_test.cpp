@@ -353,7 +353,7 @@ TEST(UiFill, RadialSweepsClockwiseFromTwelve) {
 TEST_F(TextLayoutTest, UiItemsBatchInListOrderByTexture) {
   std::vector<UiItem> items{
       UiRect{{10, 20, 100, 40}, {1, 0, 0, 1}, 500},
-      UiText{.rect = {10, 20, 100, 40}, .text = "Hi", .pixelSize = 20},
+      UiText{.rect = {10, 20, 100, 40}, .text = "Hi", .pixelSize = 20, .dropShadow = false},
       UiRect{{0, 0, 5, 5}, {1, 1, 1, 0}},  // invisible: adds nothing
       UiImage{{0, 0, 64, 64}, {}, TextureId{3}, FillMethod::Radial360, 0.5f},
       UiImage{{0, 0, 64, 64}, {}, TextureId{3}, FillMethod::Horizontal, 0.0f},  // empty fill

@@ -86,10 +86,14 @@ int runWindow(const CommandLine& cl) {
   windowOptions.height = cl.height;
   windowOptions.hidden = screenshot;
   windowOptions.vsync = !screenshot;
+  // A screenshot need not keep pace, so it shows the full look even on a software rasteriser.
+  windowOptions.msaaOnSoftware = screenshot;
+  RendererOptions renderOptions;
+  renderOptions.lighterOnSoftware = !screenshot;
   std::string error;
   std::unique_ptr<Window> window = Window::open(windowOptions, error);
   if (!window) return fail(error);
-  std::unique_ptr<Renderer> renderer = Renderer::create({}, error);
+  std::unique_ptr<Renderer> renderer = Renderer::create(renderOptions, error);
   if (!renderer) return fail(error);
 
   // Screenshots are silent; a window plays through the speakers, or on silently without them.
