@@ -28,8 +28,11 @@ std::vector<Vec2> UiMeshBuilder::fillPolygon(FillMethod method, float amount) {
 UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
   UiText out = text;
   const float room = text.rect.width * (1 - 2 * kTextMargin);
-  if (!(room > 0) || font.measure(text.text, text.pixelSize) <= room) return out;
-  if (text.text.find('\n') == std::string::npos && text.text.find(' ') != std::string::npos) {
+  const float width = font.measure(text.text, text.pixelSize);
+  if (!(room > 0) || width <= room) return out;
+  const float shrink = room / width;
+  // A little too wide: a little smaller reads better than a break. Much too wide: break it.
+  if (shrink < kLeastShrink && text.text.find('\n') == std::string::npos && text.text.find(' ') != std::string::npos) {
     // Greedy breaks at spaces.
     std::string wrapped, line;
     size_t start = 0;
@@ -56,7 +59,7 @@ UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
       return out;
     }
   }
-  out.pixelSize = std::max(text.pixelSize / 2, text.pixelSize * room / font.measure(text.text, text.pixelSize));
+  out.pixelSize = std::max(text.pixelSize / 2, text.pixelSize * shrink);
   return out;
 }
 
