@@ -8,6 +8,9 @@
 #include "platform/app/ProgressCommand.h"
 #include "platform/app/WindowRunner.h"
 
+// Sanitizer builds: libdbus, which SDL reaches for a window, keeps one buffer past its shutdown.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   zd::CommandLine cl;

@@ -353,7 +353,7 @@ TEST(UiFill, RadialSweepsClockwiseFromTwelve) {
 TEST_F(TextLayoutTest, UiItemsBatchInListOrderByTexture) {
   std::vector<UiItem> items{
       UiRect{{10, 20, 100, 40}, {1, 0, 0, 1}, 500},
-      UiText{.rect = {10, 20, 100, 40}, .text = "Hi", .pixelSize = 20},
+      UiText{.rect = {10, 20, 100, 40}, .text = "Hi", .pixelSize = 20, .dropShadow = false},
       UiRect{{0, 0, 5, 5}, {1, 1, 1, 0}},  // invisible: adds nothing
       UiImage{{0, 0, 64, 64}, {}, TextureId{3}, FillMethod::Radial360, 0.5f},
       UiImage{{0, 0, 64, 64}, {}, TextureId{3}, FillMethod::Horizontal, 0.0f},  // empty fill
@@ -510,7 +510,7 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   EXPECT_GT(paper, 2000) << "on its white panel";
 
   const RenderStats& stats = renderer->lastFrameStats();
-  EXPECT_EQ(stats.instances, 203);
+  EXPECT_EQ(stats.instances + stats.culled, 203);  // the yellow row runs out of the view at both ends
   // Sky, shadow and colour passes for three meshes (the plane casts nothing), one UI batch.
   EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 1);
 }

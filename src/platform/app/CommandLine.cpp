@@ -39,6 +39,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       double s = number(a, value(i), 0, 4294967295.0);
       if (s != std::floor(s)) throw std::invalid_argument("--seed needs a whole number");
       cl.seed = static_cast<unsigned long long>(s);
+      cl.seedGiven = true;
     } else if (a == "--script") {
       cl.script = value(i);
     } else if (a == "--trace") {

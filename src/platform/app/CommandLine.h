@@ -18,6 +18,7 @@ struct CommandLine {
   double seconds = 10;
   int fps = 60;
   unsigned long long seed = 1;
+  bool seedGiven = false;  // a window run without --seed draws a fresh seed
   std::optional<std::string> script, trace, dataDir, scene;
   std::string key, type, value;
   // Window extras: a screenshot of the frame at game time `at`, then exit.

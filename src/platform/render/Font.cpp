@@ -125,7 +125,9 @@ std::vector<std::string> Font::defaultCandidates() {
     dirs.push_back(std::string(home) + "/.local/share/fonts");
     dirs.push_back(std::string(home) + "/.fonts");
   }
-  for (const auto& dir : dirs) paths.push_back(dir + "/DejaVuSans.ttf");
+  // Bold reads better at a glance on a phone; the regular weight will do where it is missing.
+  for (const char* file : {"/DejaVuSans-Bold.ttf", "/DejaVuSans.ttf"})
+    for (const auto& dir : dirs) paths.push_back(dir + file);
   return paths;
 }
 
@@ -133,7 +135,8 @@ std::unique_ptr<Font> Font::loadDefault(std::string& error) {
   std::error_code ec;
   for (const auto& path : defaultCandidates())
     if (std::filesystem::is_regular_file(path, ec)) return load(path, error);
-  error = "font: DejaVuSans.ttf not found (install fonts-dejavu-core, or set ZDRIVE_FONT); looked in:";
+  error = "font: DejaVu Sans (DejaVuSans-Bold.ttf or DejaVuSans.ttf) not found (install fonts-dejavu-core, or set "
+          "ZDRIVE_FONT); looked in:";
   for (const auto& path : defaultCandidates()) error += " " + path;
   return nullptr;
 }

@@ -106,6 +106,9 @@ struct UiText {
   Color color{};
   TextAlign align = TextAlign::Left;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
+  // Light text gets a soft dark copy just below and right of it, so it reads over a bright
+  // sky or a busy road as well as on its own panel.
+  bool dropShadow = true;
 };
 
 using UiItem = std::variant<UiRect, UiImage, UiText>;

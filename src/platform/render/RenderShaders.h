@@ -56,6 +56,10 @@ layout(location = 0) out vec4 o_color;
 float sunVisibility() {
   vec3 p = v_shadowPosition.xyz / v_shadowPosition.w * 0.5 + 0.5;
   if (u_shadowStrength <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef ONE_SHADOW_TAP
+  // One tap of the hardware 2 x 2 comparison: for software rasterisers, where each costs.
+  float lit = texture(u_shadowMap, p);
+#else
   // Four taps of the hardware 2 x 2 comparison, half a texel apart: a soft 3 x 3 texel filter.
   float lit = 0.0;
   lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, p.z));
@@ -63,6 +67,7 @@ float sunVisibility() {
   lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, p.z));
   lit += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, p.z));
   lit *= 0.25;
+#endif
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = smoothstep(0.0, 0.06, min(edge.x, edge.y));
   return mix(1.0, lit, fade * u_shadowStrength);
@@ -97,29 +102,33 @@ void main() {}
 )";
 
 // One triangle over the whole screen at the far plane, drawn after the opaque scene so that
-// only the uncovered pixels pay for it; the colour depends on the view direction.
+// only the uncovered pixels pay for it; the colour depends on the view direction. The direction
+// is affine across the screen (the inverse projection's w is constant at the far plane), so the
+// vertices work it out and each pixel only normalises it.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverseRotationProjection;
+out vec3 v_direction;
 void main() {
-  v_ndc = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  gl_Position = vec4(v_ndc, 1.0, 1.0);
+  vec2 ndc = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vec4 p = u_inverseRotationProjection * vec4(ndc, 1.0, 1.0);
+  v_direction = p.xyz / p.w;
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_inverseRotationProjection;
+in vec3 v_direction;
 uniform vec3 u_skyColor;
 uniform vec3 u_horizonColor;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 layout(location = 0) out vec4 o_color;
 void main() {
-  vec4 p = u_inverseRotationProjection * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w);
+  vec3 dir = normalize(v_direction);
   vec3 sky = mix(u_horizonColor, u_skyColor, smoothstep(0.0, 0.45, dir.y));
-  float sunGlow = pow(max(dot(dir, -u_sunDirection), 0.0), 300.0);
-  o_color = vec4(sky + u_sunColor * sunGlow, 1.0);
+  // A small glow about the sun, about a degree and a half across; squared rather than a power.
+  float glow = max(1.0 - (1.0 - dot(dir, -u_sunDirection)) * 150.0, 0.0);
+  o_color = vec4(sky + u_sunColor * (glow * glow), 1.0);
 }
 )";
 

@@ -4,12 +4,17 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/RenderShaders.h"
 #include "platform/render/ShadowFrustum.h"
+#include "platform/render/ViewVolume.h"
 
 namespace zd {
 
@@ -20,6 +25,12 @@ constexpr GLuint kInstanceAttrib = 3;  // model columns at 3..6, colour at 7
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Largest stretch of the model matrix: a unit sphere's radius after it.
+float largestScale(const Mat4& m) {
+  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
 
 GLuint createRgbaTexture(int width, int height, const std::uint8_t* rgba) {
   GLuint texture = 0;
@@ -35,6 +46,13 @@ GLuint createRgbaTexture(int width, int height, const std::uint8_t* rgba) {
 }
 
 }  // namespace
+
+bool Renderer::isSoftwareRasterizer(const char* glRenderer) {
+  if (!glRenderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer"})
+    if (std::strstr(glRenderer, name)) return true;
+  return false;
+}
 
 std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::string& error) {
   if (!SDL_GL_GetCurrentContext()) {
@@ -58,7 +76,10 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   font_ = options.fontPath.empty() ? Font::loadDefault(error) : Font::load(options.fontPath, error);
   if (!font_) return false;
 
-  sceneProgram_ = ShaderProgram::build("scene", shaders::kSceneVertex, shaders::kSceneFragment, gles_, error);
+  software_ = isSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  const bool lighter = software_ && options.lighterOnSoftware;
+  const std::string sceneFragment = std::string(lighter ? "#define ONE_SHADOW_TAP\n" : "") + shaders::kSceneFragment;
+  sceneProgram_ = ShaderProgram::build("scene", shaders::kSceneVertex, sceneFragment.c_str(), gles_, error);
   if (!sceneProgram_) return false;
   shadowProgram_ = ShaderProgram::build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error);
   if (!shadowProgram_) return false;
@@ -72,7 +93,7 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
     addMesh(MeshFactory::build(static_cast<MeshKind>(k)));
 
   // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter.
-  shadowSize_ = std::clamp(options.shadowMapSize, 256, 8192);
+  shadowSize_ = std::clamp(options.shadowMapSize, 256, lighter ? 1024 : 8192);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -159,6 +180,7 @@ Renderer::~Renderer() {
 MeshId Renderer::addMesh(const MeshData& mesh) {
   GpuMesh gpu;
   gpu.indexCount = static_cast<int>(mesh.indices.size());
+  for (const MeshVertex& v : mesh.vertices) gpu.radius = std::max(gpu.radius, glm::length(v.position));
   glGenVertexArrays(1, &gpu.vao);
   glGenBuffers(1, &gpu.vertexBuffer);
   glGenBuffers(1, &gpu.indexBuffer);
@@ -190,41 +212,63 @@ TextureId Renderer::addTexture(int width, int height, const std::uint8_t* rgba) 
   return TextureId{static_cast<std::uint32_t>(textures_.size())};
 }
 
-void Renderer::uploadInstances(const RenderFrame& frame, Vec3 cameraPosition, Vec3 cameraForward) {
+void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection) {
+  // What the GPU would clip away is left out here, before it costs a vertex: outside the view,
+  // or wholly beyond the fog, where it would show in the fog's colour over the horizon's own.
+  const ViewVolume view(viewProjection);
+  const std::optional<ViewVolume> light = lightViewProjection ? std::optional<ViewVolume>(*lightViewProjection) : std::nullopt;
+  const Vec3 eye = frame.camera.position;
+  const float fogEnd = std::max(frame.lighting.fogStart, frame.lighting.fogEnd);
+  const float seenWithin = std::min(frame.camera.farPlane, fogEnd);
   opaque_.clear();
   blended_.clear();
+  stats_.culled = 0;
   for (const MeshInstance& inst : frame.instances) {
-    if (inst.mesh.value >= meshes_.size() || inst.color.a <= 0) continue;
-    (inst.color.a >= 1 ? opaque_ : blended_).push_back(&inst);
+    if (inst.mesh.value >= meshes_.size() || inst.color.a <= 0) {
+      ++stats_.culled;
+      continue;
+    }
+    const Vec3 centre(inst.model[3]);
+    const float radius = meshes_[inst.mesh.value].radius * largestScale(inst.model);
+    const bool seen = view.touchesSphere(centre, radius) && glm::distance(centre, eye) - radius <= seenWithin;
+    stats_.culled += !seen;
+    if (inst.color.a < 1) {
+      if (seen) blended_.push_back({&inst, Pass::SeenOnly});
+      continue;
+    }
+    const bool casts = light && inst.castsShadow && light->touchesSphere(centre, radius);
+    if (seen || casts) opaque_.push_back({&inst, seen ? (casts ? Pass::Both : Pass::SeenOnly) : Pass::ShadowOnly});
   }
-  // Opaque: grouped by mesh, shadow casters first within a group.
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const MeshInstance* a, const MeshInstance* b) {
-    if (a->mesh.value != b->mesh.value) return a->mesh.value < b->mesh.value;
-    return a->castsShadow && !b->castsShadow;
+  // Opaque: grouped by mesh, each group in pass order.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Placed& a, const Placed& b) {
+    if (a.instance->mesh.value != b.instance->mesh.value) return a.instance->mesh.value < b.instance->mesh.value;
+    return a.pass < b.pass;
   });
   // Blended: far to near, so what is behind shows through.
-  auto depth = [&](const MeshInstance* i) { return glm::dot(Vec3(i->model[3]) - cameraPosition, cameraForward); };
-  std::stable_sort(blended_.begin(), blended_.end(),
-                   [&](const MeshInstance* a, const MeshInstance* b) { return depth(a) > depth(b); });
+  const Vec3 forward = glm::normalize(frame.camera.rotation) * kForward;
+  auto depth = [&](const Placed& p) { return glm::dot(Vec3(p.instance->model[3]) - eye, forward); };
+  std::stable_sort(blended_.begin(), blended_.end(), [&](const Placed& a, const Placed& b) { return depth(a) > depth(b); });
 
   instanceData_.clear();
   opaqueBatches_.clear();
   blendedBatches_.clear();
   shadowCasterCount_ = 0;
-  auto append = [&](const std::vector<const MeshInstance*>& list, std::vector<InstanceBatch>& batches, bool shadows) {
-    for (const MeshInstance* inst : list) {
+  auto append = [&](const std::vector<Placed>& list, std::vector<InstanceBatch>& batches) {
+    for (const Placed& p : list) {
+      const MeshInstance& inst = *p.instance;
       auto index = static_cast<std::uint32_t>(instanceData_.size());
-      instanceData_.push_back({inst->model, Vec4(inst->color.r, inst->color.g, inst->color.b, inst->color.a)});
-      if (batches.empty() || batches.back().mesh != inst->mesh.value) batches.push_back({inst->mesh.value, index, 0, 0});
-      ++batches.back().count;
-      if (shadows && inst->castsShadow) {
-        ++batches.back().shadowCasters;
-        ++shadowCasterCount_;
+      instanceData_.push_back({inst.model, Vec4(inst.color.r, inst.color.g, inst.color.b, inst.color.a)});
+      if (batches.empty() || batches.back().mesh != inst.mesh.value) batches.push_back({inst.mesh.value, index});
+      InstanceBatch& b = batches.back();
+      switch (p.pass) {
+        case Pass::ShadowOnly: ++b.shadowOnly, ++shadowCasterCount_; break;
+        case Pass::Both: ++b.both, ++shadowCasterCount_; break;
+        case Pass::SeenOnly: ++b.seenOnly; break;
       }
     }
   };
-  append(opaque_, opaqueBatches_, true);
-  append(blended_, blendedBatches_, false);
+  append(opaque_, opaqueBatches_);
+  append(blended_, blendedBatches_);
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   size_t bytes = instanceData_.size() * sizeof(InstanceData);
@@ -234,12 +278,12 @@ void Renderer::uploadInstances(const RenderFrame& frame, Vec3 cameraPosition, Ve
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 }
 
-void Renderer::drawBatch(const InstanceBatch& batch, std::uint32_t count) {
+void Renderer::drawInstances(std::uint32_t meshId, std::uint32_t first, std::uint32_t count) {
   if (count == 0) return;
-  const GpuMesh& mesh = meshes_[batch.mesh];
+  const GpuMesh& mesh = meshes_[meshId];
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t base = batch.first * sizeof(InstanceData);
+  const size_t base = first * sizeof(InstanceData);
   const GLsizei stride = sizeof(InstanceData);
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttribPointer(kInstanceAttrib + column, 4, GL_FLOAT, GL_FALSE, stride,
@@ -264,7 +308,7 @@ void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   glPolygonOffset(1.5f, 2.0f);
   shadowProgram_->use();
   shadowProgram_->set("u_lightViewProjection", lightViewProjection);
-  for (const InstanceBatch& batch : opaqueBatches_) drawBatch(batch, batch.shadowCasters);
+  for (const InstanceBatch& b : opaqueBatches_) drawInstances(b.mesh, b.first, b.shadowOnly + b.both);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -318,7 +362,7 @@ void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
-  for (const InstanceBatch& batch : opaqueBatches_) drawBatch(batch, batch.count);
+  for (const InstanceBatch& b : opaqueBatches_) drawInstances(b.mesh, b.first + b.shadowOnly, b.both + b.seenOnly);
 }
 
 void Renderer::renderBlended() {
@@ -331,7 +375,7 @@ void Renderer::renderBlended() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const InstanceBatch& batch : blendedBatches_) drawBatch(batch, batch.count);
+  for (const InstanceBatch& b : blendedBatches_) drawInstances(b.mesh, b.first, b.seenOnly);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -384,16 +428,14 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
 
   float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   CameraMatrices camera = CameraMatrices::of(frame.camera, aspect);
-  Vec3 forward = glm::normalize(frame.camera.rotation) * kForward;
-  uploadInstances(frame, frame.camera.position, forward);
-  stats_.instances = static_cast<int>(instanceData_.size());
-
   const RenderLighting& light = frame.lighting;
   ShadowFrustum shadow;
-  if (light.shadows && shadowCasterCount_ > 0) {
-    shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance, shadowSize_);
-    renderShadowMap(frame, shadow.viewProjection);
-  }
+  if (light.shadows) shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance, shadowSize_);
+  uploadInstances(frame, camera.viewProjection, light.shadows ? &shadow.viewProjection : nullptr);
+  for (const InstanceBatch& b : opaqueBatches_) stats_.instances += static_cast<int>(b.both + b.seenOnly);
+  for (const InstanceBatch& b : blendedBatches_) stats_.instances += static_cast<int>(b.seenOnly);
+
+  if (light.shadows && shadowCasterCount_ > 0) renderShadowMap(frame, shadow.viewProjection);
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, size.x, size.y);

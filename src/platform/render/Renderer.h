@@ -17,13 +17,17 @@ namespace zd {
 
 struct RenderStats {
   int drawCalls = 0;
-  int instances = 0;
+  int instances = 0;  // drawn on screen
+  int culled = 0;     // outside the view or beyond the fog (some of these may still cast a shadow into it)
   int triangles = 0;
 };
 
 struct RendererOptions {
   int shadowMapSize = 2048;
   std::string fontPath;  // empty: DejaVu Sans from the standard places
+  // On a software rasteriser (Mesa's llvmpipe) the shadow map is at most 1024 texels and
+  // sampled once a pixel rather than four times: most of its frame goes on shading pixels.
+  bool lighterOnSoftware = true;
 };
 
 // Draws RenderFrames with OpenGL 3.3 core or GLES 3.0: a sky, instanced flat-shaded meshes lit by
@@ -37,6 +41,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // From the context's GL_RENDERER string: Mesa's llvmpipe and softpipe and the like.
+  static bool isSoftwareRasterizer(const char* glRenderer);
+
   // Draws into the framebuffer bound now (the window's by default), size in pixels.
   void render(const RenderFrame& frame, glm::ivec2 size);
 
@@ -47,28 +54,37 @@ class Renderer {
   PixelImage readPixels(glm::ivec2 size) const;
 
   const RenderStats& lastFrameStats() const { return stats_; }
+  bool softwareRasterizer() const { return software_; }
+  int shadowMapSize() const { return shadowSize_; }
   Font& font() { return *font_; }
 
  private:
   struct GpuMesh {
     unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
     int indexCount = 0;
+    float radius = 0;  // of the sphere about the origin that holds every vertex
   };
   struct InstanceData {
     Mat4 model;
     Vec4 color;
   };
+  // Instances of one mesh in the instance buffer: those that only cast a shadow into the view,
+  // then those seen that cast one, then those only seen. So each pass draws one run.
   struct InstanceBatch {
     std::uint32_t mesh;
     std::uint32_t first;
-    std::uint32_t count;
-    std::uint32_t shadowCasters;  // the first ones of the batch
+    std::uint32_t shadowOnly = 0, both = 0, seenOnly = 0;
+  };
+  enum class Pass : std::uint8_t { ShadowOnly, Both, SeenOnly };
+  struct Placed {
+    const MeshInstance* instance;
+    Pass pass;
   };
 
   Renderer() = default;
   bool init(const RendererOptions& options, std::string& error);
-  void uploadInstances(const RenderFrame& frame, Vec3 cameraPosition, Vec3 cameraForward);
-  void drawBatch(const InstanceBatch& batch, std::uint32_t count);
+  void uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection);
+  void drawInstances(std::uint32_t mesh, std::uint32_t first, std::uint32_t count);
   void renderShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
   void renderSky(const RenderFrame& frame, const Mat4& projection);
   void renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
@@ -77,6 +93,7 @@ class Renderer {
   void renderUi(const RenderFrame& frame, glm::ivec2 size);
 
   bool gles_ = false;
+  bool software_ = false;
   std::unique_ptr<Font> font_;
   UiMeshBuilder uiBuilder_;
   std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_, uiProgram_;
@@ -85,7 +102,7 @@ class Renderer {
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::vector<InstanceData> instanceData_;
-  std::vector<const MeshInstance*> opaque_, blended_;
+  std::vector<Placed> opaque_, blended_;
   std::vector<InstanceBatch> opaqueBatches_, blendedBatches_;
   std::uint32_t shadowCasterCount_ = 0;
   unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/UiMeshBuilder.h"
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <numbers>
 #include <type_traits>
@@ -23,6 +24,48 @@ std::vector<Vec2> UiMeshBuilder::fillPolygon(FillMethod method, float amount) {
   fan.push_back(Vec2(0.5f) + dir * (0.5f / std::max(std::abs(dir.x), std::abs(dir.y))));
   return fan;
 }
+
+UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
+  UiText out = text;
+  const float room = text.rect.width * (1 - 2 * kTextMargin);
+  const float width = font.measure(text.text, text.pixelSize);
+  if (!(room > 0) || width <= room) return out;
+  const float shrink = room / width;
+  // A little too wide: a little smaller reads better than a break. Much too wide: break it.
+  if (shrink < kLeastShrink && text.text.find('\n') == std::string::npos && text.text.find(' ') != std::string::npos) {
+    // Greedy breaks at spaces.
+    std::string wrapped, line;
+    size_t start = 0;
+    bool fits = true;
+    while (start <= text.text.size() && fits) {
+      size_t end = text.text.find(' ', start);
+      if (end == std::string::npos) end = text.text.size();
+      std::string word = text.text.substr(start, end - start);
+      std::string tried = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font.measure(tried, text.pixelSize) > room) {
+        wrapped += (wrapped.empty() ? "" : "\n") + line;
+        line = word;
+      } else {
+        line = tried;
+      }
+      fits = font.measure(line, text.pixelSize) <= room;
+      start = end + 1;
+    }
+    wrapped += (wrapped.empty() ? "" : "\n") + line;
+    const auto lines = static_cast<float>(std::count(wrapped.begin(), wrapped.end(), '\n') + 1);
+    const float height = font.ascent(text.pixelSize) - font.descent(text.pixelSize) + font.lineHeight(text.pixelSize) * (lines - 1);
+    if (fits && height <= text.rect.height) {
+      out.text = std::move(wrapped);
+      return out;
+    }
+  }
+  out.pixelSize = std::max(text.pixelSize / 2, text.pixelSize * shrink);
+  return out;
+}
+
+bool UiMeshBuilder::hasDropShadow(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f; }
+
+float UiMeshBuilder::dropShadowOffset(float pixelSize) { return std::max(1.0f, std::round(pixelSize / 20)); }
 
 void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1,
                            Color color, float cornerRadius, TextureId texture) {
@@ -63,7 +106,19 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
             addFan(fillPolygon(it.fill, it.fillAmount), it.rect, plain ? white : Vec2(0, 0), plain ? white : Vec2(1, 1),
                    it.color, it.cornerRadius, it.texture);
           } else {
-            for (const GlyphQuad& g : font.layout(it).glyphs) {
+            const float room = it.rect.width * (1 - 2 * kTextMargin);
+            const bool overflows = it.rect.width > 0 && font.measure(it.text, it.pixelSize) > room;
+            const UiText& shown = overflows ? fitted(it, font) : it;  // the copy only for the rare label too long
+            const TextLayout layout = font.layout(shown);
+            if (it.dropShadow && hasDropShadow(it.color)) {
+              const float offset = dropShadowOffset(shown.pixelSize);
+              const Color shade{0, 0, 0, kDropShadowAlpha * it.color.a};
+              for (const GlyphQuad& g : layout.glyphs) {
+                PixelRect r{g.x0 + offset, g.y0 + offset, g.x1 - g.x0, g.y1 - g.y0};
+                addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, shade, 0, TextureId{});
+              }
+            }
+            for (const GlyphQuad& g : layout.glyphs) {
               PixelRect r{g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0};
               addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, it.color, 0, TextureId{});
             }

@@ -33,6 +33,17 @@ class UiMeshBuilder {
   // The shown part of a filled image in unit rect coordinates (u right, v down): a polygon
   // that is a triangle fan about its first point; empty when nothing shows.
   static std::vector<Vec2> fillPolygon(FillMethod method, float amount);
+  // A label that is wider than its rect is drawn smaller, or, when that would take it below
+  // kLeastShrink of its size, broken into lines at its spaces if they fit the rect's height;
+  // never below half its size. So it stays inside its element.
+  static UiText fitted(const UiText& text, const Font& font);
+  static constexpr float kTextMargin = 0.04f;  // of the rect's width, kept clear on each side
+  static constexpr float kLeastShrink = 0.8f;
+
+  // Which text colours get a drop shadow (light ones), how far it falls, and how dark it is.
+  static bool hasDropShadow(const Color& textColor);
+  static float dropShadowOffset(float pixelSize);
+  static constexpr float kDropShadowAlpha = 0.45f;
 
  private:
   void addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,

@@ -1,6 +1,11 @@
 #include "platform/render/Window.h"
 
+#include "platform/render/Renderer.h"
+
 #include <SDL.h>
+#include <epoxy/gl.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <string>
 #include <vector>
@@ -28,9 +33,39 @@ void setAttributes(const ContextAttempt& a) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
 }
 
+// libwayland prints its own line to stderr when it has no runtime directory to look in. Where
+// Wayland cannot connect anyway, SDL is asked to try its other drivers, in its own order.
+void skipWaylandWhereItCannotConnect() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+  if (SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// Mesa unloads its GL driver when SDL closes the display connection, taking with it the
+// globals that still point at the driver's allocations: LeakSanitizer then reports them as
+// leaks, and the next window loads the driver again. Pinned, the driver stays for the process.
+void pinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string path = info->dlpi_name ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string::npos || path.find("libGLX_mesa") != std::string::npos ||
+            path.find("libEGL_mesa") != std::string::npos)
+          dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  skipWaylandWhereItCannotConnect();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("window: no display available (") + SDL_GetError() + ")";
     return nullptr;
@@ -43,7 +78,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     error = "window: no display available (SDL has only its '" + driver + "' video driver)";
     return nullptr;
   }
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  // Shown only once a context works, so an attempt given up on never flashes on screen.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
 
   // Desktop GL first, then GLES (phones); each with multisampling, then without.
@@ -69,8 +105,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
       continue;
     }
     SDL_GL_MakeCurrent(window, context);
+    pinGlDriver();
+    if (attempt.samples > 0 && !options.msaaOnSoftware &&
+        Renderer::isSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+      SDL_GL_DeleteContext(context);
+      SDL_DestroyWindow(window);
+      continue;  // the next attempt is the same without multisampling
+    }
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (!options.hidden) SDL_ShowWindow(window);
     return std::unique_ptr<Window>(new Window(window, context, attempt.gles));
   }
   error = "window: cannot create an OpenGL 3.3 core or GLES 3.0 context:" + failures;
@@ -89,6 +133,12 @@ glm::ivec2 Window::drawableSize() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {w, h};
+}
+
+int Window::msaaSamples() const {
+  int samples = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  return samples;
 }
 
 void Window::swapBuffers() { SDL_GL_SwapWindow(window_); }

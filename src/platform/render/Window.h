@@ -18,6 +18,9 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;
   int msaaSamples = 4;  // 0 for none; dropped when the driver refuses it
+  // A software rasteriser shades every sample: multisampling there doubles the frame time
+  // (Mesa's llvmpipe at 1280 x 720), so it is dropped unless this asks for it.
+  bool msaaOnSoftware = false;
 };
 
 // An SDL window with a current OpenGL 3.3 core context (or OpenGL ES 3.0 where only that
@@ -33,6 +36,7 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
   glm::ivec2 drawableSize() const;  // pixels; may differ from the window size on high-density screens
   bool isGles() const { return gles_; }
+  int msaaSamples() const;  // of the framebuffer it got
   void swapBuffers();
 
  private:

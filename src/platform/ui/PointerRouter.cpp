@@ -19,21 +19,28 @@ void deliver(GameObject& o, const char* hook, F&& f) {
 
 std::vector<GameObject*> PointerRouter::drawOrder() const {
   std::vector<GameObject*> out;
+  drawOrder(out);
+  return out;
+}
+
+void PointerRouter::drawOrder(std::vector<GameObject*>& out) const {
+  out.clear();
   auto walk = [&](auto& self, GameObject& o) -> void {
     if (!o.activeInHierarchy() || o.isDestroyed()) return;
     if (o.getComponent<RectTransform>()) out.push_back(&o);
     for (auto* c : o.children()) self(self, *c);
   };
-  std::vector<GameObject*> roots;
+  roots_.clear();
   for (auto& o : world_.objects())
-    if (!o->parent()) roots.push_back(o.get());
+    if (!o->parent()) roots_.push_back(o.get());
   auto order = [](GameObject* o) {
     auto* rt = o->getComponent<RectTransform>();
     return rt ? rt->sortOrder : 0;
   };
-  std::stable_sort(roots.begin(), roots.end(), [&](GameObject* a, GameObject* b) { return order(a) < order(b); });
-  for (GameObject* o : roots) walk(walk, *o);
-  return out;
+  auto below = [&](GameObject* a, GameObject* b) { return order(a) < order(b); };
+  if (!std::is_sorted(roots_.begin(), roots_.end(), below))  // stable_sort takes a buffer; usually nothing to do
+    std::stable_sort(roots_.begin(), roots_.end(), below);
+  for (GameObject* o : roots_) walk(walk, *o);
 }
 
 ScreenRect PointerRouter::rectOf(GameObject& object) const {

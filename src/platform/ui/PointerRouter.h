@@ -29,6 +29,8 @@ class PointerRouter {
 
   // UI elements in drawing order (later ones on top).
   std::vector<GameObject*> drawOrder() const;
+  // The same into `out` (cleared first), so a caller drawing every frame keeps its storage.
+  void drawOrder(std::vector<GameObject*>& out) const;
   GameObject* hitTest(Vec2 position) const;
   // Screen rectangle of the first active UI element named `name`, if any.
   GameObject* findUiObject(std::string_view name) const;
@@ -43,6 +45,7 @@ class PointerRouter {
   int width_ = 1280, height_ = 720;
   std::function<GameObject*(Vec2)> picker_;
   std::map<int, Press> pressed_;
+  mutable std::vector<GameObject*> roots_;  // scratch of drawOrder
 };
 
 }  // namespace zd

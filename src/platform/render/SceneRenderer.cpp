@@ -1,0 +1,167 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/Text.h"
+
+namespace zd {
+
+namespace {
+
+Color tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+
+template <class T>
+T* enabledComponent(const GameObject& o) {
+  T* c = o.getComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+std::optional<MeshKind> SceneRenderer::meshKindOf(std::string_view shape) {
+  static constexpr std::pair<std::string_view, MeshKind> kShapes[] = {
+      {"box", MeshKind::Box},           {"sphere", MeshKind::Sphere},   {"capsule", MeshKind::Capsule},
+      {"cylinder", MeshKind::Cylinder}, {"plane", MeshKind::Plane},     {"wheel", MeshKind::Wheel},
+      {"carbody", MeshKind::CarBody},   {"head", MeshKind::CharacterHead}, {"torso", MeshKind::CharacterTorso},
+      {"limb", MeshKind::CharacterLimb}};
+  for (auto& [name, kind] : kShapes)
+    if (name == shape) return kind;
+  return std::nullopt;
+}
+
+FillMethod SceneRenderer::fillMethodOf(std::string_view method) {
+  if (method == "horizontal") return FillMethod::Horizontal;
+  if (method == "radial") return FillMethod::Radial360;
+  return FillMethod::Full;
+}
+
+TextAlign SceneRenderer::textAlignOf(std::string_view align) {
+  if (align == "left") return TextAlign::Left;
+  if (align == "right") return TextAlign::Right;
+  return TextAlign::Center;
+}
+
+PixelRect SceneRenderer::toPixelRect(const ScreenRect& r, int screenHeight) {
+  Vec2 size = r.size();
+  return {r.min.x, static_cast<float>(screenHeight) - r.max.y, size.x, size.y};
+}
+
+const RenderFrame& SceneRenderer::build(const World& world, const PointerRouter& pointers, glm::ivec2 size) {
+  addMeshes(world);
+  addCamera();
+  addEnvironment(world);
+  addUi(pointers, size);
+  return frame_;
+}
+
+void SceneRenderer::addMeshes(const World& world) {
+  frame_.instances.clear();
+  for (const auto& object : world.objects()) {
+    if (!object->activeInHierarchy() || object->isDestroyed()) continue;
+    for (const auto& component : object->components()) {
+      auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+      if (!mesh || !mesh->enabled() || mesh->isDestroyed()) continue;
+      std::optional<MeshKind> kind = meshKindOf(mesh->shape);
+      if (!kind) {
+        if (unknownShapes_.insert(mesh->shape).second)
+          Diagnostics::error("no mesh shape \"" + mesh->shape + "\" (on " + object->path() + "); it is not drawn");
+        continue;
+      }
+      frame_.instances.push_back({*kind, object->transform().localToWorld(), mesh->color, mesh->castShadows});
+    }
+  }
+}
+
+void SceneRenderer::addCamera() {
+  RenderCamera& out = frame_.camera;
+  out = RenderCamera{};
+  const Camera* camera = Camera::main();
+  if (!camera) return;
+  const Transform& t = camera->transform();
+  out.position = t.position();
+  out.rotation = t.rotation();
+  out.verticalFov = camera->fieldOfView;
+  out.nearPlane = camera->nearClip;
+  out.farPlane = camera->farClip;
+}
+
+void SceneRenderer::addEnvironment(const World& world) {
+  static const Environment kDefaults;  // a scene without one looks like one with the defaults
+  const Environment* env = &kDefaults;
+  for (const auto& object : world.objects()) {
+    if (!object->activeInHierarchy() || object->isDestroyed()) continue;
+    if (const Environment* e = enabledComponent<Environment>(*object)) {
+      env = e;
+      break;
+    }
+  }
+  RenderLighting& light = frame_.lighting;
+  light.skyColor = env->sky;
+  light.sunDirection = env->sunDirection;
+  light.sunColor = env->sunColor;
+  light.ambientColor = env->ambient;
+  light.fogColor = env->fog;
+  light.fogStart = env->fogStart;
+  light.fogEnd = env->fogEnd;
+}
+
+template <class T>
+T& SceneRenderer::nextUiItem() {
+  std::vector<UiItem>& ui = frame_.ui;
+  if (uiUsed_ == ui.size()) ui.emplace_back(std::in_place_type<T>);
+  UiItem& slot = ui[uiUsed_++];
+  if (T* reused = std::get_if<T>(&slot)) return *reused;
+  return slot.emplace<T>();
+}
+
+void SceneRenderer::addUi(const PointerRouter& pointers, glm::ivec2 size) {
+  uiUsed_ = 0;
+  pointers.drawOrder(uiOrder_);
+  const float scale = RectTransform::canvasScale(size.x, size.y);
+  for (GameObject* object : uiOrder_) addUiElement(*object, size, scale);
+  frame_.ui.erase(frame_.ui.begin() + static_cast<std::ptrdiff_t>(uiUsed_), frame_.ui.end());
+}
+
+void SceneRenderer::addUiElement(GameObject& object, glm::ivec2 size, float canvasScale) {
+  const auto* image = enabledComponent<Image>(object);
+  const auto* text = enabledComponent<Text>(object);
+  if (!image && (!text || text->text.empty())) return;
+  const auto* rect = object.getComponent<RectTransform>();
+  const PixelRect pixels = toPixelRect(rect->screenRect(size.x, size.y), size.y);
+  const Vec3 scale = glm::abs(object.transform().lossyScale());
+
+  // A pressed button tints its image, or its label when it has no image.
+  const auto* button = enabledComponent<Button>(object);
+  const Color tint = button && button->pressed() ? button->pressedTint : Color{};
+
+  if (image) {
+    UiImage& out = nextUiItem<UiImage>();
+    out.rect = pixels;
+    out.color = tinted(image->color, tint);
+    out.texture = {};
+    out.fill = fillMethodOf(image->fillMethod);
+    out.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    out.cornerRadius = image->cornerRadius * canvasScale * std::min(scale.x, scale.y);
+  }
+  if (text && !text->text.empty()) {
+    UiText& out = nextUiItem<UiText>();
+    out.rect = pixels;
+    out.text.assign(text->text);  // keeps the slot's storage
+    out.pixelSize = text->fontSize * canvasScale * scale.y;
+    out.color = image ? text->color : tinted(text->color, tint);
+    out.align = textAlignOf(text->align);
+    out.verticalAlign = TextVerticalAlign::Middle;
+  }
+}
+
+}  // namespace zd

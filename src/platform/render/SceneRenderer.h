@@ -1,0 +1,51 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/RenderFrame.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zd {
+
+class GameObject;
+class PointerRouter;
+class World;
+
+// Turns the running world into the frame the renderer draws: every active MeshRenderer, the
+// camera that is drawn, the scene's Environment and the UI in the pointer router's order, so
+// what is on top on screen is what takes the tap. Needs no GL; the frame's storage (and the
+// strings of its labels) is reused from one call to the next.
+class SceneRenderer {
+ public:
+  // Fills the frame for a screen of `size` pixels. The router gives the UI order; the UI rects
+  // come from the same layout code its hit tests use.
+  const RenderFrame& build(const World& world, const PointerRouter& pointers, glm::ivec2 size);
+  const RenderFrame& frame() const { return frame_; }
+
+  static std::optional<MeshKind> meshKindOf(std::string_view shape);
+  static FillMethod fillMethodOf(std::string_view method);
+  static TextAlign textAlignOf(std::string_view align);
+  // A UI rect (pixels, origin bottom-left, y up) in the renderer's pixels (origin top-left, y down).
+  static PixelRect toPixelRect(const ScreenRect& rect, int screenHeight);
+
+ private:
+  void addMeshes(const World& world);
+  void addCamera();
+  void addEnvironment(const World& world);
+  void addUi(const PointerRouter& pointers, glm::ivec2 size);
+  void addUiElement(GameObject& object, glm::ivec2 size, float canvasScale);
+  template <class T>
+  T& nextUiItem();
+
+  RenderFrame frame_;
+  size_t uiUsed_ = 0;
+  std::vector<GameObject*> uiOrder_;
+  std::set<std::string, std::less<>> unknownShapes_;  // each reported once
+};
+
+}  // namespace zd

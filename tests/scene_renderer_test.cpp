@@ -1,0 +1,182 @@
+// What SceneRenderer takes from the world into the frame the renderer draws (no GL needed).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace zd;
+
+namespace {
+
+class SceneFrame : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Diagnostics::setSink([this](std::string_view m) { diagnostics.emplace_back(m); });
+  }
+  void TearDown() override {
+    Diagnostics::setSink(nullptr);
+    EngineFixture::TearDown();
+  }
+  const RenderFrame& build(glm::ivec2 size = {1280, 720}) {
+    engine->setScreenSize(size.x, size.y);
+    return renderer.build(engine->world, engine->pointers, size);
+  }
+  GameObject& find(const std::string& path) { return *engine->world.findByPath(path, engine->world.activeSceneId); }
+
+  SceneRenderer renderer;
+  std::vector<std::string> diagnostics;
+};
+
+void expectSameMatrix(const Mat4& a, const Mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-5f) << "column " << c << " row " << r;
+}
+
+}  // namespace
+
+TEST_F(SceneFrame, TakesActiveMeshesTheDrawnCameraAndTheSceneLook) {
+  engine->start("FrameScene");
+  const RenderFrame& frame = build();
+
+  // Body and Wheel only: the parked ball is inactive, the switched-off mesh disabled, the teapot unknown.
+  ASSERT_EQ(frame.instances.size(), 2u);
+  const MeshInstance& body = frame.instances[0];
+  EXPECT_EQ(body.mesh, MeshId(MeshKind::CarBody));
+  expectSameMatrix(body.model, find("Car/Body").transform().localToWorld());
+  EXPECT_EQ(body.color, (Color{1, 0, 0, 1}));
+  EXPECT_TRUE(body.castsShadow);
+  const MeshInstance& wheel = frame.instances[1];
+  EXPECT_EQ(wheel.mesh, MeshId(MeshKind::Wheel));
+  EXPECT_FALSE(wheel.castsShadow);
+  // The car turned 90° about Y: the body's +Z length (4) lies along world +X, at the car's place.
+  EXPECT_NEAR(glm::length(Vec3(body.model[2])), 4, 1e-5f);
+  EXPECT_NEAR(body.model[2].x, 4, 1e-5f);
+  EXPECT_NEAR(body.model[3].x, 2, 1e-5f);
+  EXPECT_NEAR(body.model[3].y, 1, 1e-5f);
+  EXPECT_NEAR(body.model[3].z, 5, 1e-5f);
+
+  // The parked camera is inactive, so Eye is the one drawn.
+  const Transform& eye = find("Eye").transform();
+  EXPECT_EQ(frame.camera.position, eye.position());
+  EXPECT_NEAR(glm::dot(frame.camera.rotation, eye.rotation()), 1, 1e-6f);
+  EXPECT_EQ(frame.camera.verticalFov, 50);
+  EXPECT_EQ(frame.camera.nearPlane, 0.5f);
+  EXPECT_EQ(frame.camera.farPlane, 250);
+
+  EXPECT_EQ(frame.lighting.skyColor, (Color{0.1f, 0.2f, 0.3f, 1}));
+  EXPECT_EQ(frame.lighting.sunDirection, Vec3(0, -1, 0.5f));
+  EXPECT_EQ(frame.lighting.sunColor, (Color{0.9f, 0.8f, 0.7f, 1}));
+  EXPECT_EQ(frame.lighting.ambientColor, (Color{0.3f, 0.35f, 0.4f, 1}));
+  EXPECT_EQ(frame.lighting.fogColor, (Color{0.5f, 0.55f, 0.6f, 1}));
+  EXPECT_EQ(frame.lighting.fogStart, 12);
+  EXPECT_EQ(frame.lighting.fogEnd, 90);
+
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_NE(diagnostics[0].find("\"teapot\""), std::string::npos) << diagnostics[0];
+  EXPECT_NE(diagnostics[0].find("Teapot"), std::string::npos) << diagnostics[0];
+}
+
+TEST_F(SceneFrame, FollowsTheWorldFromFrameToFrame) {
+  engine->start("FrameScene");
+  build();
+  find("Car").transform().setPosition({-3, 0, 40});
+  find("Car/Wheel").setActive(false);
+  find("Parked").setActive(true);
+  find("Eye").getComponent<Camera>()->setEnabled(false);
+  find("ParkedCamera").setActive(true);
+  find("Look").getComponent<Environment>()->fogEnd = 300;
+
+  const RenderFrame& frame = build();
+  ASSERT_EQ(frame.instances.size(), 2u);  // body and ball
+  EXPECT_NEAR(frame.instances[0].model[3].x, -3, 1e-5f);
+  EXPECT_NEAR(frame.instances[0].model[3].z, 40, 1e-5f);
+  EXPECT_EQ(frame.instances[1].mesh, MeshId(MeshKind::Sphere));
+  EXPECT_EQ(frame.camera.verticalFov, 90);
+  EXPECT_EQ(frame.lighting.fogEnd, 300);
+  EXPECT_EQ(diagnostics.size(), 1u) << "the unknown shape is reported once, not every frame";
+}
+
+TEST_F(SceneFrame, ASceneWithoutCameraOrEnvironmentGetsTheDefaults) {
+  object("Crate").addComponent<MeshRenderer>().shape = "box";
+  const RenderFrame& frame = build();
+  ASSERT_EQ(frame.instances.size(), 1u);
+  EXPECT_EQ(frame.camera.position, RenderCamera{}.position);
+  const Environment defaults;
+  EXPECT_EQ(frame.lighting.skyColor, defaults.sky);
+  EXPECT_EQ(frame.lighting.fogEnd, defaults.fogEnd);
+}
+
+TEST_F(SceneFrame, EveryShapeNameHasItsMesh) {
+  const std::pair<const char*, MeshKind> table[] = {
+      {"box", MeshKind::Box},           {"sphere", MeshKind::Sphere},       {"capsule", MeshKind::Capsule},
+      {"cylinder", MeshKind::Cylinder}, {"plane", MeshKind::Plane},         {"wheel", MeshKind::Wheel},
+      {"carbody", MeshKind::CarBody},   {"head", MeshKind::CharacterHead},  {"torso", MeshKind::CharacterTorso},
+      {"limb", MeshKind::CharacterLimb}};
+  for (auto& [name, kind] : table) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SceneRenderer::meshKindOf(name), kind);
+  }
+  EXPECT_EQ(SceneRenderer::meshKindOf("Box"), std::nullopt);
+  EXPECT_EQ(SceneRenderer::meshKindOf(""), std::nullopt);
+}
+
+TEST_F(SceneFrame, DrawsTheUiInRouterOrderWithTopLeftPixels) {
+  engine->start("FrameScene");
+  const RenderFrame& frame = build();
+  // Canvas image, Coins label, Health bar, Go image then its label.
+  ASSERT_EQ(frame.ui.size(), 5u);
+  ASSERT_TRUE(std::holds_alternative<UiImage>(frame.ui[0]));
+  const auto& canvas = std::get<UiImage>(frame.ui[0]);
+  EXPECT_EQ(canvas.color.a, 0.5f);
+
+  ASSERT_TRUE(std::holds_alternative<UiText>(frame.ui[1]));
+  const auto& coins = std::get<UiText>(frame.ui[1]);
+  EXPECT_EQ(coins.text, "Total:2000");
+  EXPECT_EQ(coins.align, TextAlign::Left);
+  EXPECT_EQ(coins.pixelSize, 40);
+  // Pivot at its top-left, 20 px in from the screen's top-left corner.
+  EXPECT_FLOAT_EQ(coins.rect.x, 20);
+  EXPECT_FLOAT_EQ(coins.rect.y, 20);
+  EXPECT_FLOAT_EQ(coins.rect.width, 300);
+  EXPECT_FLOAT_EQ(coins.rect.height, 60);
+
+  ASSERT_TRUE(std::holds_alternative<UiImage>(frame.ui[2]));
+  const auto& health = std::get<UiImage>(frame.ui[2]);
+  EXPECT_FLOAT_EQ(health.rect.x, 1280 - 20 - 200);
+  EXPECT_FLOAT_EQ(health.rect.y, 20);
+  EXPECT_EQ(health.fill, FillMethod::Horizontal);
+  EXPECT_EQ(health.fillAmount, 0.25f);
+  EXPECT_EQ(health.cornerRadius, 10);
+
+  // Anchored to the bottom centre, 100 px up: top edge at 720 - 100 - 50.
+  ASSERT_TRUE(std::holds_alternative<UiImage>(frame.ui[3]));
+  const auto& go = std::get<UiImage>(frame.ui[3]);
+  EXPECT_FLOAT_EQ(go.rect.x, 640 - 120);
+  EXPECT_FLOAT_EQ(go.rect.y, 720 - 150);
+  ASSERT_TRUE(std::holds_alternative<UiText>(frame.ui[4]));
+  EXPECT_EQ(std::get<UiText>(frame.ui[4]).text, "GO");
+  EXPECT_EQ(std::get<UiText>(frame.ui[4]).align, TextAlign::Center);
+}
+
+TEST_F(SceneFrame, APressedButtonShowsItsTintUntilReleased) {
+  engine->start("FrameScene");
+  build();
+  Vec2 onGo{640, 100};  // y up
+  auto goColour = [&] { return std::get<UiImage>(build().ui[3]).color; };
+  EXPECT_EQ(goColour(), (Color{1, 0.5f, 0, 1}));
+  engine->pointers.pointerDown(0, onGo);
+  EXPECT_EQ(goColour(), (Color{0.5f, 0.25f, 0, 1}));
+  EXPECT_EQ(std::get<UiText>(build().ui[4]).color, (Color{1, 1, 1, 1})) << "the image takes the tint, not the label";
+  engine->pointers.pointerUp(0, {0, 0});  // released off the button: no click, but no longer pressed
+  EXPECT_EQ(goColour(), (Color{1, 0.5f, 0, 1}));
+}

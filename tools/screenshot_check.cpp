@@ -1,0 +1,195 @@
+// Checks that a screenshot shows a real frame: several distinct colours, and every label that
+// should be visible has its ink where the UI layout puts it.
+//   screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]
+// The options are those the screenshot was taken with: the run is replayed headless (fresh
+// progress, as a screenshot with a fresh --data-dir has) at the image's size, and the labels are
+// read from the UI of the frame at T. Exit 0 when the image passes, 1 when it does not, 2 for
+// bad arguments.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/ContentPaths.h"
+#include "platform/app/Engine.h"
+#include "platform/app/InputScript.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace zd;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  Rgb at(int x, int y) const {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+struct Label {
+  std::string path, text;
+  PixelRect rect;
+  Rgb ink;
+};
+
+int distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+Rgb bytes(const Color& c) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return {byte(c.r), byte(c.g), byte(c.b)};
+}
+
+bool contains(const PixelRect& r, float x, float y) {
+  return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+}
+
+// The labels the frame at T should show: opaque text, mostly on screen, not under a later,
+// nearly opaque image (an overlay card hides the menu beneath it).
+std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height) {
+  std::optional<InputScript> script;
+  if (cl.script) script = InputScript::load(*cl.script);
+  EngineConfig config;
+  config.contentDir = ContentPaths::contentDir();
+  config.seed = cl.seed;
+  Engine engine(std::move(config));
+  Log::setSink([](std::string_view) {});  // the game's own lines are not this tool's output
+  engine.fps = 60;
+  engine.setScreenSize(width, height);
+  if (script) engine.addWork(Engine::Phase::Input, [&] { script->feed(engine, double(engine.clock.frame()) / 60); });
+
+  const auto lastFrame = static_cast<long long>(std::llround(cl.at * 60));
+  std::vector<Label> labels;
+  engine.addWork(Engine::Phase::Render, [&] {
+    if (static_cast<long long>(engine.clock.frame()) != lastFrame) return;
+    std::vector<GameObject*> order = engine.pointers.drawOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+      const Text* text = order[i]->getComponent<Text>();
+      if (!text || !text->enabled() || text->color.a < 0.95f) continue;
+      if (text->text.find_first_not_of(" \n") == std::string::npos) continue;
+      PixelRect rect = SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[i]), height);
+      float cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+      bool hidden = false;
+      for (size_t j = i + 1; j < order.size() && !hidden; ++j) {
+        const Image* cover = order[j]->getComponent<Image>();
+        hidden = cover && cover->enabled() && cover->color.a >= 0.9f &&
+                 contains(SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[j]), height), cx, cy);
+      }
+      if (!hidden) labels.push_back({order[i]->path(), text->text, rect, bytes(text->color)});
+    }
+  });
+  engine.start(cl.scene.value_or(ContentPaths::kBootScene));
+  for (long long f = 0; f <= lastFrame; ++f) engine.runFrame(1.0 / 60);
+  return labels;
+}
+
+// Colours (4 bits a channel) that cover at least 0.05% of the picture.
+int distinctColours(const Picture& p) {
+  std::map<int, int> counts;
+  for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) ++counts[(p.rgb[i] >> 4) << 8 | (p.rgb[i + 1] >> 4) << 4 | (p.rgb[i + 2] >> 4)];
+  const int floor = std::max(1, p.width * p.height / 2000);
+  return static_cast<int>(std::count_if(counts.begin(), counts.end(), [&](auto& c) { return c.second >= floor; }));
+}
+
+// A label shows when its rect holds pixels of its ink and pixels of something else.
+bool labelShows(const Picture& p, const Label& label, std::string& why) {
+  int x0 = std::max(0, static_cast<int>(label.rect.x)), y0 = std::max(0, static_cast<int>(label.rect.y));
+  int x1 = std::min(p.width, static_cast<int>(label.rect.x + label.rect.width));
+  int y1 = std::min(p.height, static_cast<int>(label.rect.y + label.rect.height));
+  long area = static_cast<long>(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
+  if (area < 0.25 * label.rect.width * label.rect.height) {
+    why = "mostly off screen";
+    return true;
+  }
+  long ink = 0, other = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      int d = distance(p.at(x, y), label.ink);
+      ink += d <= 24;
+      other += d > 64;
+    }
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%ld ink pixels, %ld background of %ld", ink, other, area);
+  why = buffer;
+  return ink >= std::max(12L, area / 400) && other >= area / 10;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]\n");
+    return 2;
+  }
+  std::string file = argv[1];
+  int minColours = 5;
+  std::vector<std::string> args{"--screenshot", file};
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--min-colours" && i + 1 < argc)
+      minColours = std::atoi(argv[++i]);
+    else
+      args.push_back(a);
+  }
+  CommandLine cl;
+  try {
+    cl = CommandLine::parse(args);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "screenshot_check: %s\n", e.what());
+    return 2;
+  }
+
+  Picture picture;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+  if (!data) {
+    std::fprintf(stderr, "screenshot_check: %s: cannot be read as an image (%s)\n", file.c_str(), stbi_failure_reason());
+    return 2;
+  }
+  picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
+  stbi_image_free(data);
+
+  std::vector<Label> labels;
+  try {
+    labels = expectedLabels(cl, picture.width, picture.height);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "screenshot_check: %s\n", e.what());
+    return 2;
+  }
+
+  bool ok = true;
+  int colours = distinctColours(picture);
+  std::printf("%s: %dx%d, %d distinct colours (need %d)\n", file.c_str(), picture.width, picture.height, colours, minColours);
+  if (colours < minColours) ok = false;
+  if (labels.empty()) {
+    std::printf("  no visible labels in the UI at %.2f s\n", cl.at);
+    ok = false;
+  }
+  for (const Label& label : labels) {
+    std::string why;
+    bool shows = labelShows(picture, label, why);
+    std::printf("  %s %s \"%s\": %s\n", shows ? "ok  " : "FAIL", label.path.c_str(), label.text.c_str(), why.c_str());
+    ok = ok && shows;
+  }
+  std::printf("%s\n", ok ? "pass" : "fail");
+  return ok ? 0 : 1;
+}
