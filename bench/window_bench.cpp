@@ -5,7 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/window_bench
 // Scenes: the menu from the content; a level-sized road (about 450 meshes, a HUD) with a car
 // driving down it and the camera following, built here; and "Level1" from the content once it
-// exists, started with the accelerator key held.
+// exists, driven by its board-and-drive script.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -15,15 +15,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/app/InputScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
@@ -246,9 +248,19 @@ void run(benchmark::State& state, const std::string& scene) {
       return;
     }
     g->engine->start(scene);
-    g->engine->input.keyDown(Key::Up);  // the accelerator, for a level's car
   }
-  for (int f = 0; f < 30; ++f) g->engine->runFrame(1.0 / 60);  // past the first frames' wake-ups
+  // A level is driven by its board-and-drive script where there is one: on foot to the garage,
+  // into car 1, out onto the road with the accelerator held. The measured frames start once the
+  // car is moving.
+  std::optional<InputScript> script;
+  int warmUp = 30;  // past the first frames' wake-ups
+  auto drive = std::filesystem::path(ZDRIVE_TEST_DIR) / "scripts" / "level1_board_and_drive.txt";
+  if (scene == "Level1" && std::filesystem::exists(drive)) {
+    script = InputScript::load(drive);
+    warmUp = 4 * 60;
+    g->engine->addWork(Engine::Phase::Input, [&] { script->feed(*g->engine, double(g->engine->clock.frame()) / 60); });
+  }
+  for (int f = 0; f < warmUp; ++f) g->engine->runFrame(1.0 / 60);
   measure(state, *g);
 }
 

@@ -3,6 +3,9 @@
 
 namespace zd::shaders {
 
+// The meshes are flat-shaded (one normal a face) and the light is a sun and an ambient term,
+// so the lighting is worked out per vertex and is exact per face; each pixel adds only its
+// shadow and fog, which is what a software rasteriser can afford at full resolution.
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -15,9 +18,13 @@ layout(location = 7) in vec4 a_color;
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
 uniform float u_shadowNormalOffset;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientColor;
 out vec3 v_worldPosition;
-out vec3 v_normal;
-out vec4 v_color;
+out vec3 v_shaded;  // colour under the ambient light alone
+out vec3 v_sunlit;  // what the sun adds where it is not shadowed
+out float v_alpha;
 out vec4 v_shadowPosition;
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -28,9 +35,11 @@ void main() {
   vec3 n = cofactor * a_normal;
   if (dot(m[0], cofactor[0]) < 0.0) n = -n;
   n = normalize(n);
+  vec3 color = mix(a_color.rgb, a_paint.rgb, a_paint.a);
   v_worldPosition = world.xyz;
-  v_normal = n;
-  v_color = vec4(mix(a_color.rgb, a_paint.rgb, a_paint.a), a_color.a);
+  v_shaded = color * u_ambientColor * (0.8 + 0.2 * n.y);  // a hint of sky from above
+  v_sunlit = color * u_sunColor * max(dot(n, -u_sunDirection), 0.0);
+  v_alpha = a_color.a;
   // Offsetting along the normal keeps lit faces from shadowing themselves.
   v_shadowPosition = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
   gl_Position = u_viewProjection * world;
@@ -39,12 +48,10 @@ void main() {
 
 inline constexpr const char* kSceneFragment = R"(
 in vec3 v_worldPosition;
-in vec3 v_normal;
-in vec4 v_color;
+in vec3 v_shaded;
+in vec3 v_sunlit;
+in float v_alpha;
 in vec4 v_shadowPosition;
-uniform vec3 u_sunDirection;
-uniform vec3 u_sunColor;
-uniform vec3 u_ambientColor;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 uniform vec3 u_cameraPosition;
@@ -74,14 +81,11 @@ float sunVisibility() {
 }
 
 void main() {
-  vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, -u_sunDirection), 0.0);
-  float sun = diffuse > 0.0 ? diffuse * sunVisibility() : 0.0;
-  vec3 ambient = u_ambientColor * (0.8 + 0.2 * n.y);  // a hint of sky from above
-  vec3 lit = v_color.rgb * (ambient + u_sunColor * sun);
+  vec3 lit = v_shaded;
+  if (v_sunlit.r + v_sunlit.g + v_sunlit.b > 0.0) lit += v_sunlit * sunVisibility();  // faces turned from the sun skip the map
   float dist = distance(v_worldPosition, u_cameraPosition);
   float fog = clamp((dist - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
-  o_color = vec4(mix(lit, u_fogColor, fog), v_color.a);
+  o_color = vec4(mix(lit, u_fogColor, fog), v_alpha);
 }
 )";
 
