@@ -66,11 +66,11 @@ class Builder {
  public:
   Builder(World& w, int sceneId, std::string file) : world_(w), sceneId_(sceneId), file_(std::move(file)) {}
 
-  void topLevel(const json& spec) {
-    if (spec.is_object() && spec.contains("prefab")) {
-      if (!spec["prefab"].is_string() || !SceneCatalogue::isValidName(spec["prefab"].get<std::string>()))
+  void topLevel(const json& entry) {
+    if (entry.is_object() && entry.contains("prefab")) {
+      if (!entry["prefab"].is_string() || !SceneCatalogue::isValidName(entry["prefab"].get<std::string>()))
         throw ContentError(file_ + ": \"prefab\" must name a prefab");
-      std::filesystem::path file = prefabFile(file_, spec["prefab"].get<std::string>());
+      std::filesystem::path file = prefabFile(file_, entry["prefab"].get<std::string>());
       if (!std::filesystem::exists(file)) throw ContentError(file_ + ": no prefab file " + file.string());
       const json& prefab = prefabs_.emplace_back(SceneLoader::readFile(file));  // fields point into it
       if (!prefab.is_object() || !prefab.contains("objects") || !prefab["objects"].is_array())
@@ -81,61 +81,61 @@ class Builder {
       file_ = outer;
       return;
     }
-    object(spec, nullptr);
+    object(entry, nullptr);
   }
 
-  void object(const json& spec, GameObject* parent) {
+  void object(const json& entry, GameObject* parent) {
     std::string parentPath = parent ? parent->path() : "";
-    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
       throw ContentError(file_ + ": an object under \"" + parentPath + "\" has no \"name\"");
-    std::string name = spec["name"].get<std::string>();
+    std::string name = entry["name"].get<std::string>();
     std::string where = file_ + ": object \"" + (parent ? parentPath + "/" : "") + name + "\"";
     GameObject& o = world_.create(name, parent, sceneId_);
     created_.push_back(&o);
-    if (spec.contains("tag")) {
-      if (!spec["tag"].is_string()) throw ContentError(where + ": \"tag\" must be a string");
-      o.tag = spec["tag"].get<std::string>();
+    if (entry.contains("tag")) {
+      if (!entry["tag"].is_string()) throw ContentError(where + ": \"tag\" must be a string");
+      o.tag = entry["tag"].get<std::string>();
     }
-    if (spec.contains("active")) {
-      if (!spec["active"].is_boolean()) throw ContentError(where + ": \"active\" must be true or false");
-      o.setActive(spec["active"].get<bool>());
+    if (entry.contains("active")) {
+      if (!entry["active"].is_boolean()) throw ContentError(where + ": \"active\" must be true or false");
+      o.setActive(entry["active"].get<bool>());
     }
-    if (spec.contains("position")) o.transform().setLocalPosition(vec3(spec["position"], where, "position"));
-    if (spec.contains("rotation")) o.transform().setLocalEulerAngles(vec3(spec["rotation"], where, "rotation"));
-    if (spec.contains("scale")) o.transform().setLocalScale(vec3(spec["scale"], where, "scale"));
-    for (auto& [key, value] : spec.items()) {
+    if (entry.contains("position")) o.transform().setLocalPosition(vec3(entry["position"], where, "position"));
+    if (entry.contains("rotation")) o.transform().setLocalEulerAngles(vec3(entry["rotation"], where, "rotation"));
+    if (entry.contains("scale")) o.transform().setLocalScale(vec3(entry["scale"], where, "scale"));
+    for (auto& [key, value] : entry.items()) {
       if (isObjectKey(key)) continue;
       const std::string* cls = Registry::get().facet(key);
       if (!cls) throw ContentError(where + ": unknown key \"" + key + "\"");
       component(o, *cls, value, where, true);
     }
-    if (spec.contains("components")) {
-      if (!spec["components"].is_array()) throw ContentError(where + ": \"components\" must be a list");
-      for (auto& c : spec["components"]) {
+    if (entry.contains("components")) {
+      if (!entry["components"].is_array()) throw ContentError(where + ": \"components\" must be a list");
+      for (auto& c : entry["components"]) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           throw ContentError(where + ": a component has no \"type\"");
         component(o, c["type"].get<std::string>(), c, where, false);
       }
     }
-    if (spec.contains("children")) {
-      if (!spec["children"].is_array()) throw ContentError(where + ": \"children\" must be a list");
-      for (auto& child : spec["children"]) object(child, &o);
+    if (entry.contains("children")) {
+      if (!entry["children"].is_array()) throw ContentError(where + ": \"children\" must be a list");
+      for (auto& child : entry["children"]) object(child, &o);
     }
   }
 
-  void component(GameObject& o, const std::string& cls, const json& spec, const std::string& where, bool facet) {
+  void component(GameObject& o, const std::string& cls, const json& entry, const std::string& where, bool facet) {
     std::string at = where + ", component \"" + cls + "\"";
     const ClassInfo* info = Registry::get().find(cls);
     if (!info) throw ContentError(at + ": unknown component class");
     auto c = info->create();
-    if (!facet && spec.contains("enabled")) {
-      if (!spec["enabled"].is_boolean()) throw ContentError(at + ": \"enabled\" must be true or false");
-      c->setEnabled(spec["enabled"].get<bool>());
+    if (!facet && entry.contains("enabled")) {
+      if (!entry["enabled"].is_boolean()) throw ContentError(at + ": \"enabled\" must be true or false");
+      c->setEnabled(entry["enabled"].get<bool>());
     }
-    const json* fields = facet ? &spec : (spec.contains("fields") ? &spec["fields"] : nullptr);
+    const json* fields = facet ? &entry : (entry.contains("fields") ? &entry["fields"] : nullptr);
     if (fields && !fields->is_object()) throw ContentError(at + ": fields must be an object");
     if (!facet)
-      for (auto& [key, v] : spec.items())
+      for (auto& [key, v] : entry.items())
         if (key != "type" && key != "fields" && key != "enabled") throw ContentError(at + ": unknown key \"" + key + "\"");
     Component& attached = o.attach(std::move(c));
     if (fields) pending_.push_back({&attached, info, fields, at});
@@ -204,7 +204,7 @@ void SceneLoader::build(const nlohmann::json& scene, int sceneId, const std::str
   Builder builder(world_, sceneId, where);
   world_.beginBatch();
   try {
-    for (auto& spec : scene["objects"]) builder.topLevel(spec);
+    for (auto& entry : scene["objects"]) builder.topLevel(entry);
     builder.setFields();
   } catch (...) {
     builder.discard();
