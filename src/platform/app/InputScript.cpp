@@ -104,18 +104,7 @@ bool checkTouch(const InputScript::Action& a, std::string& error) {
 }
 
 void runTouch(Engine& e, const InputScript::Action& a, InputScript&) {
-  int id = std::stoi(a.args[0]);
-  Vec2 p{std::stof(a.args[2]), std::stof(a.args[3])};
-  const std::string& phase = a.args[1];
-  if (phase == "down") {
-    e.input.touch(id, TouchPhase::Began, p);
-    e.pointers.pointerDown(id, p);
-  } else if (phase == "move") {
-    e.input.touch(id, TouchPhase::Moved, p);
-  } else {
-    e.input.touch(id, TouchPhase::Ended, p);
-    e.pointers.pointerUp(id, p);
-  }
+  InputScript::touch(e, std::stoi(a.args[0]), a.args[1], {std::stof(a.args[2]), std::stof(a.args[3])});
 }
 
 bool checkMouse(const InputScript::Action& a, std::string& error) {
@@ -177,6 +166,18 @@ const bool builtIns [[maybe_unused]] = [] {
 }();
 
 }  // namespace
+
+void InputScript::touch(Engine& e, int id, const std::string& phase, Vec2 p) {
+  if (phase == "down") {
+    e.input.touch(id, TouchPhase::Began, p);
+    e.pointers.pointerDown(id, p);
+  } else if (phase == "move") {
+    e.input.touch(id, TouchPhase::Moved, p);
+  } else {
+    e.input.touch(id, TouchPhase::Ended, p);
+    e.pointers.pointerUp(id, p);
+  }
+}
 
 bool InputScript::registerVerb(Verb v) {
   verbs().push_back(std::move(v));

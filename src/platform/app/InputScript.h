@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace zd {
 
 class Engine;
@@ -35,6 +37,8 @@ class InputScript {
     bool (*check)(const Action&, std::string& error);
   };
   static bool registerVerb(Verb v);
+  // A finger down, moved or up ("down", "move", "up") at a screen point, reaching the UI too.
+  static void touch(Engine& engine, int fingerId, const std::string& phase, Vec2 position);
 
   // A release queued for the next frame (the up half of `tap` and `key`).
   void queueNextFrame(void (*run)(Engine&, const std::string&), std::string arg);

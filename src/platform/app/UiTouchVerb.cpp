@@ -39,17 +39,7 @@ void run(Engine& e, const InputScript::Action& a, InputScript&) {
   }
   Vec2 p = e.pointers.rectOf(*target).centre();
   if (a.args.size() == 5) p += Vec2(std::stof(a.args[3]), std::stof(a.args[4]));
-  int id = std::stoi(a.args[0]);
-  const std::string& phase = a.args[1];
-  if (phase == "down") {
-    e.input.touch(id, TouchPhase::Began, p);
-    e.pointers.pointerDown(id, p);
-  } else if (phase == "move") {
-    e.input.touch(id, TouchPhase::Moved, p);
-  } else {
-    e.input.touch(id, TouchPhase::Ended, p);
-    e.pointers.pointerUp(id, p);
-  }
+  InputScript::touch(e, std::stoi(a.args[0]), a.args[1], p);
 }
 
 const bool registered [[maybe_unused]] = InputScript::registerVerb({"touchui", 3, 5, run, check});
