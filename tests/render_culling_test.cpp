@@ -59,7 +59,7 @@ TEST(RenderCulling, LeavesOutTheUnseenButKeepsShadowsFromOutsideTheView) {
   frame.camera.position = {0, 2, -8};
   frame.lighting.fogStart = 100;
   frame.lighting.fogEnd = 160;
-  frame.instances.push_back({MeshKind::Plane, at({0, 0, 20}, 8), {0.2f, 0.7f, 0.2f, 1}, false});
+  frame.instances.push_back({MeshKind::Plane, at({0, 0, 20}, 8), {0.2f, 0.7f, 0.2f, 1}, true});  // the ground casts nothing
   frame.instances.push_back({MeshKind::Box, at({0, 1, -20}, 1), {0.9f, 0.1f, 0.1f, 1}});   // behind the camera
   frame.instances.push_back({MeshKind::Box, at({0, 5, 400}, 4), {0.9f, 0.1f, 0.1f, 1}});   // beyond the fog
   // High above the top edge of the view: unseen, but the sun throws its shadow onto the ground in view.
@@ -80,7 +80,7 @@ TEST(RenderCulling, LeavesOutTheUnseenButKeepsShadowsFromOutsideTheView) {
   const RenderStats& stats = renderer->lastFrameStats();
   EXPECT_EQ(stats.instances, 1) << "only the ground is on screen";
   EXPECT_EQ(stats.culled, 3);
-  // The ground pass, and the caster's shadow pass.
+  // Sky, the ground's colour pass, and the shadow pass of the caster alone.
   EXPECT_EQ(stats.drawCalls, 1 + 1 + 1);
 
   frame.instances.back().castsShadow = false;

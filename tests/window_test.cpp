@@ -249,7 +249,7 @@ TEST_F(UiParity, DrawnPixelsMatchTheHeadlessLayoutAtEverySize) {
   }
 }
 
-TEST(WindowRun, TappingPlayInARealWindowReachesTheLoadingScreen) {
+TEST(WindowRun, TappingPlayInAResizedWindowReachesTheLoadingScreen) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
   if (!hasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   std::string geometry = output("xdotool getdisplaygeometry");
@@ -257,14 +257,16 @@ TEST(WindowRun, TappingPlayInARealWindowReachesTheLoadingScreen) {
   if (std::sscanf(geometry.c_str(), "%d %d", &screenW, &screenH) != 2 || screenW < 1280 || screenH < 720)
     GTEST_SKIP() << "the X screen (" << geometry << ") is smaller than the 1280x720 window";
 
-  // Where the headless layout puts Play two seconds into the menu.
+  // The window is made smaller before the tap: the layout, and the taps, must follow it.
+  const glm::ivec2 size{960, 540};
+  // Where the headless layout puts Play two seconds into the menu on a screen of that size.
   Vec2 play;
   {
     EngineConfig config;
     config.contentDir = ZDRIVE_CONTENT_DIR;
     Engine layout(std::move(config));
     Log::setSink([](std::string_view) {});
-    layout.setScreenSize(1280, 720);
+    layout.setScreenSize(size.x, size.y);
     layout.start("Menu");
     for (int f = 0; f < 120; ++f) layout.runFrame(1.0 / 60);
     GameObject* button = layout.pointers.findUiObject("Play");
@@ -282,11 +284,13 @@ TEST(WindowRun, TappingPlayInARealWindowReachesTheLoadingScreen) {
       output("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()) + " | head -n 1");
   ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << slurp(dir / "err.txt");
   window.erase(window.find_last_not_of("\n") + 1);
+  const std::string resize = "xdotool windowsize " + window + " " + std::to_string(size.x) + " " + std::to_string(size.y);
+  ASSERT_EQ(std::system(resize.c_str()), 0) << resize;
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
   // X's y runs down from the window's top. Raised first: other tests' windows may lie over it.
   std::string click = "xdotool windowraise " + window + " mousemove --window " + window + " " + std::to_string(int(play.x)) + " " +
-                      std::to_string(720 - int(play.y)) + " click 1";
+                      std::to_string(size.y - int(play.y)) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0) << click;
   EXPECT_TRUE(waitUntil([&] { return traceHasScene(trace, "Loading"); }, 30)) << slurp(trace);
 

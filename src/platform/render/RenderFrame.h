@@ -16,7 +16,7 @@ enum class MeshKind : std::uint32_t {
   Sphere,          // diameter 1
   Capsule,         // diameter 1, height 2 along Y
   Cylinder,        // diameter 1, height 2 along Y
-  Plane,           // 10 x 10 in XZ, seen from +Y only
+  Plane,           // 10 x 10 in XZ, seen from +Y only; the ground: it casts no shadow
   Wheel,           // diameter 1 about an axle along X, 0.4 wide; dark tyre, hub in the instance colour
   CarBody,         // fits the 1 x 1 x 1 box, bonnet towards +Z; dark windows, lamps
   CharacterHead,   // fits the 1 x 1 x 1 box, eyes on the +Z side

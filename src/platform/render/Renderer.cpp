@@ -236,7 +236,10 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
       if (seen) blended_.push_back({&inst, Pass::SeenOnly});
       continue;
     }
-    const bool casts = light && inst.castsShadow && light->touchesSphere(centre, radius);
+    // A plane is the ground, seen from above only: there is nothing under it to shadow, and
+    // drawn into the shadow map it would cover all of it.
+    const bool casts = light && inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane) &&
+                       light->touchesSphere(centre, radius);
     if (seen || casts) opaque_.push_back({&inst, seen ? (casts ? Pass::Both : Pass::SeenOnly) : Pass::ShadowOnly});
   }
   // Opaque: grouped by mesh, each group in pass order.
