@@ -2,7 +2,8 @@
 // a frame and drawn, then the buffer swapped and the GPU waited for, as the player's window does.
 // Reported per configuration as the median and 99th percentile over 600 frames, with the draw
 // calls and instances of the last frame. Needs a display; for Mesa's software renderer run
-//   xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/window_bench
+//   xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ./build/release/bench/window_bench
+// (-noreset: each configuration opens a new window, and Xvfb would restart between them).
 // Scenes: the menu from the content; a level-sized road (about 450 meshes, a HUD) with a car
 // driving down it and the camera following, built here; and "Level1" from the content once it
 // exists, driven by its board-and-drive script.

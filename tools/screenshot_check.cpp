@@ -110,15 +110,17 @@ int distinctColours(const Picture& p) {
   return static_cast<int>(std::count_if(counts.begin(), counts.end(), [&](auto& c) { return c.second >= floor; }));
 }
 
+enum class Verdict { Shows, Missing, OffScreen };
+
 // A label shows when its rect holds pixels of its ink and pixels of something else.
-bool labelShows(const Picture& p, const Label& label, std::string& why) {
+Verdict labelShows(const Picture& p, const Label& label, std::string& why) {
   int x0 = std::max(0, static_cast<int>(label.rect.x)), y0 = std::max(0, static_cast<int>(label.rect.y));
   int x1 = std::min(p.width, static_cast<int>(label.rect.x + label.rect.width));
   int y1 = std::min(p.height, static_cast<int>(label.rect.y + label.rect.height));
   long area = static_cast<long>(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
   if (area < 0.25 * label.rect.width * label.rect.height) {
-    why = "mostly off screen";
-    return true;
+    why = "mostly off screen (still moving in?)";
+    return Verdict::OffScreen;
   }
   long ink = 0, other = 0;
   for (int y = y0; y < y1; ++y)
@@ -130,7 +132,7 @@ bool labelShows(const Picture& p, const Label& label, std::string& why) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, "%ld ink pixels, %ld background of %ld", ink, other, area);
   why = buffer;
-  return ink >= std::max(12L, area / 400) && other >= area / 10;
+  return ink >= std::max(12L, area / 400) && other >= area / 10 ? Verdict::Shows : Verdict::Missing;
 }
 
 }  // namespace
@@ -180,15 +182,18 @@ int main(int argc, char** argv) {
   int colours = distinctColours(picture);
   std::printf("%s: %dx%d, %d distinct colours (need %d)\n", file.c_str(), picture.width, picture.height, colours, minColours);
   if (colours < minColours) ok = false;
-  if (labels.empty()) {
-    std::printf("  no visible labels in the UI at %.2f s\n", cl.at);
-    ok = false;
-  }
+  int checked = 0;
   for (const Label& label : labels) {
     std::string why;
-    bool shows = labelShows(picture, label, why);
-    std::printf("  %s %s \"%s\": %s\n", shows ? "ok  " : "FAIL", label.path.c_str(), label.text.c_str(), why.c_str());
-    ok = ok && shows;
+    Verdict v = labelShows(picture, label, why);
+    const char* tag = v == Verdict::Shows ? "ok  " : v == Verdict::Missing ? "FAIL" : "skip";
+    std::printf("  %s %s \"%s\": %s\n", tag, label.path.c_str(), label.text.c_str(), why.c_str());
+    ok = ok && v != Verdict::Missing;
+    checked += v != Verdict::OffScreen;
+  }
+  if (checked == 0) {
+    std::printf("  no label on screen to check at %.2f s\n", cl.at);
+    ok = false;
   }
   std::printf("%s\n", ok ? "pass" : "fail");
   return ok ? 0 : 1;

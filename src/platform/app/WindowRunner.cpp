@@ -140,7 +140,7 @@ int runWindow(const CommandLine& cl) {
   SceneRenderer sceneRenderer;
   bool drawThisFrame = !screenshot, drew = false;
   engine.addWork(Engine::Phase::Render, [&] {
-    if (!drawThisFrame || input.minimised()) return;
+    if (!drawThisFrame || (!screenshot && input.minimised())) return;  // a screenshot's window is never shown
     renderer->render(sceneRenderer.build(engine.world, engine.pointers, screen), screen);
     drew = true;
   });
@@ -170,12 +170,14 @@ int runWindow(const CommandLine& cl) {
       window->swapBuffers();
     else
       SDL_Delay(16);  // minimised: nothing to show and no vsync to set the pace
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - last) / ticksPerSecond;
     if (elapsed < kShortestFrame) {
       SDL_Delay(static_cast<Uint32>((kShortestFrame - elapsed) * 1000));
-      elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+      now = SDL_GetPerformanceCounter();
+      elapsed = static_cast<double>(now - last) / ticksPerSecond;
     }
-    last = SDL_GetPerformanceCounter();
+    last = now;
     frameSeconds = std::min(elapsed, kLongestFrame);
   }
   std::fflush(stdout);
