@@ -91,6 +91,7 @@ TEST_F(Interstitials, EveryCallOfTheServiceIsInTheTrace) {
   boot();
   GameConfigs::mee->ShowAd();
   GameConfigs::mee->ShowAd();
+  tap("AdClose");  // the game, and with it the next request, waits for the card
   frames(13);
   std::vector<std::string> events;
   std::ifstream in(tracePath);

@@ -251,7 +251,7 @@ TEST_F(RewardedTest, PopupButtonsPauseResumeAndHide) {
   } cases[] = {
       {"plus", {"Plusbtn"}, 0, true, false},
       {"plus, close", {"Plusbtn", "Close"}, 1, false, false},
-      {"plus, ok", {"Plusbtn", "Ok"}, 0, false, false},
+      {"plus, ok", {"Plusbtn", "Ok"}, 1, false, false},
       {"ok alone", {"Ok"}, 1, false, false},
       {"plus, watch", {"Plusbtn", "Watch"}, 1, false, true},
       {"plus, ok, plus, close", {"Plusbtn", "Ok", "Plusbtn", "Close"}, 1, false, false},

@@ -144,10 +144,11 @@ TEST(TopUpPlaythrough, OneVideoWatchedToTheEndPaysFiveThousandTheOthersNothing) 
     if (e["key"] == "TotalCoins") totals.push_back(e["value"]);
   EXPECT_EQ(totals, std::vector<int>{7000}) << "one reward of exactly 5000";
 
-  // Plus pauses; watching resumes before the video starts; the last Close resumes.
+  // Plus pauses; watching resumes before the video starts; each video pauses the level until
+  // it ends; the last Close resumes.
   std::vector<double> scales;
   for (auto& e : run.events("time_scale")) scales.push_back(e["value"]);
-  EXPECT_EQ(scales, (std::vector<double>{0, 1, 0, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(scales, (std::vector<double>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
 
   GameRun progress = runGame({"progress", "--data-dir", data.string()}, env);
   EXPECT_NE(progress.out.find("TotalCoins\tint\t7000"), std::string::npos) << progress.out;
