@@ -15,6 +15,7 @@
 #include "platform/ads/TracedRewardedVideoService.h"
 #include "platform/store/Store.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -109,6 +110,35 @@ TEST_F(TopUpLevel, AVideoWatchedToTheEndShowsOnTheGaragesLabelTheNextFrame) {
   EXPECT_EQ(Store::getInt("TotalCoins"), 7000);
   frames(1);
   EXPECT_EQ(at("Canvas/Totalcoins").getComponent<Text>()->text, "Total:7000");
+}
+
+// The video's SKIP lies over no button of the level, on foot or driving: a tap meant for
+// the Brake as the card comes up skips nothing, and one on SKIP as the card goes brakes nothing.
+TEST_F(TopUpLevel, TheVideosSkipLiesOverNoButtonOfTheLevel) {
+  at("Garage").getComponent<game::CarsActivate>()->playerbike1btn();
+  frames(1);
+  tap("PlusButton");
+  tap("WatchVideo");
+  frames(1);
+  GameObject* skip = engine->pointers.findUiObject("VideoSkip");
+  ASSERT_NE(skip, nullptr);
+  expectTappable(*skip);
+  ScreenRect s = rectOf(*skip);
+  int buttons = 0;
+  for (auto& o : engine->world.objects()) {
+    if (o->sceneId() != engine->world.activeSceneId || !o->getComponent<Button>()) continue;
+    ++buttons;
+    ScreenRect b = rectOf(*o);
+    bool overlaps = b.min.x < s.max.x && s.min.x < b.max.x && b.min.y < s.max.y && s.min.y < b.max.y;
+    EXPECT_FALSE(overlaps) << o->path();
+    if (o->activeInHierarchy()) {
+      GameObject* hit = engine->pointers.hitTest(b.centre());
+      EXPECT_NE(hit, skip) << "a tap on " << o->path() << " skips the video";
+    }
+  }
+  EXPECT_GE(buttons, 20) << "the level's walking, driving, garage and overlay buttons";
+  EXPECT_NE(at("Canvas/controls/Brake").getComponent<Button>(), nullptr);
+  EXPECT_TRUE(at("Canvas/controls/Brake").activeInHierarchy());
 }
 
 // ---------------------------------------------------------------------------------------
