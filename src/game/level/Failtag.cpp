@@ -12,7 +12,7 @@ void Failtag::onTriggerEnter(GameObject& other) {
   if (other.tag != "Player") return;
   Levelfail->setActive(true);
   Time::setTimeScale(0);
-  // Its escape key would resume the level under the panel.
+  // The pause overlay and its escape key would resume the level under the panel.
   if (PauseOverlay.valid()) PauseOverlay->setActive(false);
 }
 
