@@ -55,6 +55,7 @@ struct Label {
   Rgb ink;
   UiText drawn;                      // as the renderer is handed it
   std::optional<PixelRect> widget;  // the nearest image under or behind it, short of a backdrop
+  bool moving = false;              // still sliding or growing in: not yet where it rests
 };
 
 int distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
@@ -84,8 +85,17 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height) 
   if (script) engine.addWork(Engine::Phase::Input, [&] { script->feed(engine, double(engine.clock.frame()) / 60); });
 
   const auto lastFrame = static_cast<long long>(std::llround(cl.at * 60));
+  const long long settledFrame = lastFrame + 120;  // two seconds on: every entrance has ended
   std::vector<Label> labels;
   engine.addWork(Engine::Phase::Render, [&] {
+    if (static_cast<long long>(engine.clock.frame()) == settledFrame)
+      for (Label& label : labels) {
+        GameObject* o = engine.world.findByPath(label.path, engine.world.activeSceneId);
+        if (!o) continue;
+        PixelRect later = SceneRenderer::toPixelRect(engine.pointers.rectOf(*o), height);
+        label.moving = std::abs(later.x - label.rect.x) > 1 || std::abs(later.y - label.rect.y) > 1 ||
+                       std::abs(later.width - label.rect.width) > 1 || std::abs(later.height - label.rect.height) > 1;
+      }
     if (static_cast<long long>(engine.clock.frame()) != lastFrame) return;
     std::vector<GameObject*> order = engine.pointers.drawOrder();
     for (size_t i = 0; i < order.size(); ++i) {
@@ -118,7 +128,7 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height) 
     }
   });
   engine.start(cl.scene.value_or(ContentPaths::kBootScene));
-  for (long long f = 0; f <= lastFrame; ++f) engine.runFrame(1.0 / 60);
+  for (long long f = 0; f <= settledFrame; ++f) engine.runFrame(1.0 / 60);
   return labels;
 }
 
@@ -147,7 +157,8 @@ std::string clipping(Font& font, const Label& label, int width, int height) {
     x0 = std::min(x0, g.x0), y0 = std::min(y0, g.y0), x1 = std::max(x1, g.x1), y1 = std::max(y1, g.y1);
   char buffer[160];
   std::snprintf(buffer, sizeof buffer, "ink %.0f,%.0f..%.0f,%.0f ", x0, y0, x1, y1);
-  if (!inside({0, 0, float(width), float(height)}, x0, y0, x1, y1)) return buffer + std::string("past the screen's edge");
+  if (!label.moving && !inside({0, 0, float(width), float(height)}, x0, y0, x1, y1))
+    return buffer + std::string("past the screen's edge");
   if (!inside(label.rect, x0, y0, x1, y1)) return buffer + std::string("spills out of its rect");
   if (label.widget && !inside(*label.widget, x0, y0, x1, y1)) return buffer + std::string("spills out of its widget");
   return {};
