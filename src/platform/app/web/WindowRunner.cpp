@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "platform/app/Engine.h"
+#include "platform/app/StartFailure.h"
 #include "platform/app/WindowSession.h"
 #include "platform/render/Window.h"
 #include "platform/store/ProgressStore.h"
 
 // web/engine.js
 extern "C" void zdrive_store_sync();
-extern "C" void zdrive_failed(const char* message);
 
 namespace zd {
 
@@ -80,12 +80,7 @@ int WindowRunner::run(const CommandLine& cl) {
   std::string error;
   followCanvasSize();
   l.session = WindowSession::open(cl, error);
-  if (!l.session) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "zdrive: %s\n", error.c_str());
-    zdrive_failed(error.c_str());
-    return 2;
-  }
+  if (!l.session) return StartFailure::report(error);
   l.lastMs = emscripten_get_now();
   emscripten_set_main_loop(frame, 0, false);  // at the browser's animation frame rate
   return 0;
