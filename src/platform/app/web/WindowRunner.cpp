@@ -76,6 +76,8 @@ void frame() {
 }  // namespace
 
 int WindowRunner::run(const CommandLine& cl) {
+  // A screenshot steps the game as fast as it can in a blocking loop, which a page must not.
+  if (cl.screenshot) return StartFailure::report("--screenshot works on the desktop only");
   BrowserLoop& l = loop();
   std::string error;
   followCanvasSize();
