@@ -68,14 +68,17 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 }
 
 ProgressStore::~ProgressStore() {
-  if (pending_.empty()) return;
-  flushPending();  // last chance, whatever the retry wait says
-  if (!pending_.empty()) report(valuesText(pending_.size()) + " could not be saved to " + file_.string());
+  if (!flush()) report(valuesText(pending_.size()) + " could not be saved to " + file_.string());
+}
+
+bool ProgressStore::flush() {
+  if (!pending_.empty()) flushPending();
+  return pending_.empty();
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dataDir, Diagnostics diagnostics, Clock clock) {
   std::unique_ptr<ProgressStore> store(new ProgressStore(dataDir / kFileName, std::move(diagnostics), std::move(clock)));
-  store->connect();
+  store->flushPending();  // connects; writes what was taken over from a damaged file
   return store;
 }
 
@@ -125,6 +128,11 @@ void ProgressStore::set(const std::string& key, StoredValue value) {
   if (changed) it->second = value;
   // An unchanged value is already on disk or pending, so setting it every frame costs no write.
   if (changed && !file_.empty()) {
+    if (!database_ && inserted) {
+      provisional_.insert(key);
+    } else {
+      provisional_.erase(key);  // set over a value the game has seen: a real change
+    }
     pending_.insert_or_assign(key, it->second);
     if (!failing_) flushPending();
   }
@@ -144,25 +152,55 @@ bool ProgressStore::connect() {
     return false;
   }
   auto result = ProgressDatabase::open(file_);
-  if (result.status == ProgressDatabase::Status::Unusable) {
+  if (result.status == ProgressDatabase::Status::Unusable || result.status == ProgressDatabase::Status::Damaged) {
+    const bool damaged = result.status == ProgressDatabase::Status::Damaged;
     std::string error;
     auto aside = moveAside(file_, error);
     if (!aside) {
       noteFailure(file_.string() + " " + result.message + " and cannot be moved aside: " + error);
       return false;
     }
-    report(file_.string() + " " + result.message + "; moved it to " + aside->string() + " and started afresh");
+    std::string done = "moved it to " + aside->string() + " and started afresh";
+    if (damaged) {
+      done = (result.salvagedAll ? "salvaged all " + valuesText(result.entries.size())
+                                 : "salvaged " + valuesText(result.entries.size()) + " (the rest could not be read)") +
+             " into a fresh file and moved the damaged one to " + aside->string();
+      merge(result.entries, true);  // written to the fresh file by the caller
+    }
+    report(file_.string() + " " + result.message + "; " + done);
     result = ProgressDatabase::open(file_);
   }
   if (result.status != ProgressDatabase::Status::Ready) {
-    noteFailure("cannot open " + file_.string() + ": " + result.message);
+    std::string problem = "cannot open " + file_.string() + ": " + result.message;
+    // A read-only directory or file: the saved values can still be played with.
+    if (auto saved = savedValuesRead_ ? ProgressDatabase::OpenResult{} : ProgressDatabase::read(file_);
+        saved.status == ProgressDatabase::Status::Ready || saved.status == ProgressDatabase::Status::Damaged) {
+      savedValuesRead_ = true;
+      problem = file_.string() + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
+                " can only be read (" + result.message + "); serving its " + valuesText(saved.entries.size());
+      merge(saved.entries, false);
+    }
+    noteFailure(problem);
     return false;
   }
   if (!result.message.empty()) report(file_.string() + ": " + result.message);
-  // When the file only becomes readable late in a run, what was set meanwhile wins.
-  for (auto& entry : result.entries) values_.try_emplace(std::move(entry.key), std::move(entry.value));
+  merge(result.entries, false);
+  provisional_.clear();  // every value still pending is now known to be newer than the file's
   database_ = std::move(result.database);
   return true;
+}
+
+void ProgressStore::merge(std::vector<StoredEntry>& saved, bool unwritten) {
+  for (auto& [key, value] : saved) {
+    const bool provisional = provisional_.erase(key) > 0;
+    if (!provisional && pending_.count(key)) continue;  // changed this run: newer than the file
+    if (unwritten) {
+      pending_.insert_or_assign(key, value);
+    } else {
+      pending_.erase(key);
+    }
+    values_.insert_or_assign(std::move(key), std::move(value));
+  }
 }
 
 void ProgressStore::flushPending() {
@@ -174,7 +212,7 @@ void ProgressStore::flushPending() {
   }
   size_t written = pending_.size();
   pending_.clear();
-  if (failing_ && problemReported_) report("saving works again; wrote " + valuesText(written));
+  if (failing_ && problemReported_) report("saving works again" + (written ? "; wrote " + valuesText(written) : ""));
   failing_ = false;
   problemReported_ = false;
 }
