@@ -199,11 +199,15 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
   auto objects = version ? queryInt("SELECT count(*) FROM sqlite_schema", rc) : std::nullopt;
   if (!objects) {
     Status status = statusFor(rc);
-    if (status == Status::Unusable && applicationId == kApplicationId) {
-      message = "is damaged (" + errorMessage() + ")";
+    message = status == Status::Unusable ? "is not a SQLite database (" + errorMessage() + ")" : errorMessage();
+    if (status != Status::Unusable) return status;
+    // A file cut short fails every read, unless told to read what is there. Should that show the
+    // file is ours, it is damaged, and what it still holds is worth salvaging.
+    std::string damage = errorMessage();
+    if (execute("PRAGMA writable_schema = ON") && queryInt("PRAGMA application_id", rc) == kApplicationId) {
+      message = "is damaged (" + damage + ")";
       return Status::Damaged;
     }
-    message = status == Status::Unusable ? "is not a SQLite database (" + errorMessage() + ")" : errorMessage();
     return status;
   }
   if (*applicationId == 0 && *version == 0 && *objects == 0) {
