@@ -136,8 +136,9 @@ ProgressDatabase::OpenResult ProgressDatabase::read(const std::filesystem::path&
   OpenResult result;
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-    result.status = Status::Missing;
-    result.message = "does not exist";
+    // Only "no such file" means nothing is stored yet; a path through a file is a problem.
+    result.status = ec && ec != std::errc::no_such_file_or_directory ? Status::Unavailable : Status::Missing;
+    result.message = ec ? ec.message() : "does not exist";
     return result;
   }
   // Without a log the main file holds every value, and an immutable open reads it without a
