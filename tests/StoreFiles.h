@@ -22,7 +22,12 @@ inline std::vector<zd::StoredEntry> manyEntries(int count) {
 
 inline void writeStore(const std::filesystem::path& dataDir, const std::vector<zd::StoredEntry>& entries) {
   auto store = zd::ProgressStore::open(dataDir, [](const std::string&) {});
-  for (const auto& entry : entries) store->setString(entry.key, std::get<std::string>(entry.value));
+  for (const auto& entry : entries) {
+    if (const auto* number = std::get_if<int32_t>(&entry.value))
+      store->setInt(entry.key, *number);
+    else
+      store->setString(entry.key, std::get<std::string>(entry.value));
+  }
 }
 
 // Writes garbage over the middle one of the pages that hold the progress rows.
