@@ -326,7 +326,8 @@ ProgressDatabase::Status ProgressDatabase::loadEntries(std::vector<StoredEntry>&
 }
 
 // Damage stops a read at the first unreadable page. Reading in key order up to there, then from
-// the last key back down to there, gives every row that is not on a damaged page itself.
+// the last key back down to the last one, gives every row outside that stretch: with one bad
+// page, all but the rows on it.
 void ProgressDatabase::salvage(OpenResult& result) {
   result.entries.clear();
   std::optional<std::string> lastForward;
