@@ -718,6 +718,29 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return info.param.name; });
 
+// The salvaged values go into a file of their own first, which one rename puts in place.
+TEST_F(StoreTest, ASalvageCutShortIsFinishedOnTheNextStart) {
+  const fs::path staged = withSuffix(dbFile(), ".salvage");
+  // Killed after the damaged file went aside: the staged file is complete and is taken up.
+  store_files::writeStore(dataDir_, {{"TotalCoins", 777777}});
+  fs::rename(dbFile(), staged);
+  writeBytes(withSuffix(dbFile(), ".corrupt-1"), "the damaged file");
+  EXPECT_EQ(openStore()->entries(), (std::vector<StoredEntry>{{"TotalCoins", 777777}}));
+  EXPECT_FALSE(fs::exists(staged));
+
+  // Killed while staging: the damaged file is still there, so the salvage starts over.
+  fs::remove_all(dataDir_);
+  store_files::writeStore(dataDir_, store_files::manyEntries(200));
+  ASSERT_TRUE(store_files::overwriteOneRowPage(dbFile()));
+  store_files::writeStore(root_ / "other", {{"stale", 1}});
+  fs::copy_file(root_ / "other" / ProgressStore::kFileName, staged);
+  auto store = openStore();
+  EXPECT_FALSE(store->hasKey("stale"));
+  EXPECT_TRUE(store->hasKey("key0"));
+  EXPECT_FALSE(fs::exists(staged));
+  EXPECT_EQ(asideFiles().size(), 1u);
+}
+
 TEST_F(StoreTest, SetAsideTakesTheNextFreeNumber) {
   fs::create_directories(dataDir_);
   writeBytes(dbFile(), pseudoRandomBytes(4096));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include "platform/store/ProgressDatabase.h"
@@ -56,6 +57,29 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
   }
   fs::remove(withSuffix(file, "-shm"), ec);  // only an index of the log, rebuilt on open
   return target;
+}
+
+// Writes what was salvaged from a damaged file into a store file of its own, closed and without a
+// log, so that one rename puts it in the damaged file's place: a kill at any moment leaves either
+// the damaged file where it was or the salvaged one ready.
+bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entries, std::string& error) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(staged, suffix), ec);  // cut short before
+  {
+    auto result = ProgressDatabase::open(staged);
+    if (result.status != ProgressDatabase::Status::Ready) {
+      error = result.message;
+      return false;
+    }
+    std::map<std::string, StoredValue> values;
+    for (const auto& entry : entries) values.emplace(entry.key, entry.value);
+    if (!result.database->write(values, error)) return false;
+  }  // closing copies the log into the file and removes it
+  if (pathExists(withSuffix(staged, "-wal"))) {
+    error = "its log was left over";
+    return false;
+  }
+  return true;
 }
 
 std::string valuesText(size_t count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
@@ -151,10 +175,14 @@ bool ProgressStore::connect() {
     noteFailure("cannot create " + file_.parent_path().string() + ": " + ec.message());
     return false;
   }
+  const fs::path staged = withSuffix(file_, ".salvage");
+  // Killed between setting a damaged file aside and putting the salvaged one in its place.
+  if (!pathExists(file_) && pathExists(staged)) fs::rename(staged, file_, ec);
   auto result = ProgressDatabase::open(file_);
   if (result.status == ProgressDatabase::Status::Unusable || result.status == ProgressDatabase::Status::Damaged) {
     const bool damaged = result.status == ProgressDatabase::Status::Damaged;
     std::string error;
+    bool salvageStaged = damaged && stageSalvage(staged, result.entries, error);
     auto aside = moveAside(file_, error);
     if (!aside) {
       noteFailure(file_.string() + " " + result.message + " and cannot be moved aside: " + error);
@@ -165,7 +193,8 @@ bool ProgressStore::connect() {
       done = (result.salvagedAll ? "salvaged all " + valuesText(result.entries.size())
                                  : "salvaged " + valuesText(result.entries.size()) + " (the rest could not be read)") +
              " into a fresh file and moved the damaged one to " + aside->string();
-      merge(result.entries, true);  // written to the fresh file by the caller
+      if (salvageStaged) fs::rename(staged, file_, ec);
+      if (!salvageStaged || ec) merge(result.entries, true);  // then written to the fresh file by the caller
     }
     report(file_.string() + " " + result.message + "; " + done);
     result = ProgressDatabase::open(file_);
