@@ -1,6 +1,7 @@
 #include "platform/render/ModelPortrait.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -38,27 +39,31 @@ void collect(const GameObject& o, const Mat4& placed, std::vector<MeshInstance>&
 
 }  // namespace
 
-PortraitRequest ModelPortrait::request() const {
+PortraitRequest ModelPortrait::request(float aspect) const {
   PortraitRequest r;
-  r.width = r.height = std::clamp(resolution, 16, 1024);
+  r.height = std::clamp(resolution, 16, 1080);
+  r.width = std::clamp(static_cast<int>(std::lround(r.height * std::clamp(aspect, 0.25f, 4.0f))), 16, 2400);
   const GameObject& root = *model;
   // The model at the origin turned to the camera, whatever its place in the scene.
   collect(root, glm::rotate(Mat4(1), glm::radians(180.0f + yaw), Vec3(0, 1, 0)), r.instances);
 
   const Vec3 target{0, lookHeight, 0};
-  r.camera.position = target + Vec3(0, 0.15f * distance, -distance);
+  r.camera.position = target + Vec3(0, elevation * distance, -distance);
   r.camera.rotation = lookRotation(target - r.camera.position);
   r.camera.verticalFov = fieldOfView;
   r.camera.nearPlane = 0.05f;
-  r.camera.farPlane = distance * 4;
-  r.lighting.skyColor = r.lighting.fogColor = background;
+  r.camera.farPlane = std::max(distance * 4, fogEnd);
+  r.lighting.skyColor = background;
+  r.lighting.fogColor = horizon.value_or(background);
   r.lighting.sunDirection = {0.45f, -0.6f, 0.65f};  // from above the camera's left shoulder
-  r.lighting.fogStart = r.lighting.fogEnd = distance * 10;
+  r.lighting.fogStart = fogStart;
+  r.lighting.fogEnd = fogEnd;
   r.lighting.shadows = false;
 
   KeyHash key;
-  key.add(r.width);
-  key.add(yaw), key.add(lookHeight), key.add(distance), key.add(fieldOfView), key.add(background);
+  key.add(r.width), key.add(r.height);
+  key.add(yaw), key.add(lookHeight), key.add(distance), key.add(elevation), key.add(fieldOfView);
+  key.add(r.lighting.skyColor), key.add(r.lighting.fogColor), key.add(fogStart), key.add(fogEnd);
   for (const MeshInstance& i : r.instances) key.add(i.mesh.value), key.add(i.model), key.add(i.color);
   r.key = key.h;
   return r;
@@ -69,8 +74,12 @@ void ModelPortrait::reflect(ClassBuilder<ModelPortrait>& c) {
       .field("yaw", &ModelPortrait::yaw)
       .field("lookHeight", &ModelPortrait::lookHeight)
       .field("distance", &ModelPortrait::distance)
+      .field("elevation", &ModelPortrait::elevation)
       .field("fieldOfView", &ModelPortrait::fieldOfView)
       .field("background", &ModelPortrait::background)
+      .field("horizon", &ModelPortrait::horizon)
+      .field("fogStart", &ModelPortrait::fogStart)
+      .field("fogEnd", &ModelPortrait::fogEnd)
       .field("resolution", &ModelPortrait::resolution);
 }
 

@@ -152,7 +152,7 @@ void SceneRenderer::addUiElement(GameObject& object, glm::ivec2 size, float canv
     out.texture = {};
     if (portraitMaker_)
       if (const auto* portrait = enabledComponent<ModelPortrait>(object); portrait && portrait->model.valid())
-        out.texture = portraitMaker_(portrait->request());
+        out.texture = portraitMaker_(portrait->request(pixels.height > 0 ? pixels.width / pixels.height : 1));
     out.fill = fillMethodOf(image->fillMethod);
     out.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
     out.cornerRadius = image->cornerRadius * canvasScale * std::min(scale.x, scale.y);
