@@ -39,12 +39,13 @@ export class GamePage {
     return new GamePage(page);
   }
 
-  // Loads the game with `query` (an object of query parameters); the trace starts afresh.
+  // Loads the game with `query` (query parameters: an object, or a string as it stands in the
+  // address); the trace starts afresh.
   async load(baseUrl, query = {}) {
     this.trace = [];
     this.console = [];
     const url = new URL(baseUrl);
-    for (const [k, v] of Object.entries(query)) url.searchParams.append(k, v);
+    url.search = typeof query === 'string' ? query : new URLSearchParams(query).toString();
     await this.page.goto(url.href, {waitUntil: 'load'});
   }
 
