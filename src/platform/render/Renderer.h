@@ -24,7 +24,7 @@ struct RenderStats {
 
 struct RendererOptions {
   int shadowMapSize = 2048;
-  std::string fontPath;  // empty: DejaVu Sans from the standard places
+  std::string fontPath;  // empty: Font::loadDefault
   // On a software rasteriser (Mesa's llvmpipe) the shadow map is at most 1024 texels and
   // sampled once a pixel rather than four times: most of its frame goes on shading pixels.
   bool lighterOnSoftware = true;

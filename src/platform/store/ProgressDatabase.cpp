@@ -54,7 +54,7 @@ int waitBriefly(void*, int attempts) {
 }
 
 int onWalCommit(void* checkpointer, sqlite3* db, const char*, int frames) {
-  if (frames >= kCheckpointFrames) static_cast<WalCheckpointer*>(checkpointer)->request();
+  if (frames >= kCheckpointFrames) static_cast<WalCheckpointer*>(checkpointer)->request(db);
   if (frames >= kInlineCheckpointFrames) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return SQLITE_OK;
 }

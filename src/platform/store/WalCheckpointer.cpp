@@ -13,7 +13,7 @@ WalCheckpointer::~WalCheckpointer() {
   if (thread_.joinable()) thread_.join();
 }
 
-void WalCheckpointer::request() {
+void WalCheckpointer::request(sqlite3*) {
   {
     std::lock_guard lock(mutex_);
     requested_ = true;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+struct sqlite3;
+
 namespace zd {
 
 // Copies a database's write-ahead log back into the main file on a thread of its own, through
@@ -17,7 +19,9 @@ class WalCheckpointer {
   ~WalCheckpointer();  // lets a checkpoint in progress finish
 
   // Cheap; requests made while a checkpoint runs fold into one more. Call from one thread.
-  void request();
+  // `writer` is the connection that just committed: where there are no threads (a browser),
+  // the checkpoint runs through it at once, as SQLite's own automatic one would.
+  void request(sqlite3* writer);
 
  private:
   void run();
