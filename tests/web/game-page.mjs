@@ -95,16 +95,18 @@ export class GamePage {
     return this.page.evaluate((k) => window.zdrive.stored(k), key);
   }
   // A real touch at the centre of the UI object `name`, once it has come to rest on the screen
-  // (buttons slide in).
+  // (buttons slide in, and a spring stands still for a moment at its turn): the same rect for
+  // half a second.
   async tap(name, seconds = 30) {
     const view = this.page.viewport();
-    let last = null;
+    let since = 0, last = null;
     const r = await this.waitFor(`UI object ${name} at rest on the screen`, async () => {
       const now = await this.rect(name);
       const inside = now && now.x >= 0 && now.y >= 0 && now.x + now.w <= view.width && now.y + now.h <= view.height;
-      const still = inside && last && ['x', 'y', 'w', 'h'].every((k) => Math.abs(now[k] - last[k]) < 0.5);
+      const same = inside && last && ['x', 'y', 'w', 'h'].every((k) => Math.abs(now[k] - last[k]) < 0.5);
+      if (!same) since = Date.now();
       last = now;
-      return still ? now : null;
+      return same && Date.now() - since >= 500 ? now : null;
     }, seconds);
     await this.page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
     return r;
