@@ -3,7 +3,10 @@
 # zdrive.js + zdrive.wasm + zdrive.data (the content, preloaded) beside the page.
 set(ZDRIVE_HOST_MAKE_CLIPS "" CACHE FILEPATH "make_clips built for the build machine (tools/host)")
 set(ZDRIVE_WEB_PREFIX "" CACHE PATH "the libraries built for the web (scripts/build-web-deps)")
-list(APPEND CMAKE_FIND_ROOT_PATH ${ZDRIVE_WEB_PREFIX})
+# Ours before Emscripten's sysroot, whose SDL2 config would turn on the downloading port.
+list(PREPEND CMAKE_FIND_ROOT_PATH ${ZDRIVE_WEB_PREFIX})
+set(SDL2_DIR ${ZDRIVE_WEB_PREFIX}/lib/cmake/SDL2 CACHE PATH "" FORCE)
+set(SDL2_mixer_DIR ${ZDRIVE_WEB_PREFIX}/lib/cmake/SDL2_mixer CACHE PATH "" FORCE)
 if(NOT EXISTS "${ZDRIVE_HOST_MAKE_CLIPS}")
   message(FATAL_ERROR "ZDRIVE_HOST_MAKE_CLIPS must name a host build of make_clips (see scripts/build-web)")
 endif()

@@ -38,6 +38,17 @@
   var preRun = Module['preRun'] || [];
   Module['preRun'] = typeof preRun === 'function' ? [preRun] : preRun;
   Module['preRun'].push(function() {
+    // `--trace /dev/trace`: each trace line to the console as "trace <json>", or to the page's
+    // Module.onTraceLine(json).
+    var line = [];
+    FS.createDevice('/dev', 'trace', null, function(byte) {
+      if (byte !== 10) return void line.push(byte);
+      var json = new TextDecoder().decode(new Uint8Array(line));
+      line = [];
+      if (Module['onTraceLine']) Module['onTraceLine'](json);
+      else console.log('trace ' + json);
+    });
+
     FS.mkdir(dataDir);
     try {
       if (typeof indexedDB === 'undefined') throw new Error('no IndexedDB');

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/app/Engine.h"
+#include "platform/app/StartFailure.h"
 #include "platform/app/WindowSession.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -19,11 +20,7 @@ constexpr double kScreenshotStep = WindowSession::kScreenshotStep;
 constexpr double kLongestFrame = 0.1;         // a stall (window drag, breakpoint) counts as this much
 constexpr double kShortestFrame = 1.0 / 240;  // without vsync, do not spin faster than this
 
-int fail(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "zdrive: %s\n", message.c_str());
-  return 2;
-}
+int fail(const std::string& message) { return StartFailure::report(message); }
 
 int runWindow(const CommandLine& cl);
 

@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "platform/app/Engine.h"
+#include "platform/app/StartFailure.h"
 #include "platform/app/WindowSession.h"
 #include "platform/render/Window.h"
 #include "platform/store/ProgressStore.h"
 
 // web/engine.js
 extern "C" void zdrive_store_sync();
-extern "C" void zdrive_failed(const char* message);
 
 namespace zd {
 
@@ -76,16 +76,13 @@ void frame() {
 }  // namespace
 
 int WindowRunner::run(const CommandLine& cl) {
+  // A screenshot steps the game as fast as it can in a blocking loop, which a page must not.
+  if (cl.screenshot) return StartFailure::report("--screenshot works on the desktop only");
   BrowserLoop& l = loop();
   std::string error;
   followCanvasSize();
   l.session = WindowSession::open(cl, error);
-  if (!l.session) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "zdrive: %s\n", error.c_str());
-    zdrive_failed(error.c_str());
-    return 2;
-  }
+  if (!l.session) return StartFailure::report(error);
   l.lastMs = emscripten_get_now();
   emscripten_set_main_loop(frame, 0, false);  // at the browser's animation frame rate
   return 0;
