@@ -1,8 +1,11 @@
 // The browser build against the desktop build on the same machine:
 //   node bench/web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH
 // - frame time: Level1 driven by its board-and-drive script, in headless chromium on SwiftShader
-//   at 1280x720 with the frame rate unlimited (the time between animation frames is the whole
-//   frame, GPU included), beside WINDOW_BENCH's Level1 on llvmpipe under Xvfb; median and p99;
+//   at 1280x720, beside WINDOW_BENCH's Level1 on llvmpipe under Xvfb; median and p99. In the
+//   browser it is the time from one of the game's frames to the next at the browser's own pace
+//   (animation frames, at most 60 a second), GPU included, as a player sees it: headless chromium
+//   with its frame rate unlimited stalls. The window benchmark's frame is one frame with vsync
+//   off and the GPU waited for. The browser also reports its main thread's time in the frame;
 // - download: zdrive.wasm + .data + .js, gzip-compressed;
 // - time from the page's load to the menu's first frame, with a fresh profile and again warm.
 import {execFileSync} from 'node:child_process';
@@ -30,30 +33,44 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))];
 const fmt = (ms) => `${ms.toFixed(2)} ms`;
 
-// Records, in the page, every animation frame's start and when the first frame after a scene
-// load began (scene_loaded reaches the console at the end of the frame that loads it).
+// Records, in the page, when each of the game's frames begins and ends (Emscripten's main loop
+// calls Module.preMainLoop and postMainLoop around each), and which frame first followed each
+// scene load (scene_loaded reaches the console at the end of the frame that loads it).
 function recordFrames() {
-  window.__frames = [];
+  window.__starts = [];
+  window.__ends = [];
   window.__sceneFrames = {};
-  const tick = (t) => {
-    window.__frames.push(t);
-    requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
+  let pending = [];
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      m.preMainLoop = () => {
+        const t = performance.now();
+        window.__starts.push(t);
+        for (const scene of pending) window.__sceneFrames[scene] = t;
+        pending = [];
+      };
+      m.postMainLoop = () => window.__ends.push(performance.now());
+    },
+  });
   const log = console.log.bind(console);
   console.log = (...args) => {
     const m = typeof args[0] === 'string' && /^trace .*"event":"scene_loaded","scene":"(\w+)"/.exec(args[0]);
     if (m && !(m[1] in window.__sceneFrames)) {
       window.__sceneFrames[m[1]] = null;
-      requestAnimationFrame((t) => (window.__sceneFrames[m[1]] = t));
+      pending.push(m[1]);
     }
     log(...args);
   };
 }
 
+// Frame-to-frame times and the main thread's time in each frame over the measured stretch.
 async function browserFrames(server) {
   const profile = mkdtempSync(path.join(tmpdir(), 'zdrive-web-bench-'));
-  const browser = await launchBrowser(profile, ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  const browser = await launchBrowser(profile);
   try {
     const game = await GamePage.open(browser, kDesktopView);
     await game.page.evaluateOnNewDocument(recordFrames);
@@ -62,18 +79,23 @@ async function browserFrames(server) {
     const start = await game.waitFor('the first frame of Level1', () =>
       game.page.evaluate(() => window.__sceneFrames.Level1), 30);
     await sleep((kFrom + kSeconds) * 1000 + 500);
-    const stamps = await game.page.evaluate(() => window.__frames);
+    const {starts, ends} = await game.page.evaluate(() => ({starts: window.__starts, ends: window.__ends}));
     const from = start + kFrom * 1000, to = from + kSeconds * 1000;
-    const ms = [];
-    for (let i = 1; i < stamps.length; ++i)
-      if (stamps[i - 1] >= from && stamps[i] <= to) ms.push(stamps[i] - stamps[i - 1]);
-    ms.sort((a, b) => a - b);
+    const pace = [], work = [];
+    for (let i = 1; i < starts.length; ++i) {
+      if (starts[i - 1] < from || starts[i] > to) continue;
+      pace.push(starts[i] - starts[i - 1]);
+      work.push(ends[i - 1] - starts[i - 1]);
+    }
+    pace.sort((a, b) => a - b);
+    work.sort((a, b) => a - b);
     const gl = await game.page.evaluate(() => {
       const g = document.createElement('canvas').getContext('webgl2');
       const info = g && g.getExtension('WEBGL_debug_renderer_info');
       return info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
     });
-    return {frames: ms.length, median: percentile(ms, 0.5), p99: percentile(ms, 0.99), gl};
+    return {frames: pace.length, gl, pace: {median: percentile(pace, 0.5), p99: percentile(pace, 0.99)},
+            work: {median: percentile(work, 0.5), p99: percentile(work, 0.99)}};
   } finally {
     await browser.close();
     rmSync(profile, {recursive: true, force: true});
@@ -127,10 +149,13 @@ try {
 
   const web = await browserFrames(server);
   const desktop = desktopFrames();
-  console.log(`Level1 driving at 1280x720, frames from ${kFrom} s for ${kSeconds} s:`);
-  console.log(`  browser (${web.gl}): median ${fmt(web.median)}, p99 ${fmt(web.p99)} over ${web.frames} frames`);
-  console.log(`  desktop (llvmpipe, Xvfb):  median ${fmt(desktop.median)}, p99 ${fmt(desktop.p99)} over ${desktop.frames} frames`);
-  console.log(`  browser p99 / desktop p99: ${(web.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
+  const line = (what, m) => console.log(`  ${what.padEnd(46)} median ${fmt(m.median)}, p99 ${fmt(m.p99)}`);
+  console.log(`Level1 driving at 1280x720, the frames from ${kFrom} s for ${kSeconds} s:`);
+  console.log(`  browser: ${web.gl}`);
+  line(`browser, frame to frame (${web.frames} frames)`, web.pace);
+  line('browser, main thread in the frame', web.work);
+  line(`desktop, llvmpipe under Xvfb (${desktop.frames} frames)`, desktop);
+  console.log(`  browser p99 / desktop p99: ${(web.pace.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
 } finally {
   server.close();
 }
