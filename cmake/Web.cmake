@@ -18,6 +18,9 @@ find_package(Bullet REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 
+# -O2, no LTO: CI compiles this on two cores every run.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 include(cmake/Sources.cmake)
 zdrive_sources(ZDRIVE_SOURCES web)
 # Exceptions carry content errors and missing references to the engine's boundaries.

@@ -67,20 +67,29 @@
   // Browsers start Web Audio suspended until a gesture. Emscripten's own unlock listens to
   // touchstart, which does not count as one everywhere; these do.
   function resumeAudio() {
-    var sdl = Module['SDL2'];
-    var context = sdl && sdl.audioContext;
-    if (context && context.state === 'suspended') context.resume();
+    var context = audioContext();
+    if (context && context.state === 'suspended' && document.visibilityState !== 'hidden')
+      context.resume().catch(function() {});  // not yet allowed: the next gesture tries again
   }
   ['pointerup', 'touchend', 'mousedown', 'keydown', 'click'].forEach(function(type) {
     document.addEventListener(type, resumeAudio, true);
   });
 
-  // Hidden inside a level: pause as the escape key would, and save now (the page may not come back).
+  // Hidden inside a level: pause as the escape key would, and save now (the page may not come
+  // back). A hidden page is silent too; its sound comes back with it.
+  function audioContext() {
+    var sdl = Module['SDL2'];
+    return sdl && sdl.audioContext;
+  }
   function pageHidden() {
     if (Module['calledRun'] && Module['_zdrive_page_hidden']) Module['_zdrive_page_hidden']();
+    var context = audioContext();
+    if (context && context.state === 'running') context.suspend().catch(function() {});
   }
   document.addEventListener('visibilitychange', function() {
     if (document.visibilityState === 'hidden') pageHidden();
+    else resumeAudio();
   });
   window.addEventListener('pagehide', pageHidden);
+  window.addEventListener('pageshow', resumeAudio);
 })();

@@ -5,6 +5,12 @@ mergeInto(LibraryManager.library, {
   zdrive_store_sync: function() {
     Module['zdriveStore'].sync();
   },
+  // The current WebGL context's renderer, unmasked where the browser allows it.
+  zdrive_gl_renderer__deps: ['$stringToNewUTF8'],
+  zdrive_gl_renderer: function() {
+    var info = GLctx.getExtension('WEBGL_debug_renderer_info');
+    return stringToNewUTF8(String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER) || ''));
+  },
   // The game cannot start: its one-line error, for the page to show (it is on the console already).
   zdrive_failed: function(message) {
     var text = UTF8ToString(message);

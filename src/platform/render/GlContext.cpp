@@ -4,13 +4,17 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
-#include <string>
 
 namespace zd {
 
 bool GlContext::isDesktopGl() { return epoxy_is_desktop_gl(); }
 
 int GlContext::version() { return epoxy_gl_version(); }
+
+std::string GlContext::renderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
 
 // Mesa unloads its GL driver when SDL closes the display connection, taking with it the
 // globals that still point at the driver's allocations: LeakSanitizer then reports them as

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace zd {
 
@@ -8,6 +9,8 @@ class GlContext {
  public:
   static bool isDesktopGl();
   static int version();  // 33 for 3.3
+  // What draws: GL_RENDERER, or where the browser masks that, the one its debug extension gives.
+  static std::string renderer();
   // Keeps the GL driver loaded for the rest of the process (where it is a shared library).
   static void pinDriver();
 };

@@ -50,7 +50,7 @@ GLuint createRgbaTexture(int width, int height, const std::uint8_t* rgba) {
 
 bool Renderer::isSoftwareRasterizer(const char* glRenderer) {
   if (!glRenderer) return false;
-  for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer"})
+  for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer", "SwiftShader"})
     if (std::strstr(glRenderer, name)) return true;
   return false;
 }
@@ -77,7 +77,7 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   font_ = options.fontPath.empty() ? Font::loadDefault(error) : Font::load(options.fontPath, error);
   if (!font_) return false;
 
-  software_ = isSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  software_ = isSoftwareRasterizer(GlContext::renderer().c_str());
   const bool lighter = software_ && options.lighterOnSoftware;
   const std::string sceneFragment = std::string(lighter ? "#define ONE_SHADOW_TAP\n" : "") + shaders::kSceneFragment;
   sceneProgram_ = ShaderProgram::build("scene", shaders::kSceneVertex, sceneFragment.c_str(), gles_, error);

@@ -41,7 +41,7 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // From the context's GL_RENDERER string: Mesa's llvmpipe and softpipe and the like.
+  // From the context's renderer string: Mesa's llvmpipe and softpipe, SwiftShader and the like.
   static bool isSoftwareRasterizer(const char* glRenderer);
 
   // Draws into the framebuffer bound now (the window's by default), size in pixels.

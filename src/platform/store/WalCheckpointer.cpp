@@ -4,6 +4,8 @@
 
 namespace zd {
 
+const int WalCheckpointer::kRequestFrames = 1000;  // the size of SQLite's own automatic checkpoint
+
 WalCheckpointer::~WalCheckpointer() {
   {
     std::lock_guard lock(mutex_);

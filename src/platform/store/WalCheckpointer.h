@@ -13,6 +13,9 @@ namespace zd {
 // ordinary disk: far too long for the game thread.
 class WalCheckpointer {
  public:
+  // A log of this many frames after a commit asks for a checkpoint.
+  static const int kRequestFrames;
+
   explicit WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {}
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
