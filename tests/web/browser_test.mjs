@@ -52,8 +52,8 @@ const shown = (page, selector) =>
 
 const server = await serve(webDir);
 const profile = mkdtempSync(path.join(tmpdir(), 'zdrive-web-profile-'));
-const browser = await launchBrowser(profile);
-const game = await GamePage.open(browser);
+let browser = await launchBrowser(profile);
+let game = await GamePage.open(browser);
 
 test('the game in a phone browser', {timeout: 600000}, async (t) => {
   let level;  // the trace index where Level1 was loaded
@@ -62,6 +62,9 @@ test('the game in a phone browser', {timeout: 600000}, async (t) => {
     await game.waitForEvent('scene_loaded', {scene: 'Menu'}, 120);
     assert.equal(await shown(game.page, '#loading'), false, 'the loading card still covers the game');
     assert.equal(await shown(game.page, '#error'), false);
+    // Byte for byte as --trace writes it.
+    assert.equal(game.console.find((m) => m.text.startsWith('trace ')).text,
+                 'trace {"t":0.0,"frame":0,"event":"scene_loaded","scene":"Boot"}');
   });
 
   await t.test('a touch on Play leads through the loading screen into Level1', async () => {
@@ -115,18 +118,25 @@ test('the game in a phone browser', {timeout: 600000}, async (t) => {
     await screenshot(game, 'level1-paused-800x360');
   });
 
-  await t.test('a stored value survives a reload', async () => {
+  await t.test('a stored value survives a reload and a browser restart', async () => {
     const coins = await game.stored('TotalCoins');
     const played = await game.stored('menufirsrtime');
     assert.notEqual(coins, null);
     assert.notEqual(played, null, 'Play stores that the menu was left once');
     assert.equal(await game.stored('no such key'), null);
+    const readBack = async () => {
+      await game.load(server.url, {trace: '1'});
+      await game.waitForEvent('scene_loaded', {scene: 'Menu'}, 120);
+      assert.equal(await game.stored('menufirsrtime'), played);
+      assert.equal(await game.stored('TotalCoins'), coins);
+      assert.equal(game.event('store_set', {key: 'menufirsrtime'}), undefined, 'read back, not written again');
+    };
     await game.page.setViewport(kPhoneLandscape);
-    await game.load(server.url, {trace: '1'});
-    await game.waitForEvent('scene_loaded', {scene: 'Menu'}, 120);
-    assert.equal(await game.stored('menufirsrtime'), played);
-    assert.equal(await game.stored('TotalCoins'), coins);
-    assert.equal(game.event('store_set', {key: 'menufirsrtime'}), undefined, 'read back, not written again');
+    await readBack();
+    await browser.close();
+    browser = await launchBrowser(profile);
+    game = await GamePage.open(browser);
+    await readBack();
     await sleep(1500);  // the menu's buttons slide in
     await screenshot(game, 'menu-844x390');
   });
@@ -141,6 +151,13 @@ test('the game in a phone browser', {timeout: 600000}, async (t) => {
     const stats = await colourCount(game.page, await screenshot(game, 'menu-1024x768'));
     assert.ok(stats.colours >= 24, `only ${stats.colours} distinct colours`);
     await game.page.setViewport(kPhoneLandscape);
+  });
+
+  await t.test('a script from the query drives the game', async () => {
+    await game.load(server.url, {trace: '1', seed: '2', scene: 'Level1', script: 'at 1 key escape  # pause'});
+    await game.waitForEvent('scene_loaded', {scene: 'Level1'}, 120);
+    await game.waitForEvent('time_scale', {value: 0}, 20);
+    assert.ok(await game.waitFor('the pause menu', () => game.rect('Resume'), 10));
   });
 
   await t.test('a bad query value or script shows its one error and the game does not start', async () => {
