@@ -137,7 +137,7 @@ test('the game in a phone browser', {timeout: 600000}, async (t) => {
     browser = await launchBrowser(profile);
     game = await GamePage.open(browser);
     await readBack();
-    await sleep(1500);  // the menu's buttons slide in
+    await game.waitForEvent('tween_end', {object: 'Canvas/More'}, 20);  // the last button to slide in
     await screenshot(game, 'menu-844x390');
   });
 
