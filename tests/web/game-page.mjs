@@ -59,7 +59,10 @@ export class GamePage {
         clearInterval(poll);
         this.waiters.delete(check);
       };
+      let busy = false;  // one look at a time: console messages come faster than a page query
       const check = async () => {
+        if (busy) return;
+        busy = true;
         try {
           const v = await find();
           if (v !== undefined && v !== null && v !== false) {
@@ -69,6 +72,8 @@ export class GamePage {
         } catch (e) {
           done();
           reject(e);
+        } finally {
+          busy = false;
         }
       };
       timer = setTimeout(() => {
