@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ TEST_F(Interstitials, EveryCallOfTheServiceIsInTheTrace) {
   boot();
   GameConfigs::mee->ShowAd();
   GameConfigs::mee->ShowAd();
+  tap("AdClose");  // the game, and with it the next request, waits for the card
   frames(13);
   std::vector<std::string> events;
   std::ifstream in(tracePath);
@@ -191,6 +193,47 @@ TEST_F(HouseInterstitial, CardStaysAcrossTheSceneChangeOfItsCaller) {
   ASSERT_NE(house->card(), nullptr);
   EXPECT_TRUE(house->card()->activeInHierarchy());
   EXPECT_NE(engine->pointers.findUiObject("AdClose"), nullptr);
+}
+
+// Like a network's full-screen ad, the card pauses the game beneath it: a scene's timers,
+// the loading screen's included, stand still until it closes, and the game then runs at the
+// scale it set last, before the card or in the handler that showed it.
+TEST_F(HouseInterstitial, TheGameStandsStillUnderTheCardAndRunsAtItsOwnScaleOnceItCloses) {
+  struct Case {
+    const char* label;
+    float before;
+    std::optional<float> setByTheCaller;  // after ShowAd, in the same handler
+    float after;
+    std::vector<double> traced;
+  } cases[] = {
+      {"over play", 1, std::nullopt, 1, {0, 1}},
+      {"over the pause overlay", 0, std::nullopt, 0, {}},
+      {"shown by Pause", 1, 0.0f, 0, {0}},
+      {"shown by Home while paused", 0, 1.0f, 1, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    useHouse(0);
+    boot();
+    Time::setTimeScale(c.before);
+    size_t tracedBefore = trace("time_scale").size();
+    GameConfigs::mee->ShowAd();
+    ASSERT_NE(engine->world.find(HouseInterstitialCard::kObjectName), nullptr);
+    if (c.setByTheCaller) Time::setTimeScale(*c.setByTheCaller);
+    double shown = Time::clock().time();
+    frames(90);
+    EXPECT_EQ(Time::clock().time(), shown);
+    EXPECT_EQ(trace("ad_request").size(), 1u) << "the next request counts game time too";
+    tap("AdClose");
+    frames(30);
+    EXPECT_NEAR(Time::clock().time() - shown, 0.5 * c.after, 1e-9);
+    EXPECT_EQ(trace("ad_request").size(), c.after > 0 ? 2u : 1u);
+    std::vector<double> traced;
+    auto all = trace("time_scale");
+    for (size_t i = tracedBefore; i < all.size(); ++i) traced.push_back(all[i]["value"]);
+    EXPECT_EQ(traced, c.traced);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,47 @@ TEST_F(EngineTest, TimeScaleZeroFreezesGameTimePhysicsSchedulesAndRoutines) {
   frames(100);
   EXPECT_NE(indexOf("r.Ping@0.500000"), std::string::npos);
   EXPECT_EQ(waiter.marks.size(), 3u);
+}
+
+// Something outside the game (an ad over it) holds the clock: game time stands still, and
+// the scale the game set last, before or under the hold, is in force again once released.
+TEST(ClockHold, StandsStillUnderAHoldAndGivesTheGamesOwnScaleBack) {
+  struct Case {
+    const char* label;
+    float before;
+    std::optional<float> setWhileHeld;
+    int holds;
+    float after;
+    std::vector<float> told;  // what the trace hears
+  } cases[] = {
+      {"over play", 1, std::nullopt, 1, 1, {0, 1}},
+      {"over a paused game", 0, std::nullopt, 1, 0, {}},
+      {"the game pauses under it", 1, 0.0f, 1, 0, {0}},
+      {"the game resumes under it", 0, 1.0f, 1, 1, {1}},
+      {"the game slows down under it", 1, 0.5f, 1, 0.5f, {0, 0.5f}},
+      {"two holds, the game runs on after the second", 1, std::nullopt, 2, 1, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Clock clock;
+    clock.beginFrame(0);
+    clock.setTimeScale(c.before);
+    std::vector<float> told;
+    clock.onTimeScaleChanged([&](float s) { told.push_back(s); });
+    for (int i = 0; i < c.holds; ++i) clock.hold();
+    if (c.setWhileHeld) clock.setTimeScale(*c.setWhileHeld);
+    EXPECT_EQ(clock.timeScale(), c.setWhileHeld.value_or(c.before)) << "the game sees its own scale";
+    for (int i = 0; i < c.holds; ++i) {
+      clock.beginFrame(0.5);
+      EXPECT_EQ(clock.time(), 0.0);
+      EXPECT_EQ(clock.takePhysicsSteps(5), 0);
+      clock.release();
+    }
+    clock.release();  // one too many changes nothing
+    clock.beginFrame(0.5);
+    EXPECT_DOUBLE_EQ(clock.time(), 0.5 * c.after);
+    EXPECT_EQ(told, c.told);
+  }
 }
 
 TEST_F(EngineTest, ScheduledCallsRunByNameInDueOrder) {

@@ -245,14 +245,37 @@ TEST_F(GarageTest, TooFewCoinsShowsThePriceThenTheBuyControl) {
   EXPECT_EQ(switches.calls, (Calls{"+Car4cost", "+Buy4"}));
 }
 
-TEST_F(GarageTest, BuyingWritesTheLevelOfThatCarWhateverIsOwned) {
-  Store::setInt("CarBuy", 1);
-  Store::setInt("TotalCoins", 200000);
-  garage->buy4();
-  EXPECT_EQ(Store::getInt("CarBuy"), 3);
-  Store::setInt("TotalCoins", 10000);
-  garage->buy2();
-  EXPECT_EQ(Store::getInt("CarBuy"), 1);  // written, never compared
+TEST_F(GarageTest, ABuyNeverLowersWhatIsOwnedNorChargesForAnOwnedCar) {
+  struct Case {
+    const char* label;
+    int carBuy;                     // stored before
+    std::vector<std::string> buys;  // "2" … "5", in order
+    int total, totalAfter, carBuyAfter;
+    std::string offers;
+  } cases[] = {
+      {"car 2 while owning car 4", 3, {"2"}, 10000, 10000, 3, "Selectcar2"},
+      {"car 5 owned, no coins", 4, {"5"}, 0, 0, 4, "Selectcar5"},
+      {"car 4 while owning car 2 also owns car 3", 1, {"4"}, 200000, 50000, 3, "Selectcar4"},
+      {"car 2 twice", 0, {"2", "2"}, 25000, 15000, 1, "Selectcar2"},
+      {"car 3 then car 2", 0, {"3", "2"}, 60000, 10000, 2, "Selectcar2 Selectcar3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    Store::setInt("CarBuy", c.carBuy);
+    Store::setInt("TotalCoins", c.total);
+    frames(1);
+    log.clear();
+    std::vector<std::string> expectedLog;
+    for (const std::string& n : c.buys) {
+      engine->callMethod("CarsActivate", "buy" + n);
+      expectedLog.push_back("Buy" + n);
+    }
+    EXPECT_EQ(log, expectedLog) << "the log line comes first, bought or not";
+    EXPECT_EQ(Store::getInt("TotalCoins"), c.totalAfter);
+    EXPECT_EQ(Store::getInt("CarBuy"), c.carBuyAfter);
+    EXPECT_EQ(offers(), c.offers);
+  }
 }
 
 TEST_F(GarageTest, CoinsCreditedEarlierInTheFrameAreNotLostByABuy) {

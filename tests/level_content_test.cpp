@@ -225,11 +225,11 @@ TEST_P(EveryLevel, TheRoadIsClearToTheFinishAndTheFailZonesLieBesideIt) {
   auto fails = all<game::Failtag>();
   ASSERT_EQ(fails.size(), layout.failZones.size());
   for (game::Failtag* f : fails) {
-    EXPECT_EQ(f->Levelfail.raw(), at("Canvas/Levelfail"));
+    EXPECT_EQ(f->Levelfail.raw(), at("Levelfail"));
+    EXPECT_EQ(f->PauseOverlay.raw(), at("PauseOverlay"));
     EXPECT_GT(fromRoad(f->transform().position()), layout.roadWidth * 0.5f + 10) << f->gameObject().path();
   }
-  EXPECT_FALSE(at("Canvas/Levelfail")->activeSelf());
-  EXPECT_FALSE(at("Canvas/Levelfail")->getComponent<RectTransform>()->raycastTarget) << "driving goes on under it";
+  EXPECT_FALSE(at("Levelfail")->activeSelf());
 
   GameObject* finish = at("Finish");
   ASSERT_TRUE(finish);

@@ -51,7 +51,7 @@ class NavigationPlaythrough : public ::testing::Test {
 };
 
 TEST_F(NavigationPlaythrough, FirstPlayGoesToLevel1AndTheNextRunDrawsALevel) {
-  auto first = play("at 3.0 tap Play\n", 6);
+  auto first = play("at 3.0 tap Play\nat 3.5 tap AdClose\n", 6);
   size_t ready = indexOf(first, "ad_ready", "ready", true);
   size_t display = indexOf(first, "ad_display", "event", "ad_display");
   size_t firsttime = indexOf(first, "log", "text", "firsttime");
@@ -59,6 +59,7 @@ TEST_F(NavigationPlaythrough, FirstPlayGoesToLevel1AndTheNextRunDrawsALevel) {
   size_t work = indexOf(first, "log", "text", "firsttimework");
   size_t loading = indexOf(first, "scene_loaded", "scene", "Loading");
   size_t level = indexOf(first, "scene_loaded", "scene", "Level1");
+  size_t close = indexOf(first, "ad_close", "event", "ad_close");
   ASSERT_NE(level, std::string::npos);
   EXPECT_LT(ready, display);
   EXPECT_LT(display, firsttime) << "the ad comes before the navigation";
@@ -66,14 +67,16 @@ TEST_F(NavigationPlaythrough, FirstPlayGoesToLevel1AndTheNextRunDrawsALevel) {
   EXPECT_LT(stored, work);
   EXPECT_LT(work, loading);
   EXPECT_EQ(first[stored]["value"], 2);
-  // Readiness is seen on the loading screen's first frame; the level follows 2 s later.
-  EXPECT_NEAR(first[level]["t"].get<double>() - first[loading]["t"].get<double>(), 2.0 + 1.0 / 60, 1e-6);
+  ASSERT_NE(close, std::string::npos);
+  EXPECT_LT(loading, close) << "the card stays over the loading screen";
+  // The game stands still under the card: the loading screen's 2 s run from its close.
+  EXPECT_NEAR(first[level]["t"].get<double>() - first[close]["t"].get<double>(), 2.0, 1e-6);
   // Exactly one request after the display, 0.2 s of game time later.
   auto requests = only(first, "ad_request");
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_NEAR(requests[1]["t"].get<double>() - first[display]["t"].get<double>(), 0.2, 1e-6);
+  EXPECT_NEAR(requests[1]["t"].get<double>() - first[close]["t"].get<double>(), 0.2, 1e-6);
 
-  auto second = play("at 3.0 tap Play\n", 6);
+  auto second = play("at 3.0 tap Play\nat 3.5 tap AdClose\n", 6);
   EXPECT_EQ(indexOf(second, "store_set", "key", "menufirsrtime"), std::string::npos);
   std::string drawn;
   for (auto& e : only(second, "log"))

@@ -13,6 +13,7 @@
 #include "game/flow/helpnew.h"
 #include "game/flow/menubtns.h"
 #include "game/flow/pausemenu.h"
+#include "game/level/Failtag.h"
 #include "platform/store/Store.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/RectTransform.h"
@@ -48,7 +49,7 @@ const MenuCase kMenuCases[] = {
     {"Retry2", "Retry", true, 2, "Level2", {}, true},
     {"Retry5", "Retry", true, 5, "Level5", {}, true},
     {"RetryNothingDrawn", "Retry", true, 0, std::nullopt, {}, true},
-    {"Retry1", "Retry", true, 1, std::nullopt, {}, true},
+    {"Retry1", "Retry", true, 1, "Level1", {}, true},  // Level1's fail panel
     {"Retry6", "Retry", true, 6, std::nullopt, {}, true},
     {"Home", "Home", true, 0, "Menu", {}, true},
     {"More", "More", true, 0, std::nullopt, {"more..."}, false},
@@ -358,5 +359,60 @@ TEST_F(PauseOverlay, EscapeUnderTheHelpOverlayResumesButLeavesHelpShown) {
   expectPlaying();
   EXPECT_TRUE(h->help.raw()->activeSelf());
 }
+
+// ---------------------------------------------------------------------------------------
+// A level's fail panel.
+
+// On the real levels, not the stand-in: the panel is theirs.
+class FailPanel : public GameFlowFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+ protected:
+  static void SetUpTestSuite() {
+    GameFlowFixture::SetUpTestSuite();
+    for (int n = 1; n <= 5; ++n) {
+      std::string file = "scenes/Level" + std::to_string(n) + ".json";
+      std::filesystem::copy_file(std::filesystem::path(ZDRIVE_CONTENT_DIR) / file, content->dir() / file,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+};
+
+TEST_P(FailPanel, StopsTheLevelTakesEveryTapAndRetriesThatLevelOrGoesHome) {
+  const auto& [number, retry] = GetParam();
+  const std::string level = "Level" + std::to_string(number);
+  boot();
+  Store::setInt("CurrentLevel", 2);  // no help overlay
+  enterLevel(level);
+  GameObject& car = object("Car");
+  car.tag = "Player";
+  engine->world.find("FailZone1")->getComponent<game::Failtag>()->onTriggerEnter(car);
+
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_FALSE(engine->world.find("PauseOverlay"));
+  for (float x = 20; x < 1280; x += 155)
+    for (float y = 20; y < 720; y += 85) {
+      GameObject* hit = engine->pointers.hitTest({x, y});
+      while (hit && hit->parent()) hit = hit->parent();
+      ASSERT_TRUE(hit && hit->name == "Levelfail") << x << ", " << y;
+    }
+  pressKey(Key::Escape);
+  frames(60);
+  EXPECT_EQ(Time::timeScale(), 0) << "no key resumes it";
+
+  ads->ready = true;
+  tap(retry ? "FailRetry" : "FailHome");
+  EXPECT_EQ(ads->displays.size(), 1u);
+  EXPECT_EQ(Loading::levelName, retry ? level : "Menu");
+  EXPECT_EQ(Time::timeScale(), 1) << "the level is left running";
+  frames(1);
+  EXPECT_EQ(engine->scenes.activeName(), "Loading");
+  frames(kLoadingFrames);
+  EXPECT_EQ(engine->scenes.activeName(), retry ? level : "Menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FailPanel, ::testing::Combine(::testing::Range(1, 6), ::testing::Bool()),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_Retry" : "_Home");
+                         });
 
 }  // namespace

@@ -87,35 +87,38 @@ class HoldWalkTest : public EngineFixture {
   NewCharecterControls* controls;
 };
 
-TEST_F(HoldWalkTest, RatesArePerFrameWhateverTheFrameTimeOrTimeScale) {
+// 0.6 units and 15 degrees a second of game time: per frame at 60 fps 0.01 and 0.25; none
+// while paused.
+TEST_F(HoldWalkTest, RatesFollowGameTime) {
   struct Case {
     double dt;
     float timeScale;
-  } cases[] = {{1.0 / 60, 1}, {1.0 / 30, 1}, {1.0 / 120, 1}, {1.0 / 60, 0}, {0.25, 2}};
+  } cases[] = {{1.0 / 60, 1}, {1.0 / 30, 1}, {1.0 / 120, 1}, {1.0 / 60, 0}, {1.0 / 60, 0.5f}, {0.1, 2}};
   for (auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dt " << c.dt << " scale " << c.timeScale);
     walker().setPosition({0, 0, 0});
     walker().setRotation(Quat(1, 0, 0, 0));
     engine->clock.setTimeScale(c.timeScale);
+    const float seconds = float(c.dt * c.timeScale);  // of game time, each frame
     controls->CarFrontMoveFunc();
     frames(60, c.dt);
     controls->CarFrontMoveStopFunc();
-    EXPECT_NEAR(walker().position().z, 0.6f, 1e-4f);
+    EXPECT_NEAR(walker().position().z, 0.6f * 60 * seconds, 1e-4f);
 
     controls->CarBackMoveFunc();
     frames(30, c.dt);
     controls->CarBackMoveStopFunc();
-    EXPECT_NEAR(walker().position().z, 0.3f, 1e-4f);
+    EXPECT_NEAR(walker().position().z, 0.6f * 30 * seconds, 1e-4f);
 
     controls->CarRightMoveFunc();
     frames(60, c.dt);
     controls->CarRightMoveStopFunc();
-    EXPECT_NEAR(walker().localEulerAngles().y, 15.0f, 1e-2f);
+    EXPECT_NEAR(walker().localEulerAngles().y, 15.0f * 60 * seconds, 1e-2f);
 
     controls->CarLeftMoveFunc();
     frames(20, c.dt);
     controls->CarLeftMoveStopFunc();
-    EXPECT_NEAR(walker().localEulerAngles().y, 10.0f, 1e-2f);
+    EXPECT_NEAR(walker().localEulerAngles().y, 15.0f * 40 * seconds, 1e-2f);
   }
 }
 
@@ -171,7 +174,7 @@ class TouchFieldTest : public EngineFixture {
   FixedTouchField* field;
 };
 
-TEST_F(TouchFieldTest, PointerIdIsAnIndexIntoTheTouchListElseTheMouse) {
+TEST_F(TouchFieldTest, FollowsTheFingerWithThePointersIdElseTheMouse) {
   auto fingerAt = [](int f) { return Vec2(200 + 10 * f, 300 + 10 * f); };
   const Vec2 mouse{100, 100}, pressedAt{50, 50};
   struct Case {
@@ -181,10 +184,9 @@ TEST_F(TouchFieldTest, PointerIdIsAnIndexIntoTheTouchListElseTheMouse) {
     Vec2 source;               // where the field should read from
   } cases[] = {
       {"mouse pointer", {}, -1, mouse},
-      {"first touch", {4}, 0, fingerAt(4)},
-      {"index 1 is the second touch (finger 7), not finger 1", {3, 7}, 1, fingerAt(7)},
-      {"index past the list", {0, 1}, 5, mouse},
-      {"index equal to the count", {7}, 1, mouse},
+      {"the only touch", {4}, 4, fingerAt(4)},
+      {"finger 7, second in the list", {3, 7}, 7, fingerAt(7)},
+      {"finger 0, first of three", {0, 5, 9}, 0, fingerAt(0)},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,6 +207,30 @@ TEST_F(TouchFieldTest, PointerIdIsAnIndexIntoTheTouchListElseTheMouse) {
     EXPECT_EQ(field->TouchDist, Vec2(0, 0));
     EXPECT_FALSE(field->Pressed);
   }
+}
+
+// The joystick's finger down first, the look finger on the field second: lifting the
+// joystick's finger shifts the touch list but not the finger the field follows.
+TEST_F(TouchFieldTest, AnotherFingerLiftingLeavesTheFieldOnItsOwn) {
+  auto& in = engine->input;
+  in.mouseMove({20, 20});
+  in.touch(0, TouchPhase::Began, {150, 150});
+  in.touch(1, TouchPhase::Began, {900, 400});
+  field->onPointerDown(PointerEvent{1, {900, 400}});
+  frames(1);
+  in.touch(0, TouchPhase::Ended, {150, 150});
+  field->onPointerUp(PointerEvent{0, {150, 150}});  // not its finger
+  frames(1);
+  EXPECT_TRUE(field->Pressed);
+  EXPECT_EQ(field->TouchDist, Vec2(0, 0));
+  in.touch(1, TouchPhase::Moved, {910, 400});
+  frames(1);
+  EXPECT_EQ(field->TouchDist, Vec2(10, 0));
+  // Its own finger gone without an up on the field (lifted over another element): let go.
+  in.touch(1, TouchPhase::Ended, {930, 400});
+  frames(2);
+  EXPECT_FALSE(field->Pressed);
+  EXPECT_EQ(field->TouchDist, Vec2(0, 0));
 }
 
 TEST(FixedButtonTest, PressedBetweenPointerDownAndUp) {

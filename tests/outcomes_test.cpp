@@ -70,27 +70,34 @@ TEST_F(OutcomeTest, AFinishNotTaggedFinishOrTouchedByAnotherObjectNeverFires) {
   }
 }
 
-TEST_F(OutcomeTest, TheFailPanelHidesOnTheFirstFrameAndShowsForThePlayerOnly) {
-  GameObject& panel = object("Levelfail");
-  GameObject& zone = object("FailZone");
-  auto& fail = zone.addComponent<game::Failtag>();
-  fail.Levelfail = &panel;
-  frames(1);
-  EXPECT_FALSE(panel.activeSelf());
-  fail.onTriggerEnter(*stranger);
-  EXPECT_FALSE(panel.activeSelf());
-  fail.onTriggerEnter(*player);
-  EXPECT_TRUE(panel.activeSelf());
-  frames(60);
-  EXPECT_TRUE(panel.activeSelf()) << "stays shown";
-  EXPECT_EQ(engine->clock.timeScale(), 1.0f);
-  EXPECT_TRUE(loaded.empty());
-  // The level goes on: the finish still wins it.
-  GameObject& finish = object("Finish");
-  finish.tag = "Finish";
-  finish.addComponent<game::LevelFinishTag>().onTriggerEnter(*player);
-  frames(61);
-  EXPECT_EQ(loaded, std::vector<std::string>{"Win"});
+TEST_F(OutcomeTest, TheFailPanelShowsForThePlayerOnlyAndStopsTheLevel) {
+  for (bool withPauseOverlay : {true, false}) {
+    SCOPED_TRACE(withPauseOverlay ? "with a pause overlay" : "without one");
+    SetUp();
+    GameObject& panel = object("Levelfail");
+    GameObject& overlay = object("PauseOverlay");
+    GameObject& zone = object("FailZone");
+    auto& fail = zone.addComponent<game::Failtag>();
+    fail.Levelfail = &panel;
+    if (withPauseOverlay) fail.PauseOverlay = &overlay;
+    frames(1);
+    EXPECT_FALSE(panel.activeSelf());
+    fail.onTriggerEnter(*stranger);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(engine->clock.timeScale(), 1.0f);
+    fail.onTriggerEnter(*player);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(engine->clock.timeScale(), 0.0f);
+    EXPECT_EQ(overlay.activeSelf(), !withPauseOverlay) << "its escape key would resume the level";
+    EXPECT_TRUE(trace("missing_reference").empty());
+    // Reaching the finish meanwhile wins nothing: the level stands still under the panel.
+    GameObject& finish = object("Finish");
+    finish.tag = "Finish";
+    finish.addComponent<game::LevelFinishTag>().onTriggerEnter(*player);
+    frames(600);
+    EXPECT_TRUE(panel.activeSelf()) << "stays shown";
+    EXPECT_TRUE(loaded.empty());
+  }
 }
 
 TEST_F(OutcomeTest, TheHealthBarFillsWithTheHealthAndLoadsFailWhileItIsUsedUp) {

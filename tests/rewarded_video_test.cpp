@@ -182,6 +182,33 @@ TEST_F(RewardedTest, TheCountdownRunsOnRealTimeWhateverTheTimeScale) {
   }
 }
 
+// The video pauses the level beneath it, as a network's video pauses the app: the car does
+// not coast unseen. However the video ends, the level runs on from where it was.
+TEST_F(RewardedTest, TheLevelStandsStillWhileTheVideoPlays) {
+  house->initialise("game", false);
+  for (const char* ending : {"played out", "tap VideoSkip", "video skip", "video fail"}) {
+    SCOPED_TRACE(ending);
+    size_t tracedBefore = trace("time_scale").size();
+    garage->ShowRewardedAd();
+    ASSERT_NE(card(), nullptr);
+    double started = Time::clock().time();
+    frames(30);
+    EXPECT_EQ(Time::clock().time(), started);
+    std::string how = ending;
+    if (how == "tap VideoSkip") tapUi("VideoSkip");
+    else if (how.rfind("video", 0) == 0) script("at 0 " + how);
+    else frames(int(kVideoSeconds * 60));
+    EXPECT_EQ(card(), nullptr);
+    double ended = Time::clock().time();
+    frames(30);
+    EXPECT_NEAR(Time::clock().time() - ended, 0.5, 1e-9);
+    std::vector<double> traced;
+    auto all = trace("time_scale");
+    for (size_t i = tracedBefore; i < all.size(); ++i) traced.push_back(all[i]["value"]);
+    EXPECT_EQ(traced, (std::vector<double>{1, 0, 1})) << "resumed by the popup, held by the video, released";
+  }
+}
+
 TEST_F(RewardedTest, ASecondShowWhileOneIsShowingIsIgnored) {
   house->initialise("game", false);
   Store::setInt("TotalCoins", 0);
@@ -251,7 +278,7 @@ TEST_F(RewardedTest, PopupButtonsPauseResumeAndHide) {
   } cases[] = {
       {"plus", {"Plusbtn"}, 0, true, false},
       {"plus, close", {"Plusbtn", "Close"}, 1, false, false},
-      {"plus, ok", {"Plusbtn", "Ok"}, 0, false, false},
+      {"plus, ok", {"Plusbtn", "Ok"}, 1, false, false},
       {"ok alone", {"Ok"}, 1, false, false},
       {"plus, watch", {"Plusbtn", "Watch"}, 1, false, true},
       {"plus, ok, plus, close", {"Plusbtn", "Ok", "Plusbtn", "Close"}, 1, false, false},

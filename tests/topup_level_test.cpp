@@ -15,6 +15,7 @@
 #include "platform/ads/TracedRewardedVideoService.h"
 #include "platform/store/Store.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -111,6 +112,35 @@ TEST_F(TopUpLevel, AVideoWatchedToTheEndShowsOnTheGaragesLabelTheNextFrame) {
   EXPECT_EQ(at("Canvas/Totalcoins").getComponent<Text>()->text, "Total:7000");
 }
 
+// The video's SKIP lies over no button of the level, on foot or driving: a tap meant for
+// the Brake as the card comes up skips nothing, and one on SKIP as the card goes brakes nothing.
+TEST_F(TopUpLevel, TheVideosSkipLiesOverNoButtonOfTheLevel) {
+  at("Garage").getComponent<game::CarsActivate>()->playerbike1btn();
+  frames(1);
+  tap("PlusButton");
+  tap("WatchVideo");
+  frames(1);
+  GameObject* skip = engine->pointers.findUiObject("VideoSkip");
+  ASSERT_NE(skip, nullptr);
+  expectTappable(*skip);
+  ScreenRect s = rectOf(*skip);
+  int buttons = 0;
+  for (auto& o : engine->world.objects()) {
+    if (o->sceneId() != engine->world.activeSceneId || !o->getComponent<Button>()) continue;
+    ++buttons;
+    ScreenRect b = rectOf(*o);
+    bool overlaps = b.min.x < s.max.x && s.min.x < b.max.x && b.min.y < s.max.y && s.min.y < b.max.y;
+    EXPECT_FALSE(overlaps) << o->path();
+    if (o->activeInHierarchy()) {
+      GameObject* hit = engine->pointers.hitTest(b.centre());
+      EXPECT_NE(hit, skip) << "a tap on " << o->path() << " skips the video";
+    }
+  }
+  EXPECT_GE(buttons, 20) << "the level's walking, driving, garage and overlay buttons";
+  EXPECT_NE(at("Canvas/controls/Brake").getComponent<Button>(), nullptr);
+  EXPECT_TRUE(at("Canvas/controls/Brake").activeInHierarchy());
+}
+
 // ---------------------------------------------------------------------------------------
 // The game binary, headless, on "Level1".
 
@@ -144,10 +174,11 @@ TEST(TopUpPlaythrough, OneVideoWatchedToTheEndPaysFiveThousandTheOthersNothing) 
     if (e["key"] == "TotalCoins") totals.push_back(e["value"]);
   EXPECT_EQ(totals, std::vector<int>{7000}) << "one reward of exactly 5000";
 
-  // Plus pauses; watching resumes before the video starts; the last Close resumes.
+  // Plus pauses; watching resumes before the video starts; each video pauses the level until
+  // it ends; the last Close resumes.
   std::vector<double> scales;
   for (auto& e : run.events("time_scale")) scales.push_back(e["value"]);
-  EXPECT_EQ(scales, (std::vector<double>{0, 1, 0, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(scales, (std::vector<double>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
 
   GameRun progress = runGame({"progress", "--data-dir", data.string()}, env);
   EXPECT_NE(progress.out.find("TotalCoins\tint\t7000"), std::string::npos) << progress.out;

@@ -11,7 +11,8 @@ void plusbtnaction::Plusbtn() {
   pluspopup->setActive(true);
 }
 
-void plusbtnaction::Ok() { pluspopup->setActive(false); }
+// Leaving the popup by OK is leaving it as by its X: the level goes on, not frozen unseen.
+void plusbtnaction::Ok() { Close(); }
 
 void plusbtnaction::Close() {
   Time::setTimeScale(1);

@@ -12,7 +12,7 @@ class plusbtnaction : public zd::Component {
   zd::Ref<zd::GameObject> pluspopup;
 
   void Plusbtn();  // pause, show the popup
-  void Ok();       // hide the popup; the level stays paused
+  void Ok();       // as Close: resume, hide the popup
   void Close();    // resume, hide the popup
 
   static void reflect(zd::ClassBuilder<plusbtnaction>& c);

@@ -6,14 +6,17 @@
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Store.h"
+#include "platform/time/Clock.h"
 
 namespace game {
 
 using namespace zd;
 
 namespace {
-// Every draw is a level of the table, so "Level5" is reachable too.
+// Every draw is a level of the table, so "Level5" is reachable too. The table also holds
+// Level1, which no draw gives: its fail panel retries it.
 constexpr int32_t kFirstDrawnLevel = 2, kLastDrawnLevel = 5;
+constexpr int32_t kFirstLevel = 1, kLastLevel = 5;
 }  // namespace
 
 void menubtns::Play() {
@@ -55,11 +58,13 @@ void menubtns::drawLevel() {
 }
 
 void menubtns::loadLevel(int32_t number) {
-  if (number < 2 || number > 5) return;
+  if (number < kFirstLevel || number > kLastLevel) return;
   throughLoading("Level" + std::to_string(number));
 }
 
 void menubtns::throughLoading(const std::string& scene) {
+  // A level's fail panel leaves a stopped level, and the loading screen counts game time.
+  if (Time::timeScale() != 1) Time::setTimeScale(1);
   Loading::levelName = scene;
   Scenes::load("Loading");
 }

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// Menu and result-screen buttons: every scene change goes through the loading screen, after
-// an interstitial where one is ready.
+// Menu, result-screen and fail-panel buttons: every scene change goes through the loading
+// screen, after an interstitial where one is ready, and leaves the game running.
 class menubtns : public zd::Component {
  public:
   int32_t Randamnumber = 0;  // the last level drawn here, or the scene's value; Retry replays it
@@ -23,7 +23,7 @@ class menubtns : public zd::Component {
 
  private:
   void drawLevel();
-  static void loadLevel(int32_t number);  // levels 2..5; any other number loads nothing
+  static void loadLevel(int32_t number);  // levels 1..5; any other number loads nothing
   static void throughLoading(const std::string& scene);
 };
 

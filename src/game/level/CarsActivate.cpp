@@ -66,6 +66,14 @@ void CarsActivate::playerbike5btn() { board(Car5, Selectcar5, Playcar5); }
 void CarsActivate::buy(const char* logLine, int32_t price, int32_t level, Ref<GameObject>& cost,
                        Ref<GameObject>& buyControl, Ref<GameObject>& select) {
   Log::write(logLine);
+  // A car owned already (bought a moment ago, or with a dearer one) costs nothing again, and
+  // its level is never written back over a higher one.
+  if (Store::getInt("CarBuy") >= level) {
+    cost->setActive(false);
+    buyControl->setActive(false);
+    select->setActive(true);
+    return;
+  }
   // The total is read here and spent from this reading, not from the copy of the last frame,
   // so coins credited earlier in this frame are not lost.
   int32_t total = Store::getInt("TotalCoins");

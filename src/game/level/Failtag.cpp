@@ -1,5 +1,7 @@
 #include "game/level/Failtag.h"
 
+#include "platform/time/Clock.h"
+
 namespace game {
 
 using namespace zd;
@@ -7,10 +9,16 @@ using namespace zd;
 void Failtag::start() { Levelfail->setActive(false); }
 
 void Failtag::onTriggerEnter(GameObject& other) {
-  if (other.tag == "Player") Levelfail->setActive(true);
+  if (other.tag != "Player") return;
+  Levelfail->setActive(true);
+  Time::setTimeScale(0);
+  // The pause overlay and its escape key would resume the level under the panel.
+  if (PauseOverlay.valid()) PauseOverlay->setActive(false);
 }
 
-void Failtag::reflect(ClassBuilder<Failtag>& c) { c.field("Levelfail", &Failtag::Levelfail); }
+void Failtag::reflect(ClassBuilder<Failtag>& c) {
+  c.field("Levelfail", &Failtag::Levelfail).field("PauseOverlay", &Failtag::PauseOverlay);
+}
 
 ZD_REGISTER_COMPONENT(Failtag);
 

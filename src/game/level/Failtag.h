@@ -7,10 +7,12 @@
 namespace game {
 
 // A fail trigger: hides the in-level fail panel on the first frame and shows it when the
-// driven car enters. The level goes on.
+// driven car enters. The level is over then: it stops under the panel, and the pause overlay
+// (if the level has one) is put away, so only the panel's own buttons lead on.
 class Failtag : public zd::Component {
  public:
   zd::Ref<zd::GameObject> Levelfail;
+  zd::Ref<zd::GameObject> PauseOverlay;
 
   void start() override;
   void onTriggerEnter(zd::GameObject& other) override;

@@ -13,14 +13,25 @@ void FixedTouchField::onPointerDown(const PointerEvent& e) {
   PointerOld = e.position;
 }
 
-void FixedTouchField::onPointerUp(const PointerEvent&) { Pressed = false; }
+// Another finger lifting (the joystick's) leaves this one pressed.
+void FixedTouchField::onPointerUp(const PointerEvent& e) {
+  if (e.pointerId == PointerId) Pressed = false;
+}
 
 void FixedTouchField::update() {
-  if (!Pressed) {
-    TouchDist = {0, 0};
-    return;
+  if (Pressed && PointerId >= 0) {
+    const Touch* finger = nullptr;
+    for (const Touch& t : Input::touches())
+      if (t.fingerId == PointerId) finger = &t;
+    if (!finger) Pressed = false;  // the finger is gone without an up on us
+    else track(finger->position);
+  } else if (Pressed) {
+    track(Input::mousePosition());
   }
-  Vec2 p = PointerId >= 0 && PointerId < Input::touchCount() ? Input::touches()[PointerId].position : Input::mousePosition();
+  if (!Pressed) TouchDist = {0, 0};
+}
+
+void FixedTouchField::track(Vec2 p) {
   TouchDist = p - PointerOld;
   PointerOld = p;
 }

@@ -8,8 +8,8 @@
 namespace game {
 
 // A touch-drag area: each frame, how far the pointer that pressed it moved since the last
-// frame. The pointer's identifier is used as an index into the current touch list; a mouse
-// pointer (negative) or an index past the end reads the mouse instead.
+// frame. It follows the finger with the pressing pointer's identifier, wherever that finger
+// is in the touch list, until that finger lifts; a mouse pointer (negative) reads the mouse.
 class FixedTouchField : public zd::Component {
  public:
   zd::Vec2 TouchDist{0, 0};
@@ -24,6 +24,9 @@ class FixedTouchField : public zd::Component {
 
  protected:
   int32_t PointerId = 0;
+
+ private:
+  void track(zd::Vec2 p);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/core/Math.h"
+#include "platform/time/Clock.h"
 
 namespace game {
 
@@ -11,10 +12,11 @@ void NewCharecterControls::start() { AnimationPlayer::of(*Charecter).play("Idle"
 
 void NewCharecterControls::update() {
   Transform& t = Charecter->transform();
-  if (CarFrontMove == 1) t.setPosition(moveTowards(t.position(), FrontMoveTarget->transform().position(), kStep));
-  if (CarBackMove == 1) t.setPosition(moveTowards(t.position(), BackMoveTarget->transform().position(), kStep));
-  if (CarRightMove == 1) turn(kTurn);
-  if (CarLeftMove == 1) turn(-kTurn);
+  float step = kWalkSpeed * Time::deltaTime(), angle = kTurnSpeed * Time::deltaTime();
+  if (CarFrontMove == 1) t.setPosition(moveTowards(t.position(), FrontMoveTarget->transform().position(), step));
+  if (CarBackMove == 1) t.setPosition(moveTowards(t.position(), BackMoveTarget->transform().position(), step));
+  if (CarRightMove == 1) turn(angle);
+  if (CarLeftMove == 1) turn(-angle);
 }
 
 // Reads the local angles and writes the world rotation; the two agree without a turned parent.

@@ -9,15 +9,15 @@
 namespace game {
 
 // Hold-button walking: while a button is held the character walks towards a front or back
-// point, or turns, by fixed amounts each frame (not scaled by frame time or time scale).
+// point, or turns, at a steady rate of game time, so it stands still while the game is paused.
 class NewCharecterControls : public zd::Component {
  public:
   zd::Ref<zd::GameObject> FrontMoveTarget;
   zd::Ref<zd::GameObject> BackMoveTarget;
   zd::Ref<zd::GameObject> Charecter;
 
-  static constexpr float kStep = 0.01f;      // world units a frame
-  static constexpr float kTurn = 0.25f;      // degrees a frame
+  static constexpr float kWalkSpeed = 0.6f;  // world units a second (0.01 a frame at 60 fps)
+  static constexpr float kTurnSpeed = 15;    // degrees a second (0.25 a frame at 60 fps)
 
   void start() override;
   void update() override;

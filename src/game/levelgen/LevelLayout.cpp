@@ -5,6 +5,7 @@ namespace game {
 LevelLayout LevelLayout::level1() {
   LevelLayout l;
   l.name = "Level1";
+  l.number = 1;
   l.road = {{0, -40}, {0, 680}};
   l.failZones = {420};
   l.seed = 11;
@@ -14,6 +15,7 @@ LevelLayout LevelLayout::level1() {
 LevelLayout LevelLayout::level2() {
   LevelLayout l;
   l.name = "Level2";
+  l.number = 2;
   l.road = {{0, -40}, {0, 150}, {60, 260}, {60, 400}, {-20, 520}, {-20, 760}};
   l.failZones = {330, 560};
   l.zombieSpacing = 40;
@@ -27,6 +29,7 @@ LevelLayout LevelLayout::level2() {
 LevelLayout LevelLayout::level3() {
   LevelLayout l;
   l.name = "Level3";
+  l.number = 3;
   l.road = {{0, -40}, {0, 140}, {-70, 240}, {-70, 360}, {30, 480}, {130, 540}, {130, 760}, {60, 900}, {60, 1060}};
   l.failZones = {300, 640, 900};
   l.zombieSpacing = 42;
@@ -42,6 +45,7 @@ LevelLayout LevelLayout::level3() {
 LevelLayout LevelLayout::level4() {
   LevelLayout l;
   l.name = "Level4";
+  l.number = 4;
   l.road = {{0, -40}, {0, 130}, {50, 220}, {-10, 320}, {50, 420}, {-10, 520}, {50, 620}, {50, 740}, {-40, 860}, {-40, 1180}};
   l.cornerRadius = 45;
   l.failZones = {380, 700, 950};
@@ -57,6 +61,7 @@ LevelLayout LevelLayout::level4() {
 LevelLayout LevelLayout::level5() {
   LevelLayout l;
   l.name = "Level5";
+  l.number = 5;
   l.road = {{0, -40},    {0, 160},    {80, 270},  {80, 420},  {0, 540},   {-100, 620},
             {-100, 800}, {-20, 920},  {60, 1000}, {60, 1200}, {-30, 1330}, {-30, 1540}};
   l.failZones = {350, 760, 1150, 1400};

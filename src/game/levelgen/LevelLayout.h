@@ -13,6 +13,7 @@ namespace game {
 // garage serve every level. The generator builds the rest the same way for every level.
 struct LevelLayout {
   std::string name;
+  int32_t number = 1;  // in the level table: the fail panel's Retry loads "Level" + number
   std::vector<zd::Vec2> road;  // corner points (x, z), metres, driven from the first point on
   float cornerRadius = 40;     // corners are rounded into arcs of this radius (or less)
   float roadWidth = 10;

@@ -529,7 +529,10 @@ json LevelSceneGenerator::failZones() const {
     json trigger = box({14, 3, 26}, {0, 1.5f, 0});
     trigger["isTrigger"] = true;
     zone["collider"] = std::move(trigger);
-    zone["components"] = json::array({component("Failtag", {{"Levelfail", "Canvas/Levelfail"}})});
+    json fields{{"Levelfail", "Levelfail"}};
+    if (std::find(layout_.overlays.begin(), layout_.overlays.end(), "PauseOverlay") != layout_.overlays.end())
+      fields["PauseOverlay"] = "PauseOverlay";
+    zone["components"] = json::array({component("Failtag", std::move(fields))});
     json water = part("Water", {0, 0.03f, 0}, {14, 1, 26}, "plane", rgba(0.16, 0.28, 0.22));
     json wreck = node("Wreck", {0, 0, 4}, {0, 35, 0});
     wreck["collider"] = box({2, 1.2f, 4}, {0, 0.6f, 0});
@@ -673,18 +676,37 @@ json LevelSceneGenerator::canvas() const {
   health["children"] = json::array({std::move(fill)});
   children.push_back(std::move(health));
 
-  // Shown by the fail zones; the level goes on under it, so it takes no touches.
-  json fail = panel("Levelfail", {0.5f, 1}, {0, -150}, {620, 130}, false);
-  fail["image"] = {{"color", rgba(0.75, 0.1, 0.08, 0.85)}, {"cornerRadius", 24}};
-  fail["text"] = label("LEVEL FAILED", 56);
-  json hint = panel("FailHint", {0.5f, 0}, {0, 22}, {600, 34}, false);
-  hint["text"] = label("You ran into the swamp", 26, rgba(1, 0.9, 0.85));
-  fail["children"] = json::array({std::move(hint)});
-  children.push_back(std::move(fail));
   // The top-right corner stays free for the shared pause and help overlays.
 
   json o = panel("Canvas", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
   o["children"] = std::move(children);
+  return o;
+}
+
+// Shown by the fail zones, over everything else on the screen: the level has stopped, and
+// its backdrop takes every tap but those on its own buttons, which retry this level or go home.
+json LevelSceneGenerator::failPanel() const {
+  json o = panel("Levelfail", {0.5f, 0.5f}, {0, 0}, {5120, 2880});
+  o["active"] = false;
+  o["rect"]["sortOrder"] = kFailPanelSortOrder;
+  o["image"] = {{"color", rgba(0, 0, 0, 0.6)}};
+  o["components"] = json::array({component("menubtns", {{"Randamnumber", layout_.number}})});
+  json card = panel("FailCard", {0.5f, 0.5f}, {0, 0}, {720, 460}, false);
+  card["image"] = {{"color", rgba(0.75, 0.1, 0.08, 0.95)}, {"cornerRadius", 32}};
+  json title = panel("FailTitle", {0.5f, 0.5f}, {0, 150}, {640, 90}, false);
+  title["text"] = label("LEVEL FAILED", 64);
+  json hint = panel("FailHint", {0.5f, 0.5f}, {0, 75}, {640, 40}, false);
+  hint["text"] = label("You ran into the swamp", 30, rgba(1, 0.9, 0.85));
+  auto button = [](const std::string& name, Vec2 at, const std::string& text, const std::string& method) {
+    json b = panel(name, {0.5f, 0.5f}, at, {420, 100});
+    b["image"] = {{"color", rgba(0.2, 0.35, 0.55)}, {"cornerRadius", 22}};
+    b["text"] = label(text, 48);
+    b["button"] = {{"onClick", json::array({call("Levelfail#menubtns", method)})}};
+    return b;
+  };
+  card["children"] = json::array({std::move(title), std::move(hint), button("FailRetry", {0, -35}, "RETRY", "Retry"),
+                                  button("FailHome", {0, -155}, "HOME", "Home")});
+  o["children"] = json::array({std::move(card)});
   return o;
 }
 
@@ -712,6 +734,7 @@ json LevelSceneGenerator::scene() const {
   objects.push_back(tidy(respawn()));
   objects.push_back(tidy(fallCatcher()));
   objects.push_back(tidy(canvas()));
+  objects.push_back(tidy(failPanel()));
   for (auto& overlay : layout_.overlays) objects.push_back({{"prefab", overlay}});
   return {{"objects", std::move(objects)}};
 }

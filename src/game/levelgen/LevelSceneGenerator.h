@@ -23,6 +23,8 @@ class LevelSceneGenerator {
   static constexpr const char* kPrices[4] = {"10000", "50000", "150000", "500000"};
   // The garage object, whose CarsActivate the shared popups' buttons call.
   static constexpr const char* kGaragePath = "Garage";
+  // Above the level's own screen and the shared popups and overlays.
+  static constexpr int kFailPanelSortOrder = 30;
 
  private:
   using json = nlohmann::ordered_json;
@@ -48,6 +50,7 @@ class LevelSceneGenerator {
   json respawn() const;
   json fallCatcher() const;
   json canvas() const;
+  json failPanel() const;
 
   zd::Vec3 garagePoint(zd::Vec3 local) const;
   zd::Vec3 carPlace(int car) const;  // in the garage's frame

@@ -1,10 +1,12 @@
 #include "platform/ads/HouseInterstitialCard.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/app/Engine.h"
 #include "platform/core/World.h"
 #include "platform/os/AddressOpener.h"
+#include "platform/time/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -35,6 +37,8 @@ HouseInterstitialCard& HouseInterstitialCard::show(const std::string& address) {
   root.getComponent<RectTransform>()->sortOrder = kSortOrder;
   auto& card = root.addComponent<HouseInterstitialCard>();
   card.address = address;
+  card.held_ = &Time::clock();
+  card.held_->hold();
 
   GameObject& panel = UiBuilder::element("AdCard", &root, centre, {0, 0}, {880, 540}, Color{0.98f, 0.76f, 0.16f, 1});
   GameObject& title = UiBuilder::element("AdTitle", &panel, centre, {0, 170}, {760, 110}, std::nullopt);
@@ -54,7 +58,14 @@ void HouseInterstitialCard::Close() {
   if (closing_) return;
   closing_ = true;
   if (Engine* e = Engine::currentOrNull()) e->trace.emit("ad_close");
+  releaseClock();
   World::current().destroy(gameObject());
+}
+
+void HouseInterstitialCard::onDestroy() { releaseClock(); }
+
+void HouseInterstitialCard::releaseClock() {
+  if (held_) std::exchange(held_, nullptr)->release();
 }
 
 void HouseInterstitialCard::Open() {

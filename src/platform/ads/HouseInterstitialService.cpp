@@ -16,8 +16,10 @@ bool HouseInterstitialService::isReady() {
 void HouseInterstitialService::display() {
   if (!isReady()) return;
   readyAt_.reset();
-  if (card_.valid()) card_->getComponent<HouseInterstitialCard>()->Close();
+  // The new card goes up before the old one closes, so the game stays paused between them.
+  Ref<GameObject> previous = card_;
   card_ = HouseInterstitialCard::show(address_).gameObject();
+  if (previous.valid()) previous->getComponent<HouseInterstitialCard>()->Close();
 }
 
 }  // namespace zd

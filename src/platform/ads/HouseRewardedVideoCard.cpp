@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 
 #include "platform/core/Boundary.h"
 #include "platform/core/World.h"
@@ -46,6 +47,8 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   card.seconds_ = seconds;
   card.startedAt_ = Time::clock().unscaledTime();
   card.onEnd_ = std::move(onEnd);
+  card.held_ = &Time::clock();
+  card.held_->hold();
 
   GameObject& panel = decoration("VideoCard", &root, centre, {0, 0}, {960, 580}, {0.08f, 0.09f, 0.12f, 1});
   panel.getComponent<Image>()->cornerRadius = 28;
@@ -71,9 +74,11 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   GameObject& countdown = UiBuilder::element("VideoCountdown", &panel, centre, {-190, -215}, {480, 70}, std::nullopt);
   card.countdown_ = UiBuilder::label(countdown, "", 40, {1, 1, 1, 1});
 
-  GameObject& skip = UiBuilder::element("VideoSkip", &panel, centre, {320, -215}, {220, 96}, Color{0.3f, 0.3f, 0.34f, 1});
+  // Skip sits on the clip's upper right, clear of the level's controls beneath the card: the
+  // bottom corners hold the driving buttons, and a tap just as the card goes must not land on one.
+  GameObject& skip = UiBuilder::element("VideoSkip", &panel, centre, {330, 100}, {200, 80}, Color{0.3f, 0.3f, 0.34f, 0.9f});
   skip.getComponent<Image>()->cornerRadius = 24;
-  UiBuilder::label(skip, "SKIP", 44, {1, 1, 1, 1});
+  UiBuilder::label(skip, "SKIP", 40, {1, 1, 1, 1});
   ButtonAction a;
   a.target = &card;
   a.methodName = "Skip";
@@ -112,10 +117,17 @@ void HouseRewardedVideoCard::Skip() { end(ShowResult::Skipped); }
 void HouseRewardedVideoCard::end(ShowResult result) {
   if (ended_) return;
   ended_ = true;
+  releaseClock();  // the receiver hears the result in the game as it was before the video
   World::current().destroy(gameObject());
   // The receiver may start another video at once; this one no longer counts as showing.
   Ending onEnd = std::move(onEnd_);
   if (onEnd) Boundary::run(this, "rewarded video result", [&] { onEnd(result); });
+}
+
+void HouseRewardedVideoCard::onDestroy() { releaseClock(); }
+
+void HouseRewardedVideoCard::releaseClock() {
+  if (held_) std::exchange(held_, nullptr)->release();
 }
 
 void HouseRewardedVideoCard::reflect(ClassBuilder<HouseRewardedVideoCard>& c) {

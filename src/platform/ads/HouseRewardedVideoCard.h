@@ -11,9 +11,11 @@
 
 namespace zd {
 
+class Clock;
+
 // The card of the house rewarded video, kept alive over every scene while it plays: a short
-// clip with a countdown and a skip button. The countdown runs on the unscaled clock, so the
-// video plays out whatever the time scale (a paused game included), as a real one would.
+// clip with a countdown and a skip button. The game beneath is paused while it plays (the
+// clock is held), as a network's video pauses the app; the countdown runs on the unscaled clock.
 class HouseRewardedVideoCard : public Component {
  public:
   static constexpr int kSortOrder = 1001;  // above every scene's UI and the interstitial card
@@ -28,16 +30,19 @@ class HouseRewardedVideoCard : public Component {
   void end(ShowResult result);  // ends the video and takes the card down; later calls do nothing
   bool ended() const { return ended_; }
   float remainingSeconds() const;
+  void onDestroy() override;
 
   static void reflect(ClassBuilder<HouseRewardedVideoCard>& c);
 
  private:
   void refresh();
+  void releaseClock();
 
   float seconds_ = 0;
   double startedAt_ = 0;  // unscaled clock
   Ending onEnd_;
   bool ended_ = false;
+  Clock* held_ = nullptr;  // the clock this card holds still
   Ref<Text> countdown_;
   Ref<Image> progress_;
   Ref<GameObject> car_;

@@ -14,14 +14,24 @@ void Clock::beginFrame(double unscaledSeconds) {
   }
   unscaledDelta_ = unscaledSeconds;
   unscaledTime_ += unscaledSeconds;
-  deltaTime_ = unscaledSeconds * timeScale_;
+  deltaTime_ = unscaledSeconds * effectiveTimeScale();
   time_ += deltaTime_;
   accumulator_ += deltaTime_;
 }
 
 void Clock::setTimeScale(float scale) {
   timeScale_ = std::max(0.0f, scale);
-  if (timeScaleChanged_) timeScaleChanged_(timeScale_);
+  // Under a hold the game's scale waits for the release; what is in force stays 0.
+  if (!held() && timeScaleChanged_) timeScaleChanged_(timeScale_);
+}
+
+void Clock::hold() {
+  if (holds_++ == 0 && timeScale_ != 0 && timeScaleChanged_) timeScaleChanged_(0);
+}
+
+void Clock::release() {
+  if (holds_ == 0) return;
+  if (--holds_ == 0 && timeScale_ != 0 && timeScaleChanged_) timeScaleChanged_(timeScale_);
 }
 
 int Clock::takePhysicsSteps(int maxSteps) {

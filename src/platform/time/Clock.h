@@ -21,9 +21,18 @@ class Clock {
   double fixedStep() const { return fixedStep_; }
   void setFixedStep(double s) { fixedStep_ = s; }
 
+  // The scale the game set. While the clock is held it stays what the game sees and sets,
+  // but game time stands still until the last hold is released.
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale);
+  float effectiveTimeScale() const { return holds_ > 0 ? 0.0f : timeScale_; }
+  // Told the effective scale each time the game sets it, and when a hold changes it.
   void onTimeScaleChanged(std::function<void(float)> f) { timeScaleChanged_ = std::move(f); }
+
+  // Something outside the game (an ad over the app) pauses it, as the system pauses an app.
+  void hold();
+  void release();
+  bool held() const { return holds_ > 0; }
 
   // Number of physics steps this frame owes, at most `maxSteps` (a slow frame drops the rest).
   int takePhysicsSteps(int maxSteps);
@@ -34,6 +43,7 @@ class Clock {
   uint64_t frame_ = 0;
   bool started_ = false;
   float timeScale_ = 1;
+  int holds_ = 0;
   std::function<void(float)> timeScaleChanged_;
 };
 
