@@ -212,7 +212,10 @@ nlohmann::json SceneLoader::readFile(const std::filesystem::path& file) {
   if (!in) throw ContentError(file.string() + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  std::string s = text.str();
+  return parse(text.str(), file.string());
+}
+
+nlohmann::json SceneLoader::parse(const std::string& s, const std::string& fileName) {
   try {
     return json::parse(s);
   } catch (const json::exception& e) {
@@ -228,7 +231,7 @@ nlohmann::json SceneLoader::readFile(const std::filesystem::path& file) {
       }
     }
     const char* what = dynamic_cast<const json::out_of_range*>(&e) ? "number out of range" : "malformed JSON";
-    throw ContentError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+    throw ContentError(fileName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
   }
 }
 
