@@ -22,6 +22,8 @@
 #include "game/levelgen/RoadLine.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 
 using namespace zd;
@@ -248,6 +250,35 @@ TEST_P(EveryLevel, TheRoadIsClearToTheFinishAndTheFailZonesLieBesideIt) {
   Vec3 end = route->pathobjs.back()->transform().position();
   line.distanceTo({end.x, end.z}, &endAlong);
   EXPECT_GT(endAlong, finishAlong + 20);
+}
+
+// Every plane but the ground (the swamps' water) is drawn where its trigger is and stays off
+// the road: the plane mesh's own corners, placed by the drawn transform, sampled across.
+TEST_P(EveryLevel, NoWaterPlaneIsDrawnOverTheRoad) {
+  zd::MeshData plane = zd::MeshFactory::build(zd::MeshKind::Plane);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (auto& v : plane.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  int swamps = 0;
+  for (MeshRenderer* m : all<MeshRenderer>()) {
+    GameObject& o = m->gameObject();
+    if (m->shape != "plane" || o.path().rfind("Ground/", 0) == 0) continue;
+    Mat4 world = o.transform().localToWorld();
+    for (float u = 0; u <= 1; u += 0.125f)
+      for (float v = 0; v <= 1; v += 0.125f) {
+        Vec3 p = world * Vec4(lo.x + (hi.x - lo.x) * u, 0, lo.z + (hi.z - lo.z) * v, 1);
+        ASSERT_GT(fromRoad(p), layout.roadWidth * 0.5f) << o.path() << " at " << u << "," << v;
+      }
+    // A swamp's water is as large as the trigger that fails the level there, not more.
+    if (o.path().rfind("FailZones/", 0) != 0) continue;
+    ++swamps;
+    if (auto* trigger = o.parent()->getComponent<Collider>()) {
+      Vec3 corner = world * Vec4(hi.x, 0, hi.z, 1), centre = world * Vec4(0, 0, 0, 1);
+      Vec3 half = glm::inverse(glm::mat3(o.parent()->transform().localToWorld())) * (corner - centre);
+      EXPECT_NEAR(std::abs(half.x) * 2, trigger->size.x, 0.01f) << o.path();
+      EXPECT_NEAR(std::abs(half.z) * 2, trigger->size.z, 0.01f) << o.path();
+    }
+  }
+  EXPECT_EQ(swamps, int(layout.failZones.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 6), [](const auto& info) {

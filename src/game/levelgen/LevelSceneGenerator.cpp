@@ -53,6 +53,8 @@ json part(const std::string& name, Vec3 position, Vec3 scale, const char* shape,
   o["mesh"] = mesh(shape, std::move(color));
   return o;
 }
+// The plane mesh is 10 x 10 m: the scale that makes it size.x by size.y.
+Vec3 planeScale(Vec2 size) { return {size.x / 10, 1, size.y / 10}; }
 json box(Vec3 size, Vec3 center = Vec3(0)) {
   json c{{"shape", "box"}, {"size", v3(size)}};
   if (center != Vec3(0)) c["center"] = v3(center);
@@ -145,7 +147,7 @@ json LevelSceneGenerator::ground() const {
   json o = node("Ground", {centre.x, -0.5f, centre.y});
   o["collider"] = box({size.x, 1, size.y});
   const Vec3& c = layout_.grass;
-  o["children"] = json::array({part("Grass", {0, 0.5f, 0}, {size.x, 1, size.y}, "plane", rgba(c.x, c.y, c.z))});
+  o["children"] = json::array({part("Grass", {0, 0.5f, 0}, planeScale(size), "plane", rgba(c.x, c.y, c.z))});
   return o;
 }
 
@@ -258,7 +260,10 @@ json LevelSceneGenerator::garage() const {
   json wall = part("BackWall", {5, 2, span * 0.5f}, {0.4f, 4, span + 12}, "box", rgba(0.82, 0.78, 0.7));
   wall["collider"] = box({1, 1, 1});  // scaled with the wall
   parts.push_back(wall);
-  parts.push_back(part("Roof", {0.25f, 4.2f, span * 0.5f}, {10.5f, 0.3f, span + 12}, "box", rgba(0.72, 0.2, 0.16)));
+  // Glass, and casting no shadow: the car camera looks down through it at the boarded car.
+  json roof = part("Roof", {0.25f, 4.2f, span * 0.5f}, {10.5f, 0.3f, span + 12}, "box", rgba(0.62, 0.8, 0.9, 0.3));
+  roof["mesh"]["castShadows"] = false;
+  parts.push_back(roof);
   for (int i = 0; i <= 5; ++i) {
     json pillar = part("Pillar" + std::to_string(i + 1), {-4.3f, 2, (i - 0.5f) * layout_.carSpacing}, {0.4f, 4, 0.4f},
                        "box", rgba(0.9, 0.9, 0.88));
@@ -358,7 +363,7 @@ json LevelSceneGenerator::cameras() const {
     follow = component("NewFollowCamera", {{"speed", 4}});
   else
     follow = component("SmooothCameraold");
-  car["components"] = json::array({std::move(follow)});
+  car["components"] = json::array({component("CarCameraStart", {{"offset", v3(layout_.carCameraOffset)}}), std::move(follow)});
   list.push_back(std::move(car));
   return list;
 }
@@ -533,7 +538,7 @@ json LevelSceneGenerator::failZones() const {
     if (std::find(layout_.overlays.begin(), layout_.overlays.end(), "PauseOverlay") != layout_.overlays.end())
       fields["PauseOverlay"] = "PauseOverlay";
     zone["components"] = json::array({component("Failtag", std::move(fields))});
-    json water = part("Water", {0, 0.03f, 0}, {14, 1, 26}, "plane", rgba(0.16, 0.28, 0.22));
+    json water = part("Water", {0, 0.03f, 0}, planeScale({14, 26}), "plane", rgba(0.16, 0.28, 0.22));
     json wreck = node("Wreck", {0, 0, 4}, {0, 35, 0});
     wreck["collider"] = box({2, 1.2f, 4}, {0, 0.6f, 0});
     wreck["components"] = json::array({component("Destroymenuplayer", {{"car", "CarCamera"}})});
