@@ -326,7 +326,8 @@ json LevelSceneGenerator::roadPath() const {
   return o;
 }
 
-// Copied onto a zombie at each strike, at chest height.
+// Copied onto a zombie at each strike, at chest height: the blood, and the strike's knock,
+// splat and "+10".
 json LevelSceneGenerator::bloodTemplate() const {
   json o = node("BloodTemplate", Vec3(0));
   o["active"] = false;
@@ -336,6 +337,7 @@ json LevelSceneGenerator::bloodTemplate() const {
   for (int i = 0; i < 5; ++i) drops.push_back(part("Drop" + std::to_string(i + 1), at[i], Vec3(0.16f), "sphere", red));
   for (auto& d : drops) d["mesh"]["castShadows"] = false;
   o["children"] = std::move(drops);
+  o["components"] = json::array({component("StrikeEffect", {{"popup", "StrikePopups/CoinPop#Text"}})});
   return o;
 }
 
@@ -639,6 +641,15 @@ json LevelSceneGenerator::intro() const {
   return o;
 }
 
+// Where each strike's "+10" rises: a label over the 3D view that the strikes copy.
+json LevelSceneGenerator::strikePopups() const {
+  json o = panel("StrikePopups", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
+  json pop = panel("CoinPop", {0.5f, 0.5f}, {0, 0}, {220, 80}, false);
+  pop["text"] = label("", 56, rgba(1, 0.86, 0.25));
+  o["children"] = json::array({std::move(pop)});
+  return o;
+}
+
 // The level, stage by stage, in the order its scene file lists the objects: the place (from the
 // theme), the garage and cars, the people, the zombies, the hazards and the finish, the screen.
 json LevelSceneGenerator::scene() const {
@@ -662,6 +673,7 @@ json LevelSceneGenerator::scene() const {
       [&] { return finish(); },
       [&] { return respawn(); },
       [&] { return fallCatcher(); },
+      [&] { return strikePopups(); },
       [&] { return canvas(); },
       [&] { return failPanel(); },
       [&] { return intro(); },

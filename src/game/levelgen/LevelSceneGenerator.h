@@ -55,6 +55,7 @@ class LevelSceneGenerator {
   json canvas() const;
   json failPanel() const;
   json intro() const;
+  json strikePopups() const;
 
   zd::Vec3 garagePoint(zd::Vec3 local) const;
   zd::Vec3 carPlace(int car) const;  // in the garage's frame
