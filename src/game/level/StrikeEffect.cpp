@@ -30,8 +30,11 @@ void StrikeEffect::start() {
 
   // Away along the car's way, up, and turning over about the axis across it.
   Vec3 carVelocity(0);
-  if (GameObject* car = World::current().findWithTag("Player"))
-    if (auto* body = car->getComponent<Rigidbody>()) carVelocity = body->velocity();
+  for (GameObject* car : World::current().findAllWithTag("Player"))
+    if (auto* body = car->getComponent<Rigidbody>()) {
+      carVelocity = body->velocity();
+      break;
+    }
   Vec3 along(carVelocity.x, 0, carVelocity.z);
   float speed = glm::length(along);
   Vec3 way = speed > 0.1f ? along / speed : zombie->transform().forward() * -1.0f;
@@ -54,8 +57,8 @@ void StrikeEffect::update() {
     Transform& t = figure_->transform();
     velocity_.y -= kGravity * dt;
     Vec3 p = t.position() + velocity_ * dt;
-    if (p.y <= 0 && velocity_.y < 0) {  // down on the road: it lies where it fell
-      p.y = 0;
+    if (p.y <= strikePoint_.y && velocity_.y < 0) {  // down on the road: it lies where it fell
+      p.y = strikePoint_.y;
       landed_ = true;
     } else {
       t.setRotation(angleAxis(tumble * dt, spinAxis_) * t.rotation());
@@ -67,7 +70,7 @@ void StrikeEffect::update() {
 
 void StrikeEffect::splat(Vec3 at) {
   GameObject& s = World::current().create("Splat");
-  s.transform().setPosition({at.x, 0.035f, at.z});
+  s.transform().setPosition({at.x, at.y + 0.035f, at.z});
   s.transform().setRotation(angleAxis(std::fmod(at.x * 37 + at.z * 11, 360.0f), kUp));
   s.transform().setLocalScale({2.4f, 0.02f, 1.7f});
   auto& mesh = s.addComponent<MeshRenderer>();
