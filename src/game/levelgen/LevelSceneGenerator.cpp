@@ -167,7 +167,8 @@ json LevelSceneGenerator::drivableCar(int car) const {
   json wheels = json::array();
   for (const char* w : kWheelNames) wheels.push_back("Playcar" + n + "/" + w);
   o["components"] = json::array({component("DrivableCar", {{"wheels", std::move(wheels)}}), component("CrashDamage"),
-                                 component("CharecterDowncollder", {{"spawnpoint", "RespawnPoint"}})});
+                                 component("CharecterDowncollder", {{"spawnpoint", "RespawnPoint"}}),
+                                 component("CarSounds")});
   json look = carLook(car);
   if (theme_.headlights) {
     // Lamps that glow and a pool of their light on the road ahead: brighter than white, so they
@@ -446,7 +447,8 @@ json LevelSceneGenerator::failZones() const {
     json fields{{"Levelfail", "Levelfail"}};
     if (std::find(layout_.overlays.begin(), layout_.overlays.end(), "PauseOverlay") != layout_.overlays.end())
       fields["PauseOverlay"] = "PauseOverlay";
-    zone["components"] = json::array({component("Failtag", std::move(fields))});
+    zone["components"] = json::array({component("Failtag", std::move(fields)),
+                                       component("PlayerEnterSound", {{"clip", "failsting"}})});
     json water = part("Water", {0, 0.03f, 0}, planeScale({14, 26}), "plane", rgba(0.16, 0.28, 0.22));
     json wreck = node("Wreck", {0, 0, 4}, {0, 35, 0});
     wreck["collider"] = box({2, 1.2f, 4}, {0, 0.6f, 0});
@@ -466,7 +468,7 @@ json LevelSceneGenerator::finish() const {
   json trigger = box({layout_.roadWidth + 8, 4, 2}, {0, 2, 0});
   trigger["isTrigger"] = true;
   o["collider"] = std::move(trigger);
-  o["components"] = json::array({component("LevelFinishTag")});
+  o["components"] = json::array({component("LevelFinishTag"), component("PlayerEnterSound", {{"clip", "fanfare"}})});
   json parts = json::array({
       part("PostLeft", {-(half + 1.5f), 2.5f, 0}, {0.4f, 5, 0.4f}, "box", rgba(0.95, 0.95, 0.95)),
       part("PostRight", {half + 1.5f, 2.5f, 0}, {0.4f, 5, 0.4f}, "box", rgba(0.95, 0.95, 0.95)),

@@ -16,4 +16,10 @@ void Audio::playOneShot(const std::string& clip, float volumeScale) {
   if (Engine* e = Engine::currentOrNull()) e->trace.emit("sound_play", {{"clip", clip}, {"volume", volumeScale}});
 }
 
+LoopHandle Audio::startLoop(const std::string& clip, float volume) {
+  LoopHandle handle = device_ ? device_->startLoop(device_->loadClip(clip), volume) : kNoLoop;
+  if (Engine* e = Engine::currentOrNull()) e->trace.emit("sound_play", {{"clip", clip}, {"volume", volume}, {"loop", true}});
+  return handle;
+}
+
 }  // namespace zd

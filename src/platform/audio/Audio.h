@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-namespace zd {
+#include "platform/audio/AudioDevice.h"
 
-class AudioDevice;
+namespace zd {
 
 // The game's sound: the global listener volume and clip playback. With no device attached
 // (headless) plays are only recorded in the trace.
@@ -12,6 +12,7 @@ class Audio {
   static void setListenerVolume(float volume);
   static float listenerVolume() { return listenerVolume_; }
   static void playOneShot(const std::string& clip, float volumeScale);
+  static LoopHandle startLoop(const std::string& clip, float volume);  // kNoLoop without a device
   static void useDevice(AudioDevice* device) { device_ = device; }
   static AudioDevice* device() { return device_; }
 
