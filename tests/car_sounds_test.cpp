@@ -3,6 +3,8 @@
 #include "TracedFixture.h"
 #include "game/level/CarSounds.h"
 #include "game/level/PlayerEnterSound.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/Collision.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -82,4 +84,25 @@ TEST_F(CarSoundsTest, TheFinishAndTheSwampsPlayTheirClipOnceForTheCar) {
   sound.onTriggerEnter(*car);
   sound.onTriggerEnter(*car);
   EXPECT_EQ(plays(), (std::vector<std::string>{"fanfare"}));
+}
+
+// Strikes in one frame sound as one voice of the hit, not a louder stack; each is still traced.
+TEST_F(CarSoundsTest, AClipSoundsOnceAFrameHoweverOftenItIsPlayed) {
+  std::vector<std::string> voices;
+  RecordingAudioDevice device(ZDRIVE_AUDIO_DIR, {[&](const SoundPlay& p) {
+                                                   if (!p.looping) voices.push_back(p.clip);
+                                                 },
+                                                 {}});
+  AudioDevice* before = Audio::device();
+  Audio::useDevice(&device);
+  frames(2);
+  Audio::playOneShot("hit", 15.5f);
+  Audio::playOneShot("hit", 15.5f);
+  Audio::playOneShot("coin", 1);
+  frames(1);
+  Audio::playOneShot("hit", 15.5f);
+  Audio::useDevice(before);
+  EXPECT_EQ(voices, (std::vector<std::string>{"hit", "coin", "hit"}));
+  auto traced = plays();
+  EXPECT_EQ(std::count(traced.begin(), traced.end(), "hit"), 3);
 }

@@ -259,6 +259,9 @@ TEST_F(StrikeTest, TheStruckFigureIsKnockedAwayAndASplatAndPlusTenShow) {
   EXPECT_GT(highest, 1.5f) << "thrown up";
   EXPECT_GT(figure.transform().position().z, 20 + 4) << "along the car's way";
   EXPECT_EQ(plusTens(), 1);
+  auto sounds = trace("sound_play");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[1]["clip"], "coin") << "after the strike's own hit";
   EXPECT_TRUE(popLabel.text.empty()) << "the template stays blank";
   GameObject* splat = nullptr;
   for (auto& o : engine->world.objects())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -42,6 +43,7 @@ void StrikeEffect::start() {
   spinAxis_ = glm::normalize(glm::cross(kUp, way));
 
   splat(strikePoint_);
+  Audio::playOneShot(coinClip, coinVolume);  // the coins' pick-up, with the "+10"
   if (popup.valid() && popup->gameObject().parent()) {
     GameObject& pop = World::current().copy(popup->gameObject(), Vec3(0), Quat(1, 0, 0, 0), popup->gameObject().parent());
     pop.getComponent<Text>()->text = "+10";
@@ -111,7 +113,9 @@ void StrikeEffect::reflect(ClassBuilder<StrikeEffect>& c) {
       .field("knockSpeed", &StrikeEffect::knockSpeed)
       .field("lift", &StrikeEffect::lift)
       .field("tumble", &StrikeEffect::tumble)
-      .field("popupSeconds", &StrikeEffect::popupSeconds);
+      .field("popupSeconds", &StrikeEffect::popupSeconds)
+      .field("coinClip", &StrikeEffect::coinClip)
+      .field("coinVolume", &StrikeEffect::coinVolume);
 }
 
 ZD_REGISTER_COMPONENT(StrikeEffect);
