@@ -41,8 +41,9 @@ void CarSounds::update() {
     loopSource(engine_, engineClips[size_t(band)], engineVolume).play();
   }
 
-  bool sliding = sideways > skidSlip;
+  // Starts above the slip, stops only well below it: a slide on the edge does not stutter.
   AudioSource& skid = loopSource(skid_, skidClip, skidVolume);
+  bool sliding = skid.isPlaying() ? sideways > skidSlip * 0.6f : sideways > skidSlip;
   if (sliding && !skid.isPlaying()) skid.play();
   if (!sliding && skid.isPlaying()) skid.stop();
 }

@@ -18,7 +18,7 @@ class CarSounds : public zd::Component {
   std::vector<float> bandSpeeds{0, 9, 19};
   float engineVolume = 0.45f;
   std::string skidClip = "skid";
-  float skidSlip = 4;
+  float skidSlip = 1.6f;
   float skidVolume = 0.5f;
   std::string crashClip = "crash";
   float crashFrom = 3, crashFull = 16;  // impact speeds, m/s: quietest, loudest
