@@ -1,83 +1,94 @@
-// Lays screenshots out on one image, each at half size, in rows of COLUMNS, for the README:
-//   contact_sheet OUT.png COLUMNS IN.png...
-// Every input must have the size of the first.
+// Tiles screenshots into one contact sheet, each shrunk to the same cell height, rows of COLUMNS.
+//   contact_sheet OUT.png COLUMNS CELL_HEIGHT IMAGE.png…
+// Exit 0 when written, 2 for bad arguments or an unreadable image.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include "platform/render/PixelImage.h"
 
 namespace {
 
-constexpr int kGap = 8;  // pixels between the pictures and round the edge
-
-struct Picture {
+struct Cell {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;
 };
 
-bool load(const char* path, Picture& out) {
-  int channels = 0;
-  unsigned char* data = stbi_load(path, &out.width, &out.height, &channels, 4);
-  if (!data) return false;
-  out.rgba.assign(data, data + size_t(out.width) * size_t(out.height) * 4);
-  stbi_image_free(data);
-  return true;
+// Box filter: each cell pixel is the mean of the source pixels it covers.
+Cell shrink(const unsigned char* src, int w, int h, int cellHeight) {
+  Cell c;
+  c.height = std::min(cellHeight, h);
+  c.width = std::max(1, w * c.height / h);
+  c.rgba.assign(static_cast<size_t>(c.width) * c.height * 4, 255);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      int x0 = x * w / c.width, x1 = std::max(x0 + 1, (x + 1) * w / c.width);
+      int y0 = y * h / c.height, y1 = std::max(y0 + 1, (y + 1) * h / c.height);
+      long sum[3] = {0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (int k = 0; k < 3; ++k) sum[k] += src[(static_cast<size_t>(sy) * w + sx) * 3 + k];
+      long n = static_cast<long>(x1 - x0) * (y1 - y0);
+      for (int k = 0; k < 3; ++k) c.rgba[(static_cast<size_t>(y) * c.width + x) * 4 + k] = static_cast<unsigned char>(sum[k] / n);
+    }
+  return c;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s OUT.png COLUMNS IN.png...\n", argv[0]);
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: contact_sheet OUT.png COLUMNS CELL_HEIGHT IMAGE.png...\n");
     return 2;
   }
-  const int columns = std::atoi(argv[2]);
-  if (columns < 1) {
-    std::fprintf(stderr, "contact_sheet: COLUMNS must be a whole number above 0, not \"%s\"\n", argv[2]);
+  const int columns = std::atoi(argv[2]), cellHeight = std::atoi(argv[3]);
+  if (columns < 1 || cellHeight < 8) {
+    std::fprintf(stderr, "contact_sheet: COLUMNS must be at least 1 and CELL_HEIGHT at least 8\n");
     return 2;
   }
-  std::vector<Picture> pictures(size_t(argc - 3));
-  for (int i = 3; i < argc; ++i) {
-    Picture& p = pictures[size_t(i - 3)];
-    if (!load(argv[i], p)) {
-      std::fprintf(stderr, "contact_sheet: cannot read %s: %s\n", argv[i], stbi_failure_reason());
-      return 1;
+  constexpr int gap = 8;
+  std::vector<Cell> cells;
+  for (int i = 4; i < argc; ++i) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(argv[i], &w, &h, &n, 3);
+    if (!data) {
+      std::fprintf(stderr, "contact_sheet: %s: cannot be read as an image\n", argv[i]);
+      return 2;
     }
-    if (p.width != pictures[0].width || p.height != pictures[0].height) {
-      std::fprintf(stderr, "contact_sheet: %s is %dx%d, not %dx%d like the first\n", argv[i], p.width, p.height,
-                   pictures[0].width, pictures[0].height);
-      return 1;
-    }
+    cells.push_back(shrink(data, w, h, cellHeight));
+    stbi_image_free(data);
   }
-  const int cellW = pictures[0].width / 2, cellH = pictures[0].height / 2;
-  const int rows = (int(pictures.size()) + columns - 1) / columns;
-  const int usedColumns = std::min(columns, int(pictures.size()));
+  // Rows as wide as their cells; the sheet as wide as its widest row.
+  const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
+  int sheetWidth = 0;
+  for (int r = 0; r < rows; ++r) {
+    int w = gap;
+    for (int c = r * columns; c < std::min<int>(cells.size(), (r + 1) * columns); ++c) w += cells[c].width + gap;
+    sheetWidth = std::max(sheetWidth, w);
+  }
   zd::PixelImage sheet;
-  sheet.width = kGap + usedColumns * (cellW + kGap);
-  sheet.height = kGap + rows * (cellH + kGap);
-  sheet.pixels.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 0);
-  for (size_t i = 3; i < sheet.pixels.size(); i += 4) sheet.pixels[i] = 255;  // opaque black between
-  for (size_t n = 0; n < pictures.size(); ++n) {
-    const Picture& p = pictures[n];
-    const int x0 = kGap + int(n % size_t(columns)) * (cellW + kGap), y0 = kGap + int(n / size_t(columns)) * (cellH + kGap);
-    for (int y = 0; y < cellH; ++y)
-      for (int x = 0; x < cellW; ++x)
-        for (int c = 0; c < 4; ++c) {  // the mean of each 2 x 2 block
-          auto at = [&](int dx, int dy) { return int(p.rgba[(size_t(2 * y + dy) * size_t(p.width) + size_t(2 * x + dx)) * 4 + size_t(c)]); };
-          int sum = at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1);
-          sheet.pixels[(size_t(y0 + y) * size_t(sheet.width) + size_t(x0 + x)) * 4 + size_t(c)] = static_cast<unsigned char>((sum + 2) / 4);
-        }
+  sheet.width = sheetWidth;
+  sheet.height = gap + rows * (cellHeight + gap);
+  sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+  for (size_t i = 3; i < sheet.pixels.size(); i += 4) sheet.pixels[i] = 255;
+  int x = gap, y = gap;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0 && i % columns == 0) x = gap, y += cellHeight + gap;
+    const Cell& c = cells[i];
+    for (int row = 0; row < c.height; ++row)
+      std::copy_n(&c.rgba[static_cast<size_t>(row) * c.width * 4], c.width * 4,
+                  &sheet.pixels[(static_cast<size_t>(y + row) * sheet.width + x) * 4]);
+    x += c.width + gap;
   }
   std::string error;
   if (!sheet.savePng(argv[1], error)) {
     std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
-    return 1;
+    return 2;
   }
   return 0;
 }

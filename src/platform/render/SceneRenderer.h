@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ class SceneRenderer {
   // come from the same layout code its hit tests use.
   const RenderFrame& build(const World& world, const PointerRouter& pointers, glm::ivec2 size);
   const RenderFrame& frame() const { return frame_; }
+  // Who draws a ModelPortrait into a texture (the window's renderer); none: plain images.
+  void setPortraitMaker(std::function<TextureId(const PortraitRequest&)> maker) { portraitMaker_ = std::move(maker); }
 
   static std::optional<MeshKind> meshKindOf(std::string_view shape);
   static FillMethod fillMethodOf(std::string_view method);
@@ -43,6 +46,7 @@ class SceneRenderer {
   T& nextUiItem();
 
   RenderFrame frame_;
+  std::function<TextureId(const PortraitRequest&)> portraitMaker_;
   size_t uiUsed_ = 0;
   std::vector<GameObject*> uiOrder_;
   std::set<std::string, std::less<>> unknownShapes_;  // each reported once
