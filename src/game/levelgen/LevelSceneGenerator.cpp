@@ -603,7 +603,8 @@ json LevelSceneGenerator::canvas() const {
     b["active"] = false;
     b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 28}};
     b["text"] = label(text, 44);
-    b["button"] = {{"onClick", json::array({call(target, method)})}};
+    // DRIVE and BUY are what the pad's A presses while walking.
+    b["button"] = {{"onClick", json::array({call(target, method)})}, {"focus", "first"}};
     return b;
   };
 
@@ -702,6 +703,7 @@ json LevelSceneGenerator::failPanel() const {
     b["image"] = {{"color", rgba(0.2, 0.35, 0.55)}, {"cornerRadius", 22}};
     b["text"] = label(text, 48);
     b["button"] = {{"onClick", json::array({call("Levelfail#menubtns", method)})}};
+    if (method == "Retry") b["button"]["focus"] = "first";
     return b;
   };
   card["children"] = json::array({std::move(title), std::move(hint), button("FailRetry", {0, -35}, "RETRY", "Retry"),

@@ -18,6 +18,12 @@ double number(const std::string& opt, const std::string& v, double min, double m
 }  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+  // Asked for anywhere among the options, help and the version are all the run does.
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "--help" || a == "-h") return CommandLine{.mode = Mode::Help};
+    if (a == "--version") return CommandLine{.mode = Mode::Version};
+  }
   CommandLine cl;
   std::vector<std::string> positional;
   bool headless = false;
@@ -52,6 +58,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       cl.screenshot = value(i);
     } else if (a == "--at") {
       cl.at = number(a, value(i), 0, 86400);
+    } else if (a == "--fullscreen") {
+      cl.fullscreen = true;
     } else if (a == "--size") {
       const std::string& s = value(i);
       auto x = s.find('x');
@@ -89,8 +97,22 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     return cl;
   }
   cl.mode = headless ? Mode::Headless : Mode::Window;
+  if (headless && cl.fullscreen) throw std::invalid_argument("--fullscreen needs a window; drop --headless");
   if (headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
   return cl;
+}
+
+const char* CommandLine::usage() {
+  return "usage:\n"
+         "  zdrive [--size WxH] [--fullscreen] [--scene NAME] [--data-dir DIR] [--script FILE] [--trace FILE] [--seed K]\n"
+         "  zdrive --screenshot FILE --at T [--size WxH] [--scene NAME] [--data-dir DIR] [--script FILE]\n"
+         "  zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE] [--data-dir DIR] [--scene NAME]\n"
+         "  zdrive progress [--data-dir DIR]\n"
+         "  zdrive progress set KEY int|string VALUE [--data-dir DIR]\n"
+         "  zdrive --help | --version\n"
+         "\n"
+         "Plays in a window unless --headless. Content: ZDRIVE_CONTENT, else next to the program.\n"
+         "Saves: $XDG_DATA_HOME/zdrive (or ~/.local/share/zdrive), or --data-dir DIR.\n";
 }
 
 }  // namespace zd

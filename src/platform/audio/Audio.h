@@ -14,10 +14,13 @@ class Audio {
   static void playOneShot(const std::string& clip, float volumeScale);
   static void useDevice(AudioDevice* device) { device_ = device; }
   static AudioDevice* device() { return device_; }
+  // While the player is away the speakers are quiet; the listener volume the game set stays.
+  static void setAway(bool away);
 
  private:
   static inline float listenerVolume_ = 1;
   static inline AudioDevice* device_ = nullptr;
+  static inline bool away_ = false;
 };
 
 }  // namespace zd

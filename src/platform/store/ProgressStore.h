@@ -49,6 +49,8 @@ class ProgressStore {
   // Called once per frame. Free while nothing is pending; otherwise tries the disk again at most
   // once per kRetryIntervalSeconds.
   void retryPending();
+  // Tries pending writes at once (the player is leaving).
+  void flush() { flushPending(); }
   bool hasPendingWrites() const { return !pending_.empty(); }
 
   void setObserver(Observer observer) { observer_ = std::move(observer); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +13,9 @@ class Button : public Component {
  public:
   std::vector<ButtonAction> onClick, onDown, onUp;
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};
+  // For pads and keys: "" any button, "first" the screen's default, "back" what B and escape
+  // press (both words: both), "none" never focused.
+  std::string focus;
   bool pressed() const { return pressed_; }
 
   void onPointerDown(const PointerEvent&) override;
