@@ -11,6 +11,7 @@
 #include "platform/app/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/WindowHooks.h"
 #include "platform/app/WindowInput.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDeviceFactory.h"
@@ -117,6 +118,8 @@ int runWindow(const CommandLine& cl) {
   if (cl.trace && !engine.trace.open(*cl.trace)) return fail(*cl.trace + ": cannot be written");
 
   WindowInput input(engine.input, engine.pointers);
+  // A screenshot's hidden window is never looked at, nor played with.
+  if (!screenshot) WindowHooks::attach(input, engine, *window, speakers, cl.fullscreen);
   glm::ivec2 screen{0, 0};
   auto followWindowSize = [&] {
     glm::ivec2 windowSize;
