@@ -76,6 +76,8 @@ GameObject* UiFocus::focused() {
   return pick;
 }
 
+void UiFocus::focusOn(GameObject& button) { focused_ = button.weak_from_this(); }
+
 void UiFocus::move(Direction d) {
   GameObject* from = focused();
   if (!from || gameControlsOnScreen()) return;
@@ -86,10 +88,10 @@ void UiFocus::move(Direction d) {
   for (auto& cand : candidates()) {
     if (cand.object == from) continue;
     Vec2 v = cand.centre - c;
-    float along = glm::dot(v, dir);
-    if (along < 1) continue;
+    float along = glm::dot(v, dir), aside = std::abs(v.x * dir.y - v.y * dir.x);
+    if (along < 1 || aside > along) continue;  // within 45° of the way pressed
     // Straight ahead beats off to the side: the sideways distance counts twice.
-    float score = along + 2 * std::abs(v.x * dir.y - v.y * dir.x);
+    float score = along + 2 * aside;
     if (score < bestScore) bestScore = score, best = cand.object;
   }
   if (best) focused_ = best->weak_from_this();

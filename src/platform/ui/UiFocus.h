@@ -33,6 +33,8 @@ class UiFocus {
   GameObject* focused();
   // Drawn highlighted only once a pad or a key was used, until the next finger or click.
   bool shown() const { return shown_; }
+  // Puts the focus on `button` (it keeps it while it can take it).
+  void focusOn(GameObject& button);
   bool gameControlsOnScreen();
   void move(Direction d);
 
