@@ -94,7 +94,7 @@ TEST(ControlsPlaythrough, TheStickWalksAPressesDriveTheTriggerDrivesAndStartPaus
   EXPECT_EQ(activeAt(p.run, "PauseOverlay/ResumeMenu", 8.5), 0);
 }
 
-TEST(ControlsPlaythrough, LookingAwayPausesALevelOnceAndFlushesNothingOnTheMenu) {
+TEST(ControlsPlaythrough, LookingAwayPausesALevelOnceAndNeverTheMenu) {
   const struct {
     const char* scene;
     const char* away;
