@@ -6,6 +6,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/ProgressCommand.h"
+#include "platform/app/StartFailure.h"
 #include "platform/app/WindowRunner.h"
 
 // Sanitizer builds: libdbus, which SDL reaches for a window, keeps one buffer past its shutdown.
@@ -17,8 +18,7 @@ int main(int argc, char** argv) {
   try {
     cl = zd::CommandLine::parse(args);
   } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "zdrive: %s\n", e.what());
-    return 2;
+    return zd::StartFailure::report(e.what());
   }
   switch (cl.mode) {
     case zd::CommandLine::Mode::Headless: return zd::HeadlessRunner::run(cl);

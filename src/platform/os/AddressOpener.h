@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace zd {
 
 // The platform's open-address operation: web addresses only, handed to the desktop's opener
-// as one argument (no shell ever sees them). Headless runs record the address in the trace.
+// as one argument (no shell ever sees them), or to the browser as a new tab. Headless runs
+// record the address in the trace.
 class AddressOpener {
  public:
   // An http or https address with a host and no spaces or control characters.
@@ -17,9 +17,6 @@ class AddressOpener {
   // The desktop's opener, "xdg-open"; replaceable so a test can see the argument it gets.
   static void setProgram(std::string program);
   static const std::string& program();
-  // Starts `program` with `address` as its only argument and reaps it in the background;
-  // returns the child's id, or -1 with a diagnostic.
-  static pid_t spawn(const std::string& program, const std::string& address);
 };
 
 }  // namespace zd

@@ -1,5 +1,7 @@
 #include "platform/render/Font.h"
 
+#include "platform/app/ContentPaths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -118,16 +120,8 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
 std::vector<std::string> Font::defaultCandidates() {
   std::vector<std::string> paths;
   if (const char* env = std::getenv("ZDRIVE_FONT"); env && *env) paths.emplace_back(env);
-  std::vector<std::string> dirs{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                "/usr/share/fonts/TTF", "/usr/share/fonts/truetype", "/usr/local/share/fonts",
-                                "/usr/share/fonts"};
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    dirs.push_back(std::string(home) + "/.local/share/fonts");
-    dirs.push_back(std::string(home) + "/.fonts");
-  }
-  // Bold reads better at a glance on a phone; the regular weight will do where it is missing.
-  for (const char* file : {"/DejaVuSans-Bold.ttf", "/DejaVuSans.ttf"})
-    for (const auto& dir : dirs) paths.push_back(dir + file);
+  // Shipped with the content, so no target depends on where a system keeps its fonts.
+  paths.push_back((ContentPaths::contentDir() / "fonts" / "DejaVuSans-Bold.ttf").string());
   return paths;
 }
 
@@ -135,8 +129,7 @@ std::unique_ptr<Font> Font::loadDefault(std::string& error) {
   std::error_code ec;
   for (const auto& path : defaultCandidates())
     if (std::filesystem::is_regular_file(path, ec)) return load(path, error);
-  error = "font: DejaVu Sans (DejaVuSans-Bold.ttf or DejaVuSans.ttf) not found (install fonts-dejavu-core, or set "
-          "ZDRIVE_FONT); looked in:";
+  error = "font: DejaVu Sans Bold not found (or set ZDRIVE_FONT); looked in:";
   for (const auto& path : defaultCandidates()) error += " " + path;
   return nullptr;
 }

@@ -38,8 +38,7 @@ class Font {
   static constexpr int kAtlasSize = 2048;
 
   static std::unique_ptr<Font> load(const std::string& path, std::string& error);
-  // DejaVu Sans Bold (or, failing that, DejaVu Sans): $ZDRIVE_FONT if set, else the standard
-  // font directories.
+  // DejaVu Sans Bold: $ZDRIVE_FONT if set, else the copy in the content folder (fonts/).
   static std::unique_ptr<Font> loadDefault(std::string& error);
   static std::vector<std::string> defaultCandidates();
 

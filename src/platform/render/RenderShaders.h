@@ -162,9 +162,11 @@ in vec4 v_color;
 in vec2 v_local;
 in vec3 v_shape;
 uniform sampler2D u_texture;
+uniform bool u_coverage;  // a one-channel atlas: white with that channel as alpha
 layout(location = 0) out vec4 o_color;
 void main() {
-  vec4 c = texture(u_texture, v_uv) * v_color;
+  vec4 t = texture(u_texture, v_uv);
+  vec4 c = (u_coverage ? vec4(1.0, 1.0, 1.0, t.r) : t) * v_color;
   float r = v_shape.z;
   if (r > 0.0) {  // rounded rectangle: signed distance, one pixel of smoothing
     vec2 q = abs(v_local) - v_shape.xy + r;

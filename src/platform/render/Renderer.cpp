@@ -1,7 +1,8 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
+#include "platform/render/GlContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ GLuint createRgbaTexture(int width, int height, const std::uint8_t* rgba) {
 
 bool Renderer::isSoftwareRasterizer(const char* glRenderer) {
   if (!glRenderer) return false;
-  for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer"})
+  for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer", "SwiftShader"})
     if (std::strstr(glRenderer, name)) return true;
   return false;
 }
@@ -65,8 +66,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
 }
 
 bool Renderer::init(const RendererOptions& options, std::string& error) {
-  gles_ = !epoxy_is_desktop_gl();
-  int version = epoxy_gl_version();
+  gles_ = !GlContext::isDesktopGl();
+  int version = GlContext::version();
   if (version < (gles_ ? 30 : 33)) {
     error = "renderer: needs OpenGL 3.3 or GLES 3.0, the context has " + std::string(gles_ ? "GLES " : "GL ") +
             std::to_string(version / 10) + "." + std::to_string(version % 10);
@@ -76,7 +77,7 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   font_ = options.fontPath.empty() ? Font::loadDefault(error) : Font::load(options.fontPath, error);
   if (!font_) return false;
 
-  software_ = isSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  software_ = isSoftwareRasterizer(GlContext::renderer().c_str());
   const bool lighter = software_ && options.lighterOnSoftware;
   const std::string sceneFragment = std::string(lighter ? "#define ONE_SHADOW_TAP\n" : "") + shaders::kSceneFragment;
   sceneProgram_ = ShaderProgram::build("scene", shaders::kSceneVertex, sceneFragment.c_str(), gles_, error);
@@ -136,7 +137,8 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, shape)));
   glBindVertexArray(0);
 
-  // The atlas is one channel; swizzled to (1, 1, 1, coverage) so text and images share a shader.
+  // The atlas is one channel, read by the UI shader as (1, 1, 1, coverage): WebGL2 has no
+  // texture swizzle.
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -145,10 +147,6 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = createRgbaTexture(1, 1, white);
@@ -416,6 +414,7 @@ void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
                      : batch.texture.value <= textures_.size() ? textures_[batch.texture.value - 1]
                                                                 : whiteTexture_;
     glBindTexture(GL_TEXTURE_2D, texture);
+    uiProgram_->set("u_coverage", texture == atlasTexture_ ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
     ++stats_.drawCalls;
   }

@@ -24,7 +24,7 @@ struct RenderStats {
 
 struct RendererOptions {
   int shadowMapSize = 2048;
-  std::string fontPath;  // empty: DejaVu Sans from the standard places
+  std::string fontPath;  // empty: Font::loadDefault
   // On a software rasteriser (Mesa's llvmpipe) the shadow map is at most 1024 texels and
   // sampled once a pixel rather than four times: most of its frame goes on shading pixels.
   bool lighterOnSoftware = true;
@@ -41,7 +41,7 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // From the context's GL_RENDERER string: Mesa's llvmpipe and softpipe and the like.
+  // From the context's renderer string: Mesa's llvmpipe and softpipe, SwiftShader and the like.
   static bool isSoftwareRasterizer(const char* glRenderer);
 
   // Draws into the framebuffer bound now (the window's by default), size in pixels.

@@ -2,10 +2,10 @@
 
 #include "platform/render/Renderer.h"
 
+#include "platform/render/GlApi.h"
+#include "platform/render/GlContext.h"
+
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <string>
 #include <vector>
@@ -45,21 +45,6 @@ void skipWaylandWhereItCannotConnect() {
     drivers += (drivers.empty() ? "" : ",") + name;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-}
-
-// Mesa unloads its GL driver when SDL closes the display connection, taking with it the
-// globals that still point at the driver's allocations: LeakSanitizer then reports them as
-// leaks, and the next window loads the driver again. Pinned, the driver stays for the process.
-void pinGlDriver() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        std::string path = info->dlpi_name ? info->dlpi_name : "";
-        if (path.find("/dri/") != std::string::npos || path.find("libGLX_mesa") != std::string::npos ||
-            path.find("libEGL_mesa") != std::string::npos)
-          dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
 }
 
 }  // namespace
@@ -105,7 +90,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
       continue;
     }
     SDL_GL_MakeCurrent(window, context);
-    pinGlDriver();
+    GlContext::pinDriver();
     if (attempt.samples > 0 && !options.msaaOnSoftware &&
         Renderer::isSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
       SDL_GL_DeleteContext(context);

@@ -35,12 +35,10 @@ std::string oneLine(std::string text) {
   return text;
 }
 
-// Same size as SQLite's own automatic checkpoint, which this replaces.
-constexpr int kCheckpointFrames = 1000;
 // A checkpoint only completes in a gap between writes. Should writes come without one, or the
 // background checkpoints keep failing, the game thread checkpoints itself rather than let the
 // log grow without bound.
-constexpr int kInlineCheckpointFrames = 8 * kCheckpointFrames;
+constexpr int kInlineCheckpointFrames = 8000;
 
 // Other connections take the write lock for microseconds now and then: a reader, our own
 // checkpointer included, that catches the log header mid-update locks it to read it again. Wait
@@ -54,7 +52,7 @@ int waitBriefly(void*, int attempts) {
 }
 
 int onWalCommit(void* checkpointer, sqlite3* db, const char*, int frames) {
-  if (frames >= kCheckpointFrames) static_cast<WalCheckpointer*>(checkpointer)->request();
+  if (frames >= WalCheckpointer::kRequestFrames) static_cast<WalCheckpointer*>(checkpointer)->request(db);
   if (frames >= kInlineCheckpointFrames) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return SQLITE_OK;
 }

@@ -1,14 +1,12 @@
 #include "platform/store/ProgressStore.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 
 #include "platform/store/ProgressDatabase.h"
+#include "platform/store/StoreSync.h"
 
 namespace zd {
 
@@ -174,6 +172,7 @@ void ProgressStore::flushPending() {
   }
   size_t written = pending_.size();
   pending_.clear();
+  StoreSync::committed(file_);
   if (failing_ && problemReported_) report("saving works again; wrote " + valuesText(written));
   failing_ = false;
   problemReported_ = false;
@@ -185,18 +184,6 @@ void ProgressStore::noteFailure(const std::string& problem) {
   if (problemReported_) return;
   problemReported_ = true;
   report(problem + "; keeping progress in memory and retrying");
-}
-
-fs::path defaultDataDir() {
-  // The XDG base directory rules ignore relative paths.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / "zdrive";
-  const char* home = std::getenv("HOME");
-  if (!home || !home[0]) {
-    const passwd* user = getpwuid(getuid());
-    home = user ? user->pw_dir : nullptr;
-  }
-  if (home && home[0]) return fs::path(home) / ".local" / "share" / "zdrive";
-  return fs::path("zdrive-data");
 }
 
 }  // namespace zd

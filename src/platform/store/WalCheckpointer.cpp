@@ -4,6 +4,8 @@
 
 namespace zd {
 
+const int WalCheckpointer::kRequestFrames = 1000;  // the size of SQLite's own automatic checkpoint
+
 WalCheckpointer::~WalCheckpointer() {
   {
     std::lock_guard lock(mutex_);
@@ -13,7 +15,7 @@ WalCheckpointer::~WalCheckpointer() {
   if (thread_.joinable()) thread_.join();
 }
 
-void WalCheckpointer::request() {
+void WalCheckpointer::request(sqlite3*) {
   {
     std::lock_guard lock(mutex_);
     requested_ = true;

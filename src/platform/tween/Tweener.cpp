@@ -1,7 +1,7 @@
 #include "platform/tween/Tweener.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/GameObject.h"
@@ -31,11 +31,16 @@ const char* opName(TweenOp op) {
   return "?";
 }
 
-// A float as the decimal it was written as (0.05f, not 0.05000000074505806), for the trace.
+// A float as the decimal it was written as (0.05f, not 0.05000000074505806), for the trace: the
+// fewest significant digits that read back as the same float. (Not float to_chars, which the
+// browser build's libc++ lacks.)
 double shortest(float v) {
   char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf - 1, v).ptr;
-  *end = '\0';
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) return std::strtod(buf, nullptr);
+  }
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
   return std::strtod(buf, nullptr);
 }
 

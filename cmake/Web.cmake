@@ -1,0 +1,65 @@
+# The browser build (emcmake): the same engine and game, linked to SDL2, SDL2_mixer, Bullet and
+# SQLite built for the web by scripts/build-web-deps (ZDRIVE_WEB_PREFIX), into
+# zdrive.js + zdrive.wasm + zdrive.data (the content, preloaded) beside the page.
+set(ZDRIVE_HOST_MAKE_CLIPS "" CACHE FILEPATH "make_clips built for the build machine (tools/host)")
+set(ZDRIVE_WEB_PREFIX "" CACHE PATH "the libraries built for the web (scripts/build-web-deps)")
+# Ours before Emscripten's sysroot, whose SDL2 config would turn on the downloading port.
+list(PREPEND CMAKE_FIND_ROOT_PATH ${ZDRIVE_WEB_PREFIX})
+set(SDL2_DIR ${ZDRIVE_WEB_PREFIX}/lib/cmake/SDL2 CACHE PATH "" FORCE)
+set(SDL2_mixer_DIR ${ZDRIVE_WEB_PREFIX}/lib/cmake/SDL2_mixer CACHE PATH "" FORCE)
+if(NOT EXISTS "${ZDRIVE_HOST_MAKE_CLIPS}")
+  message(FATAL_ERROR "ZDRIVE_HOST_MAKE_CLIPS must name a host build of make_clips (see scripts/build-web)")
+endif()
+
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+
+# -O2, no LTO: CI compiles this on two cores every run.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+include(cmake/Sources.cmake)
+zdrive_sources(ZDRIVE_SOURCES web)
+# Exceptions carry content errors and missing references to the engine's boundaries.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+add_library(zdrive_core OBJECT ${ZDRIVE_SOURCES})
+target_include_directories(zdrive_core PUBLIC src src/platform/compat/web ${SQLite3_INCLUDE_DIRS}
+  ${BULLET_INCLUDE_DIRS})
+target_include_directories(zdrive_core SYSTEM PUBLIC ${ZDRIVE_WEB_PREFIX}/include/stb)
+target_compile_definitions(zdrive_core PUBLIC ZDRIVE_CONTENT_DIR="/content" ZDRIVE_AUDIO_DIR="/content/audio"
+  ZDRIVE_GL_HEADER=<GLES3/gl3.h>)
+target_link_libraries(zdrive_core PUBLIC SQLite::SQLite3 nlohmann_json::nlohmann_json glm::glm
+  ${BULLET_LIBRARIES} SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
+
+set(ZDRIVE_AUDIO_DIR ${CMAKE_BINARY_DIR}/clips)
+set(ZDRIVE_AUDIO_CLIPS engine hit coin click music)
+list(TRANSFORM ZDRIVE_AUDIO_CLIPS REPLACE "(.+)" "${ZDRIVE_AUDIO_DIR}/\\1.wav" OUTPUT_VARIABLE ZDRIVE_AUDIO_FILES)
+add_custom_command(OUTPUT ${ZDRIVE_AUDIO_FILES}
+  COMMAND ${ZDRIVE_HOST_MAKE_CLIPS} ${ZDRIVE_AUDIO_DIR}
+  DEPENDS ${ZDRIVE_HOST_MAKE_CLIPS}
+  COMMENT "Synthesising audio clips into ${ZDRIVE_AUDIO_DIR}")
+add_custom_target(zdrive_audio_clips DEPENDS ${ZDRIVE_AUDIO_FILES})
+
+# SDL's audio driver calls two library functions that only Emscripten's own SDL port pulls in.
+file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")
+set(ZDRIVE_WEB_OUT ${CMAKE_BINARY_DIR}/page)
+file(GLOB_RECURSE ZDRIVE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+add_executable(zdrive src/main.cpp)
+add_dependencies(zdrive zdrive_audio_clips)
+target_link_libraries(zdrive PRIVATE zdrive_core)
+set_target_properties(zdrive PROPERTIES OUTPUT_NAME zdrive SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZDRIVE_WEB_OUT}
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine.js;${CMAKE_SOURCE_DIR}/web/engine-pre.js;${ZDRIVE_AUDIO_FILES};${ZDRIVE_CONTENT_FILES}")
+target_link_options(zdrive PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -lidbfs.js "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/engine.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine-pre.js"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json
+  "-sEXPORTED_FUNCTIONS=_main,_zdrive_page_hidden,_zdrive_page_shown"
+  "-sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,addRunDependency,removeRunDependency"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${ZDRIVE_AUDIO_DIR}@/content/audio")

@@ -1,0 +1,129 @@
+#include "platform/app/WindowSession.h"
+
+#include <SDL.h>
+
+#include <random>
+
+#include "platform/app/ContentPaths.h"
+#include "platform/app/Engine.h"
+#include "platform/app/WindowHooks.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioDeviceFactory.h"
+#include "platform/core/ContentError.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/ProgressStore.h"
+
+namespace zd {
+
+namespace {
+
+unsigned long long seedFor(const CommandLine& cl) {
+  if (cl.seedGiven || cl.screenshot) return cl.seed;  // screenshots repeat exactly
+  return std::random_device{}();
+}
+
+}  // namespace
+
+std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::string& error) {
+  std::unique_ptr<WindowSession> s(new WindowSession());
+  s->screenshot_ = cl.screenshot.has_value();
+  s->drawThisFrame_ = !s->screenshot_;
+
+  // The same checks as a headless run, before a window opens: a bad scene or script is an error
+  // naming the file.
+  std::filesystem::path content = ContentPaths::contentDir();
+  std::string firstScene = cl.scene.value_or(ContentPaths::kBootScene);
+  try {
+    SceneCatalogue catalogue(content / "scenes");
+    if (!catalogue.contains(firstScene))
+      throw ContentError("no scene named \"" + firstScene + "\" in " + catalogue.dir().string());
+    for (auto& name : catalogue.names()) SceneLoader::readFile(*catalogue.fileOf(name));
+    if (cl.script) s->script_ = InputScript::load(*cl.script);
+  } catch (const ContentError& e) {
+    error = e.what();
+    return nullptr;
+  }
+
+  WindowOptions windowOptions;
+  windowOptions.width = cl.width;
+  windowOptions.height = cl.height;
+  windowOptions.hidden = s->screenshot_;
+  windowOptions.vsync = !s->screenshot_;
+  // A screenshot need not keep pace, so it shows the full look even on a software rasteriser.
+  windowOptions.msaaOnSoftware = s->screenshot_;
+  RendererOptions renderOptions;
+  renderOptions.lighterOnSoftware = !s->screenshot_;
+  s->window_ = Window::open(windowOptions, error);
+  if (!s->window_) return nullptr;
+  s->renderer_ = Renderer::create(renderOptions, error);
+  if (!s->renderer_) return nullptr;
+
+  // Screenshots are silent; a window plays through the speakers, or on silently without them.
+  if (!s->screenshot_) {
+    s->speakers_ = AudioDeviceFactory::openSpeakers();
+    s->speakers_->setListenerVolume(Audio::listenerVolume());
+    Audio::useDevice(s->speakers_.get());
+  }
+
+  EngineConfig config;
+  config.contentDir = content;
+  config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir());
+  config.seed = seedFor(cl);
+  config.headless = false;
+  s->engine_ = std::make_unique<Engine>(std::move(config));
+  Engine& engine = *s->engine_;
+  if (s->screenshot_) engine.fps = 1 / kScreenshotStep;
+  if (cl.trace && !engine.trace.open(*cl.trace)) {
+    error = *cl.trace + ": cannot be written";
+    return nullptr;
+  }
+
+  s->input_ = std::make_unique<WindowInput>(engine.input, engine.pointers);
+  // A screenshot's hidden window is never looked at, nor played with.
+  if (!s->screenshot_) WindowHooks::attach(*s->input_, engine, *s->window_, s->speakers_, cl.fullscreen);
+  s->followWindowSize();
+  WindowSession* self = s.get();
+  engine.addWork(Engine::Phase::Input, [self] {
+    self->input_->pump();
+    self->followWindowSize();
+    if (self->script_) {
+      Engine& e = *self->engine_;
+      double t = self->screenshot_ ? double(e.clock.frame()) * kScreenshotStep : e.clock.unscaledTime();
+      self->script_->feed(e, t);
+    }
+  });
+  engine.addWork(Engine::Phase::Render, [self] {
+    // A screenshot's window is never shown, so it draws even while "minimised".
+    if (!self->drawThisFrame_ || (!self->screenshot_ && self->input_->minimised())) return;
+    self->renderer_->render(self->sceneRenderer_.build(self->engine_->world, self->engine_->pointers, self->screen_),
+                            self->screen_);
+    self->drew_ = true;
+  });
+  engine.start(firstScene);
+  return s;
+}
+
+WindowSession::~WindowSession() {
+  engine_.reset();  // its last store write and its sources, while the speakers are still open
+  Audio::useDevice(nullptr);
+}
+
+bool WindowSession::frame(double seconds) {
+  drew_ = false;
+  engine_->runFrame(seconds);
+  return drew_;
+}
+
+void WindowSession::followWindowSize() {
+  glm::ivec2 windowSize;
+  SDL_GetWindowSize(window_->sdlWindow(), &windowSize.x, &windowSize.y);
+  glm::ivec2 pixels = window_->drawableSize();
+  if (pixels.x <= 0 || pixels.y <= 0) return;  // minimised
+  input_->setScreen(windowSize, pixels);
+  if (pixels != screen_) engine_->setScreenSize(pixels.x, pixels.y);
+  screen_ = pixels;
+}
+
+}  // namespace zd

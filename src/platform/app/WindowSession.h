@@ -1,0 +1,62 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/WindowInput.h"
+#include "platform/render/SceneRenderer.h"
+
+namespace zd {
+
+class AudioDevice;
+class Engine;
+class Renderer;
+class Window;
+
+// Everything a windowed run holds, on the desktop and in a browser alike: the window and its
+// renderer, the speakers, the engine with its store, and the work that feeds the engine the
+// window's input and size and draws each frame. The caller owns the loop.
+class WindowSession {
+ public:
+  static constexpr double kScreenshotStep = 1.0 / 60;  // screenshots step like a headless run at 60 fps
+
+  // Null, with the one-line error, when the content, the script, the window or the trace fails.
+  static std::unique_ptr<WindowSession> open(const CommandLine& cl, std::string& error);
+  ~WindowSession();
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+
+  // One frame of `seconds`; true when it drew (not while minimised, nor for a screenshot's
+  // frames before the last).
+  bool frame(double seconds);
+  void drawNextFrame(bool draw) { drawThisFrame_ = draw; }
+
+  Engine& engine() { return *engine_; }
+  Window& window() { return *window_; }
+  Renderer& renderer() { return *renderer_; }
+  WindowInput& input() { return *input_; }
+  glm::ivec2 screen() const { return screen_; }
+
+ private:
+  WindowSession() = default;
+  void followWindowSize();
+
+  bool screenshot_ = false;
+  std::optional<InputScript> script_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioDevice> speakers_;
+  std::unique_ptr<Engine> engine_;  // after the speakers its sources use, so it goes first
+  std::unique_ptr<WindowInput> input_;
+  SceneRenderer sceneRenderer_;
+  glm::ivec2 screen_{0, 0};
+  bool drawThisFrame_ = true;
+  bool drew_ = false;
+};
+
+}  // namespace zd

@@ -1,0 +1,97 @@
+#include "platform/app/WindowRunner.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "platform/app/Engine.h"
+#include "platform/app/StartFailure.h"
+#include "platform/app/WindowSession.h"
+#include "platform/render/Window.h"
+#include "platform/store/ProgressStore.h"
+
+// web/engine.js
+extern "C" void zdrive_store_sync();
+
+namespace zd {
+
+namespace {
+
+constexpr double kLongestFrame = 0.1;  // a stall (a tab in the background) counts as this much
+constexpr const char* kCanvas = "#canvas";
+
+// The browser owns the loop: it calls frame() once per animation frame, and the session lives
+// between the calls.
+struct BrowserLoop {
+  std::unique_ptr<WindowSession> session;
+  double lastMs = 0;
+};
+
+BrowserLoop& loop() {
+  static BrowserLoop l;
+  return l;
+}
+
+// The drawing buffer follows the canvas's CSS size at the screen's pixel density, so the game
+// is sharp on a phone and follows resizes and rotation; the engine sees the new size on the
+// next frame (WindowSession reads the drawable size).
+void followCanvasSize() {
+  double cssW = 0, cssH = 0;
+  if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) return;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
+  int currentW = 0, currentH = 0;
+  emscripten_get_canvas_element_size(kCanvas, &currentW, &currentH);
+  if (w != currentW || h != currentH) emscripten_set_canvas_element_size(kCanvas, w, h);
+}
+
+void frame() {
+  BrowserLoop& l = loop();
+  const double now = emscripten_get_now();
+  const double seconds = std::clamp((now - l.lastMs) / 1000, 0.0, kLongestFrame);
+  l.lastMs = now;
+  followCanvasSize();
+  if (l.session->frame(seconds)) l.session->window().swapBuffers();
+}
+
+}  // namespace
+
+int WindowRunner::run(const CommandLine& cl) {
+  // A screenshot steps the game as fast as it can in a blocking loop, which a page must not.
+  if (cl.screenshot) return StartFailure::report("--screenshot works on the desktop only");
+  BrowserLoop& l = loop();
+  std::string error;
+  followCanvasSize();
+  l.session = WindowSession::open(cl, error);
+  if (!l.session) return StartFailure::report(error);
+  l.lastMs = emscripten_get_now();
+  emscripten_set_main_loop(frame, 0, false);  // at the browser's animation frame rate
+  return 0;
+}
+
+}  // namespace zd
+
+// The page calls these when it is hidden (visibilitychange, pagehide) and shown again. Hidden is
+// the player looking away, as a window losing focus is: a running level pauses at once (the
+// browser runs no more frames for a hidden page, and one later would first move the car on) and
+// what is stored goes to IndexedDB now.
+extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_hidden() {
+  using namespace zd;
+  BrowserLoop& l = loop();
+  if (!l.session) return;
+  Engine& engine = l.session->engine();
+  engine.setAway(Engine::Away::Background, true);
+  if (l.session->frame(0)) l.session->window().swapBuffers();  // the pause overlay, for the tab's preview
+  zdrive_store_sync();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_shown() {
+  using namespace zd;
+  BrowserLoop& l = loop();
+  if (l.session) l.session->engine().setAway(Engine::Away::Background, false);
+}
