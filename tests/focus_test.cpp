@@ -2,6 +2,7 @@
 // escape and Start press, and what a finger changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "EngineFixture.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFocus.h"
 
@@ -229,4 +232,32 @@ TEST_F(Focus, ButtonsShrunkAwayOrMarkedNoneAreNeverFocused) {
   EXPECT_EQ(focused(), "Plain");
   key(Key::Right);
   EXPECT_EQ(focused(), "Plain");
+}
+
+TEST_F(FocusGrid, TheFocusedButtonIsDrawnWithARingUnderIt) {
+  frames(1);
+  GameObject* five = engine->focus.focused();
+  ASSERT_NE(five, nullptr);
+  five->addComponent<Image>();
+  SceneRenderer renderer;
+  auto rings = [&](const GameObject* highlighted) {
+    std::vector<UiImage> found;
+    for (const UiItem& item : renderer.build(engine->world, engine->pointers, {1280, 720}, highlighted).ui)
+      if (auto* i = std::get_if<UiImage>(&item); i && i->color == SceneRenderer::kHighlight) found.push_back(*i);
+    return found;
+  };
+  EXPECT_TRUE(rings(nullptr).empty());
+  auto drawn = rings(five);
+  ASSERT_EQ(drawn.size(), 1u);
+  // 120 × 80 at the centre, and 6 px more on every side.
+  EXPECT_FLOAT_EQ(drawn[0].rect.x, 640 - 60 - 6);
+  EXPECT_FLOAT_EQ(drawn[0].rect.y, 360 - 40 - 6);
+  EXPECT_FLOAT_EQ(drawn[0].rect.width, 132);
+  const auto& ui = renderer.frame().ui;
+  auto ring = std::find_if(ui.begin(), ui.end(), [](const UiItem& i) {
+    auto* img = std::get_if<UiImage>(&i);
+    return img && img->color == SceneRenderer::kHighlight;
+  });
+  ASSERT_NE(ring + 1, ui.end());
+  EXPECT_NE(std::get<UiImage>(*(ring + 1)).color, SceneRenderer::kHighlight) << "the button's own image lies on the ring";
 }

@@ -97,8 +97,9 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   engine.addWork(Engine::Phase::Render, [self] {
     // A screenshot's window is never shown, so it draws even while "minimised".
     if (!self->drawThisFrame_ || (!self->screenshot_ && self->input_->minimised())) return;
-    self->renderer_->render(self->sceneRenderer_.build(self->engine_->world, self->engine_->pointers, self->screen_),
-                            self->screen_);
+    Engine& e = *self->engine_;
+    const GameObject* focus = e.focus.shown() ? e.focus.focused() : nullptr;  // touch players see none
+    self->renderer_->render(self->sceneRenderer_.build(e.world, e.pointers, self->screen_, focus), self->screen_);
     self->drew_ = true;
   });
   engine.start(firstScene);
