@@ -633,7 +633,9 @@ json LevelSceneGenerator::canvas() const {
 
   json driving = panel("controls", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
   driving["active"] = false;
-  driving["components"] = json::array({component("DrivingControls")});
+  driving["components"] = json::array({component(
+      "DrivingControls", {{"accelerate", "Canvas/controls/Accelerate"}, {"brake", "Canvas/controls/Brake"},
+                          {"left", "Canvas/controls/Left"}, {"right", "Canvas/controls/Right"}})});
   driving["children"] = json::array({
       holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "GAS", drive, "AccelerateDown", "AccelerateUp"),
       holdButton("Brake", {1, 0}, {-340, 120}, {150, 150}, rgba(0.8, 0.22, 0.2, 0.8), "BRAKE", drive, "BrakeDown", "BrakeUp"),

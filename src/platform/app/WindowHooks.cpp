@@ -25,13 +25,13 @@ void WindowHooks::attach(WindowInput& input, Engine& engine, Window& window, std
   input.hooks.speakers = [&speakers](bool added) {
     if (speakers) speakers->outputChanged(added);
   };
-  input.hooks.toggleFullscreen = [&engine, &window] {
-    ControlSettings s = ControlSettings::read(engine.store());
+  input.hooks.toggleFullscreen = [&window] {
+    ControlSettings s = ControlSettings::read();
     s.fullscreen = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN) == 0;
     setFullscreen(window, s.fullscreen);
-    s.write(engine.store());
+    s.write();
   };
-  if (fullscreen || ControlSettings::read(engine.store()).fullscreen) setFullscreen(window, true);
+  if (fullscreen || ControlSettings::read().fullscreen) setFullscreen(window, true);
 }
 
 }  // namespace zd

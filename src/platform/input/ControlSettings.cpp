@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/store/ProgressStore.h"
+#include "platform/store/Store.h"
 
 namespace zd {
 
@@ -36,11 +36,11 @@ std::string ControlSettings::text() const {
   return t;
 }
 
-ControlSettings ControlSettings::read(const ProgressStore& store) { return parse(store.getString(kKey)); }
+ControlSettings ControlSettings::read() { return parse(Store::getString(kKey)); }
 
-void ControlSettings::write(ProgressStore& store) const {
+void ControlSettings::write() const {
   std::string t = text();
-  if (!store.hasKey(kKey) || store.getString(kKey) != t) store.setString(kKey, t);
+  if (!Store::hasKey(kKey) || Store::getString(kKey) != t) Store::setString(kKey, t);
 }
 
 }  // namespace zd

@@ -3,8 +3,6 @@
 
 namespace zd {
 
-class ProgressStore;
-
 // How the player holds the game, kept in the one stored string "Controls": the driving preset
 // first ("buttons", the default; "auto", the car keeps its gas on; "tilt", the device steers),
 // then the words "left-handed" (the driving buttons mirrored) and "fullscreen" (the window's
@@ -19,8 +17,11 @@ struct ControlSettings {
 
   static ControlSettings parse(const std::string& value);
   std::string text() const;
-  static ControlSettings read(const ProgressStore& store);
-  void write(ProgressStore& store) const;  // only when the text changes
+  // Through the running engine's store.
+  static ControlSettings read();
+  void write() const;  // only when the text changes
+  // The preset the screen can show: tilting needs a sensor, and without one the buttons steer.
+  Preset shown(bool tiltSensor) const { return preset == Preset::Tilt && !tiltSensor ? Preset::Buttons : preset; }
   static const char* name(Preset p);
   bool operator==(const ControlSettings&) const = default;
 };
