@@ -3,10 +3,12 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <thread>
 
+#include "StoreFiles.h"
 #include "platform/store/ProgressStore.h"
 
 using namespace zd;
@@ -424,30 +427,122 @@ TEST_F(StoreTest, ClosingMakesALastAttemptAtPendingWrites) {
   EXPECT_EQ(openStore()->getInt("coins"), 1);
 }
 
-TEST_F(StoreTest, FileReadableOnlyLaterKeepsItsValuesAndTheNewerSets) {
+// The menu writes its defaults when a key is absent. With the file unreadable at start every key
+// is absent, so those defaults must give way to the saved values once the file can be read; a value
+// changed after that first set is the player's and is newer than the file.
+TEST_F(StoreTest, SavedValuesWinOverDefaultsSetWhileTheFileWasUnreadable) {
+  auto menuDefaults = [](ProgressStore& store) {
+    if (!store.hasKey("TotalCoins")) store.setInt("TotalCoins", 2000);
+    if (!store.hasKey("Sound")) store.setString("Sound", "On");
+  };
+  struct Case {
+    std::string name;
+    std::function<void(ProgressStore&)> whileUnreadable;
+    std::vector<StoredEntry> expected;
+  } cases[] = {
+      {"DefaultsGiveWay",
+       [&](ProgressStore& store) {
+         menuDefaults(store);
+         menuDefaults(store);  // the next menu visit: the keys are there now
+         store.setInt("menufirsrtime", 2);
+       },
+       {{"CarBuy", 3}, {"Sound", std::string("Off")}, {"TotalCoins", 777777}, {"menufirsrtime", 2}}},
+      {"LaterChangesAreThePlayers",
+       [&](ProgressStore& store) {
+         menuDefaults(store);
+         store.setInt("TotalCoins", store.getInt("TotalCoins") + 10);
+         store.setString("Sound", "Off");
+         store.setString("Sound", "On");
+       },
+       // The coins earned on top of the default count on top of the saved total.
+       {{"CarBuy", 3}, {"Sound", std::string("On")}, {"TotalCoins", 777787}}},
+      {"ANumberChangedBackGivesWay",
+       [&](ProgressStore& store) {
+         menuDefaults(store);
+         store.setInt("TotalCoins", 2500);
+         store.setInt("TotalCoins", 2000);
+       },
+       {{"CarBuy", 3}, {"Sound", std::string("Off")}, {"TotalCoins", 777777}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dataDir_ = root_ / c.name;
+    messages_.clear();
+    {
+      auto store = openStore();
+      store->setInt("TotalCoins", 777777);
+      store->setString("Sound", "Off");
+      store->setInt("CarBuy", 3);
+    }
+    // Exclusive locking mode keeps every other connection out, readers included.
+    holdWriteLock("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+    auto store = openStore();
+    c.whileUnreadable(*store);
+    EXPECT_EQ(messages_.size(), 1u);
+
+    releaseLock();
+    now_ += 2;
+    store->retryPending();
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_EQ(store->entries(), c.expected) << "what the game reads from now on";
+    store.reset();
+    EXPECT_EQ(openStore()->entries(), c.expected) << "what the file holds";
+    EXPECT_TRUE(asideFiles().empty());
+  }
+}
+
+// Root reads and writes whatever the permissions say. Another file-system user meets them as a
+// player would; fsuid is per thread, and the store's checkpoint thread starts only once writable.
+class OtherFileSystemUser {
+ public:
+  OtherFileSystemUser() : previous_(geteuid() == 0 ? setfsuid(65534) : -1) {}
+  ~OtherFileSystemUser() {
+    if (previous_ >= 0) setfsuid(static_cast<uid_t>(previous_));
+  }
+
+ private:
+  int previous_;
+};
+
+TEST_F(StoreTest, ReadOnlyDataDirServesTheSavedValuesAndKeepsNewOnesUntilItIsWritable) {
   {
     auto store = openStore();
-    store->setInt("coins", 3);
-    store->setString("name", "ada");
+    store->setInt("TotalCoins", 777777);
+    store->setString("Sound", "Off");
   }
-  // Exclusive locking mode keeps every other connection out, readers included.
-  holdWriteLock("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+  fs::permissions(root_, fs::perms(0755));
+  fs::permissions(dataDir_, fs::perms(0555));
+  std::optional<OtherFileSystemUser> player;
+  player.emplace();
   auto store = openStore();
-  EXPECT_EQ(store->getInt("coins"), 0);
+  EXPECT_EQ(store->getInt("TotalCoins"), 777777);
+  EXPECT_EQ(store->getString("Sound"), "Off");
   ASSERT_EQ(messages_.size(), 1u);
-  store->setInt("coins", 9);
+  EXPECT_THAT(messages_[0], HasSubstr("can only be read"));
+  EXPECT_THAT(messages_[0], HasSubstr("serving its 2 values"));
 
-  releaseLock();
+  if (!store->hasKey("TotalCoins")) store->setInt("TotalCoins", 2000);
+  store->setInt("TotalCoins", store->getInt("TotalCoins") + 10);
+  store->setInt("CarBuy", 1);
+  EXPECT_EQ(store->getInt("TotalCoins"), 777787);
+  EXPECT_TRUE(store->hasPendingWrites());
+  now_ += 2;
+  store->retryPending();
+  EXPECT_EQ(messages_.size(), 1u) << "reported once";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dataDir_)) files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<fs::path>{ProgressStore::kFileName}) << "no log, index or lock file was made";
+
+  player.reset();
+  fs::permissions(dataDir_, fs::perms(0755));
   now_ += 2;
   store->retryPending();
   EXPECT_FALSE(store->hasPendingWrites());
-  EXPECT_EQ(store->getInt("coins"), 9) << "set during this run, so it wins over the file";
-  EXPECT_EQ(store->getString("name"), "ada");
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_THAT(messages_[1], HasSubstr("saving works again; wrote 2 values"));
   store.reset();
-  auto reopened = openStore();
-  EXPECT_EQ(reopened->getInt("coins"), 9);
-  EXPECT_EQ(reopened->getString("name"), "ada");
-  EXPECT_TRUE(asideFiles().empty());
+  std::vector<StoredEntry> expected = {{"CarBuy", 1}, {"Sound", std::string("Off")}, {"TotalCoins", 777787}};
+  EXPECT_EQ(openStore()->entries(), expected);
 }
 
 TEST_F(StoreTest, DefaultDiagnosticsWriteOneLineToStderr) {
@@ -550,27 +645,109 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"ProgressTableChanged",
                      [](StoreTest& test, const fs::path&) {
                        static_cast<UnusableFileTest&>(test).writeRealStore("ALTER TABLE progress ADD COLUMN extra ANY");
-                     }},
-        UnusableCase{"DamagedFreePages",
-                     [](StoreTest& test, const fs::path& file) {
-                       // The rows still read fine; only a full check sees the broken free list that
-                       // a later write would trip over.
-                       static_cast<UnusableFileTest&>(test).writeRealStore("DELETE FROM progress WHERE key > 'key1'");
-                       std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-                       unsigned char header[100];
-                       bytes.read(reinterpret_cast<char*>(header), sizeof header);
-                       uint32_t pageSize = uint32_t(header[16]) << 8 | header[17];  // big-endian
-                       uint32_t trunk = uint32_t(header[32]) << 24 | header[33] << 16 | header[34] << 8 | header[35];
-                       ASSERT_GT(trunk, 1u) << "no free pages to damage";
-                       bytes.seekp(std::streamoff(trunk - 1) * pageSize);
-                       bytes << std::string(pageSize, '\xff');
-                     }},
-        UnusableCase{"TruncatedStore",
-                     [](StoreTest& test, const fs::path& file) {
-                       static_cast<UnusableFileTest&>(test).writeRealStore("");
-                       fs::resize_file(file, fs::file_size(file) / 2);
                      }}),
     [](const auto& info) { return info.param.name; });
+
+// --- damaged files --------------------------------------------------------------------------
+
+struct DamagedCase {
+  std::string name;
+  std::function<void(const fs::path& file, std::vector<StoredEntry>& written)> damage;
+  bool everyRowReadable;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFileTest, WhatCanBeReadIsKeptAndTheFileIsMovedAsideUntouched) {
+  std::vector<StoredEntry> written = store_files::manyEntries(200);
+  store_files::writeStore(dataDir_, written);
+  GetParam().damage(dbFile(), written);
+  const std::string original = readBytes(dbFile());
+
+  auto store = openStore();
+  const fs::path aside = withSuffix(dbFile(), ".corrupt-1");
+  EXPECT_EQ(readBytes(aside), original);
+  const auto salvaged = store->entries();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_THAT(messages_[0], HasSubstr("is damaged"));
+  EXPECT_THAT(messages_[0], HasSubstr(aside.string()));
+  std::sort(written.begin(), written.end(), [](auto& a, auto& b) { return a.key < b.key; });
+  if (GetParam().everyRowReadable) {
+    EXPECT_EQ(salvaged, written);
+    EXPECT_THAT(messages_[0], HasSubstr("salvaged all " + std::to_string(written.size()) + " values"));
+  } else {
+    EXPECT_THAT(messages_[0], HasSubstr("salvaged " + std::to_string(salvaged.size()) + " values (the rest"));
+    EXPECT_LT(salvaged.size(), written.size());
+    EXPECT_FALSE(salvaged.empty());
+    EXPECT_TRUE(std::includes(written.begin(), written.end(), salvaged.begin(), salvaged.end(),
+                              [](auto& a, auto& b) { return a.key < b.key || (a.key == b.key && a.value < b.value); }))
+        << "every salvaged value is the one written";
+  }
+  EXPECT_FALSE(store->hasPendingWrites());
+  store->setInt("coins", 4);
+  store.reset();
+  auto reopened = openStore();
+  auto expected = salvaged;
+  expected.insert(expected.begin(), {"coins", 4});
+  EXPECT_EQ(reopened->entries(), expected) << "the salvaged values live in the fresh file";
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, DamagedFileTest,
+    ::testing::Values(
+        DamagedCase{"OneRowPage",
+                    [](const fs::path& file, std::vector<StoredEntry>&) {
+                      ASSERT_TRUE(store_files::overwriteOneRowPage(file));
+                    },
+                    false},
+        DamagedCase{"FreePages",
+                    [](const fs::path& file, std::vector<StoredEntry>& written) {
+                      // The rows still read fine; only a full check sees the broken free list that
+                      // a later write would trip over.
+                      runSql(file, "DELETE FROM progress WHERE key > 'key1'");
+                      std::erase_if(written, [](auto& entry) { return entry.key > "key1"; });
+                      std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+                      unsigned char header[100];
+                      bytes.read(reinterpret_cast<char*>(header), sizeof header);
+                      uint32_t pageSize = uint32_t(header[16]) << 8 | header[17];  // big-endian
+                      uint32_t trunk = uint32_t(header[32]) << 24 | header[33] << 16 | header[34] << 8 | header[35];
+                      ASSERT_GT(trunk, 1u) << "no free pages to damage";
+                      bytes.seekp(std::streamoff(trunk - 1) * pageSize);
+                      bytes << std::string(pageSize, '\xff');
+                    },
+                    true},
+        DamagedCase{"Truncated",
+                    [](const fs::path& file, std::vector<StoredEntry>&) {
+                      fs::resize_file(file, fs::file_size(file) / 2);
+                    },
+                    false}),
+    [](const auto& info) { return info.param.name; });
+
+// The salvaged values go into a file of their own first, which one rename puts in place.
+TEST_F(StoreTest, ASalvageCutShortIsFinishedOnTheNextStart) {
+  const fs::path staged = withSuffix(dbFile(), ".salvage");
+  // Killed after the damaged file went aside: the staged file is complete and is taken up.
+  store_files::writeStore(dataDir_, {{"TotalCoins", 777777}});
+  fs::rename(dbFile(), staged);
+  writeBytes(withSuffix(dbFile(), ".corrupt-1"), "the damaged file");
+  EXPECT_EQ(openStore()->entries(), (std::vector<StoredEntry>{{"TotalCoins", 777777}}));
+  EXPECT_FALSE(fs::exists(staged));
+
+  // Killed while staging: the damaged file is still there, so the salvage starts over.
+  fs::remove_all(dataDir_);
+  store_files::writeStore(dataDir_, store_files::manyEntries(200));
+  ASSERT_TRUE(store_files::overwriteOneRowPage(dbFile()));
+  store_files::writeStore(root_ / "other", {{"stale", 1}});
+  fs::copy_file(root_ / "other" / ProgressStore::kFileName, staged);
+  auto store = openStore();
+  EXPECT_FALSE(store->hasKey("stale"));
+  EXPECT_TRUE(store->hasKey("key0"));
+  EXPECT_FALSE(fs::exists(staged));
+  EXPECT_EQ(asideFiles().size(), 1u);
+}
 
 TEST_F(StoreTest, SetAsideTakesTheNextFreeNumber) {
   fs::create_directories(dataDir_);

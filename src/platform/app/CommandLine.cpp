@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+
+#include "platform/store/ProgressStore.h"
 
 namespace zd {
 
@@ -14,6 +17,27 @@ double number(const std::string& opt, const std::string& v, double min, double m
     throw std::invalid_argument(opt + " needs a number from " + std::to_string(int(min)) + " to " + std::to_string(int(max)) +
                                 ", not \"" + v + "\"");
   return d;
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec, ecA, ecB;
+  if (std::filesystem::equivalent(a, b, ec)) return true;  // links, and other spellings of a file that exists
+  auto canonicalA = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ecA), ecA);
+  auto canonicalB = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ecB), ecB);
+  return !ecA && !ecB && canonicalA == canonicalB;
+}
+
+// Opening an output file empties it: were it the store's own, the player's progress would go.
+void refuseStoreFile(const std::string& option, const std::optional<std::string>& output,
+                     const std::filesystem::path& dataDir) {
+  if (!output) return;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::path file = dataDir / ProgressStore::kFileName;
+    file += suffix;
+    if (sameFile(*output, file))
+      throw std::invalid_argument(option + " " + *output + " is the progress store's own file " + file.string() +
+                                  "; name another file");
+  }
 }
 }  // namespace
 
@@ -52,6 +76,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       cl.trace = value(i);
     } else if (a == "--data-dir") {
       cl.dataDir = value(i);
+      if (cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a directory, not an empty name");
     } else if (a == "--scene") {
       cl.scene = value(i);
     } else if (a == "--screenshot") {
@@ -99,6 +124,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   cl.mode = headless ? Mode::Headless : Mode::Window;
   if (headless && cl.fullscreen) throw std::invalid_argument("--fullscreen needs a window; drop --headless");
   if (headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
+  const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir();
+  refuseStoreFile("--trace", cl.trace, dataDir);
+  refuseStoreFile("--screenshot", cl.screenshot, dataDir);
   return cl;
 }
 

@@ -37,7 +37,8 @@ int HeadlessRunner::run(const CommandLine& cl) {
     const long long frames = static_cast<long long>(std::floor(cl.seconds * cl.fps + 1e-9));
     for (long long f = 0; f <= frames; ++f) engine.runFrame(step);
     std::fflush(stdout);
-    return 0;
+    // Progress that stayed in memory is lost with the process: a run that lost some did not pass.
+    return engine.store().flush() ? 0 : kUnsavedProgress;
   } catch (const ContentError& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "zdrive: %s\n", e.what());

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <thread>
 
 namespace zd {
@@ -33,6 +34,39 @@ std::string oneLine(std::string text) {
   for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
   if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
   return text;
+}
+
+// A URI, so that query parameters can be given, for any path: '?', '#' and '%' in it are escaped,
+// and "file://" with an absolute path leaves no room for an authority.
+std::string fileUri(const std::filesystem::path& file, const char* query) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += '%';
+      uri += digits[c >> 4];
+      uri += digits[c & 0xf];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Reads the row the statement stands on; false for a value the game cannot hold.
+bool appendEntry(const SqliteStatement& select, std::vector<StoredEntry>& entries) {
+  std::string key = select.columnText(0);
+  int type = select.columnType(1);
+  if (type == SQLITE_TEXT) {
+    entries.push_back({std::move(key), select.columnText(1)});
+    return true;
+  }
+  int64_t number = type == SQLITE_INTEGER ? select.columnInt(1) : 0;
+  if (type != SQLITE_INTEGER || number < std::numeric_limits<int32_t>::min() ||
+      number > std::numeric_limits<int32_t>::max())
+    return false;
+  entries.push_back({std::move(key), static_cast<int32_t>(number)});
+  return true;
 }
 
 // A checkpoint only completes in a gap between writes. Should writes come without one, or the
@@ -86,12 +120,44 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
   result.status = db->checkSchema(fresh, result.message);
   if (result.status == Status::Ready) result.status = db->configure(fresh, result.message);
   if (result.status == Status::Ready) result.status = db->loadEntries(result.entries, result.message);
+  if (result.status == Status::Damaged) db->salvage(result);
   if (result.status != Status::Ready) return result;
 
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   db->checkpointer_ = std::make_unique<WalCheckpointer>(file);
   sqlite3_wal_hook(raw, onWalCommit, db->checkpointer_.get());
   result.database = std::move(db);
+  return result;
+}
+
+ProgressDatabase::OpenResult ProgressDatabase::read(const std::filesystem::path& file) {
+  OpenResult result;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    // Only "no such file" means nothing is stored yet; a path through a file is a problem.
+    result.status = ec && ec != std::errc::no_such_file_or_directory ? Status::Unavailable : Status::Missing;
+    result.message = ec ? ec.message() : "does not exist";
+    return result;
+  }
+  // Without a log the main file holds every value, and an immutable open reads it without a
+  // lock or a -shm, neither of which a read-only directory could hold. With a log, a plain
+  // read-only open reads through the log and index already there.
+  std::filesystem::path log = file;
+  log += "-wal";
+  bool hasLog = std::filesystem::exists(log, ec);
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(fileUri(file, hasLog ? "mode=ro" : "mode=ro&immutable=1").c_str(), &raw,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::unique_ptr<ProgressDatabase> db(new ProgressDatabase(raw));
+  if (rc != SQLITE_OK) {
+    result.message = raw ? db->errorMessage() : "out of memory";
+    return result;
+  }
+  sqlite3_busy_handler(raw, waitBriefly, nullptr);
+  bool fresh = false;
+  result.status = db->checkSchema(fresh, result.message);
+  if (result.status == Status::Ready && !fresh) result.status = db->loadEntries(result.entries, result.message);
+  if (result.status == Status::Damaged) db->salvage(result);
   return result;
 }
 
@@ -107,6 +173,10 @@ ProgressDatabase::Status ProgressDatabase::statusFor(int resultCode) const {
     default:
       return Status::Unavailable;
   }
+}
+
+ProgressDatabase::Status ProgressDatabase::damagedIfUnusable(Status status) {
+  return status == Status::Unusable ? Status::Damaged : status;
 }
 
 std::optional<int64_t> ProgressDatabase::queryInt(const char* sql, int& resultCode) {
@@ -129,6 +199,14 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
   if (!objects) {
     Status status = statusFor(rc);
     message = status == Status::Unusable ? "is not a SQLite database (" + errorMessage() + ")" : errorMessage();
+    if (status != Status::Unusable) return status;
+    // A file cut short fails every read, unless told to read what is there. Should that show the
+    // file is ours, it is damaged, and what it still holds is worth salvaging.
+    std::string damage = errorMessage();
+    if (execute("PRAGMA writable_schema = ON") && queryInt("PRAGMA application_id", rc) == kApplicationId) {
+      message = "is damaged (" + damage + ")";
+      return Status::Damaged;
+    }
     return status;
   }
   if (*applicationId == 0 && *version == 0 && *objects == 0) {
@@ -145,15 +223,16 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
     return Status::Unusable;
   }
 
+  // From here on the file is known to be ours, so what it cannot give is damage.
   SqliteStatement table(db_, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'progress'");
   if (!table.ok()) {
     message = errorMessage();
-    return statusFor(table.prepareResult());
+    return damagedIfUnusable(statusFor(table.prepareResult()));
   }
   rc = table.step();
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
     message = errorMessage();
-    return statusFor(rc);
+    return damagedIfUnusable(statusFor(rc));
   }
   if (rc == SQLITE_DONE || table.columnText(0) != kCreateTable) {
     message = "has no progress table of the expected layout";
@@ -165,13 +244,13 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
   SqliteStatement check(db_, "PRAGMA quick_check");
   rc = check.ok() ? check.step() : check.prepareResult();
   if (rc != SQLITE_ROW) {
-    Status status = statusFor(rc);
-    message = status == Status::Unusable ? "is damaged (" + errorMessage() + ")" : errorMessage();
+    Status status = damagedIfUnusable(statusFor(rc));
+    message = status == Status::Damaged ? "is damaged (" + errorMessage() + ")" : errorMessage();
     return status;
   }
   if (std::string verdict = check.columnText(0); verdict != "ok") {
     message = "is damaged (" + oneLine(verdict) + ")";
-    return Status::Unusable;
+    return Status::Damaged;
   }
   return Status::Ready;
 }
@@ -227,30 +306,45 @@ ProgressDatabase::Status ProgressDatabase::loadEntries(std::vector<StoredEntry>&
   SqliteStatement select(db_, "SELECT key, value FROM progress");
   if (!select.ok()) {
     message = errorMessage();
-    return statusFor(select.prepareResult());
+    return damagedIfUnusable(statusFor(select.prepareResult()));
   }
   int skipped = 0;
   int rc;
   while ((rc = select.step()) == SQLITE_ROW) {
-    std::string key = select.columnText(0);
-    int type = select.columnType(1);
-    int64_t number = type == SQLITE_INTEGER ? select.columnInt(1) : 0;
-    if (type == SQLITE_TEXT) {
-      entries.push_back({std::move(key), select.columnText(1)});
-    } else if (type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
-               number <= std::numeric_limits<int32_t>::max()) {
-      entries.push_back({std::move(key), static_cast<int32_t>(number)});
-    } else {
-      ++skipped;
-    }
+    if (!appendEntry(select, entries)) ++skipped;
   }
   if (rc != SQLITE_DONE) {
     entries.clear();
-    message = errorMessage();
-    return statusFor(rc);
+    Status status = damagedIfUnusable(statusFor(rc));
+    message = status == Status::Damaged ? "is damaged (" + errorMessage() + ")" : errorMessage();
+    return status;
   }
   if (skipped > 0) message = "skipped " + std::to_string(skipped) + " entries that are neither integer nor text";
   return Status::Ready;
+}
+
+// Damage stops a read at the first unreadable page. Reading in key order up to there, then from
+// the last key back down to the last one, gives every row outside that stretch: with one bad
+// page, all but the rows on it.
+void ProgressDatabase::salvage(OpenResult& result) {
+  result.entries.clear();
+  std::optional<std::string> lastForward;
+  int rc;
+  {
+    SqliteStatement forward(db_, "SELECT key, value FROM progress ORDER BY key");
+    rc = forward.ok() ? SQLITE_ROW : forward.prepareResult();
+    while (forward.ok() && (rc = forward.step()) == SQLITE_ROW) {
+      lastForward = forward.columnText(0);
+      appendEntry(forward, result.entries);
+    }
+  }
+  result.salvagedAll = rc == SQLITE_DONE;
+  if (result.salvagedAll) return;
+  SqliteStatement backward(db_, "SELECT key, value FROM progress ORDER BY key DESC");
+  while (backward.ok() && backward.step() == SQLITE_ROW) {
+    if (lastForward && backward.columnText(0) <= *lastForward) break;
+    appendEntry(backward, result.entries);
+  }
 }
 
 bool ProgressDatabase::run(SqliteStatement& statement, std::string& error) {

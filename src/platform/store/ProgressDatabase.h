@@ -20,21 +20,27 @@ class ProgressDatabase {
  public:
   enum class Status {
     Ready,        // schema checked, entries loaded
-    Unusable,     // not SQLite, damaged, or another program's database: set it aside, never reuse
-    Unavailable,  // cannot be opened or set up right now (locked, IO error, no such directory)
+    Damaged,      // ours, but damaged: entries hold what could still be read; set it aside, never reuse
+    Unusable,     // not SQLite, or another program's database: set it aside, never reuse
+    Unavailable,  // cannot be opened or set up right now (locked, read-only, IO error, no such directory)
+    Missing,      // no file (read only)
   };
 
   struct OpenResult {
     Status status = Status::Unavailable;
-    std::unique_ptr<ProgressDatabase> database;  // when Ready
-    std::vector<StoredEntry> entries;            // when Ready
+    std::unique_ptr<ProgressDatabase> database;  // when Ready, and opened for writing
+    std::vector<StoredEntry> entries;            // when Ready or Damaged
+    bool salvagedAll = false;                    // when Damaged: no row was unreadable
     std::string message;                         // why not Ready ("is damaged ..."), or rows skipped
   };
 
   static constexpr int32_t kApplicationId = 0x7a647276;  // "zdrv" in the file header
   static constexpr int32_t kSchemaVersion = 1;
 
+  // For reading and writing; creates the file when there is none.
   static OpenResult open(const std::filesystem::path& file);
+  // Reads the entries and changes nothing on disk: no file, log or lock is created.
+  static OpenResult read(const std::filesystem::path& file);
 
   ProgressDatabase(const ProgressDatabase&) = delete;
   ProgressDatabase& operator=(const ProgressDatabase&) = delete;
@@ -48,12 +54,14 @@ class ProgressDatabase {
 
   std::string errorMessage() const;
   Status statusFor(int resultCode) const;
+  static Status damagedIfUnusable(Status status);
   std::optional<int64_t> queryInt(const char* sql, int& resultCode);
   bool execute(const char* sql);
   bool run(SqliteStatement& statement, std::string& error);
   Status checkSchema(bool& fresh, std::string& message);
   Status configure(bool fresh, std::string& message);
   Status loadEntries(std::vector<StoredEntry>& entries, std::string& message);
+  void salvage(OpenResult& result);
 
   sqlite3* db_;
   std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_;

@@ -1,9 +1,13 @@
 #include "platform/store/ProgressStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <map>
 #include <optional>
+#include <variant>
 
 #include "platform/store/ProgressDatabase.h"
 #include "platform/store/StoreSync.h"
@@ -56,6 +60,43 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
   return target;
 }
 
+// Writes what was salvaged from a damaged file into a store file of its own, closed and without a
+// log, so that one rename puts it in the damaged file's place: a kill at any moment leaves either
+// the damaged file where it was or the salvaged one ready.
+bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entries, std::string& error) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(staged, suffix), ec);  // cut short before
+  {
+    auto result = ProgressDatabase::open(staged);
+    if (result.status != ProgressDatabase::Status::Ready) {
+      error = result.message;
+      return false;
+    }
+    std::map<std::string, StoredValue> values;
+    for (const auto& entry : entries) values.emplace(entry.key, entry.value);
+    if (!result.database->write(values, error)) return false;
+  }  // closing copies the log into the file and removes it
+  if (pathExists(withSuffix(staged, "-wal"))) {
+    error = "its log was left over";
+    return false;
+  }
+  return true;
+}
+
+// A number changed since its provisional first value carries that change over to the saved value:
+// 10 coins earned on top of a 2000 default while the file was unreadable add 10 to the saved total.
+// True when the saved value changed.
+bool addChangeSince(const StoredValue& first, const StoredValue& now, StoredValue& saved) {
+  const auto* from = std::get_if<int32_t>(&first);
+  const auto* to = std::get_if<int32_t>(&now);
+  auto* base = std::get_if<int32_t>(&saved);
+  if (!from || !to || !base || *from == *to) return false;
+  const int64_t sum = int64_t(*base) + int64_t(*to) - int64_t(*from);
+  saved = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+  return true;
+}
+
 std::string valuesText(size_t count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
 
 }  // namespace
@@ -66,14 +107,17 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 }
 
 ProgressStore::~ProgressStore() {
-  if (pending_.empty()) return;
-  flushPending();  // last chance, whatever the retry wait says
-  if (!pending_.empty()) report(valuesText(pending_.size()) + " could not be saved to " + file_.string());
+  if (!flush()) report(valuesText(pending_.size()) + " could not be saved to " + file_.string());
+}
+
+bool ProgressStore::flush() {
+  if (!pending_.empty()) flushPending();
+  return pending_.empty();
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dataDir, Diagnostics diagnostics, Clock clock) {
   std::unique_ptr<ProgressStore> store(new ProgressStore(dataDir / kFileName, std::move(diagnostics), std::move(clock)));
-  store->connect();
+  store->flushPending();  // connects; writes what was taken over from a damaged file
   return store;
 }
 
@@ -123,6 +167,11 @@ void ProgressStore::set(const std::string& key, StoredValue value) {
   if (changed) it->second = value;
   // An unchanged value is already on disk or pending, so setting it every frame costs no write.
   if (changed && !file_.empty()) {
+    if (!database_ && inserted) {
+      provisional_.emplace(key, value);
+    } else if (!std::holds_alternative<int32_t>(value)) {
+      provisional_.erase(key);  // a text set over one the game has seen: a real change, newest wins
+    }
     pending_.insert_or_assign(key, it->second);
     if (!failing_) flushPending();
   }
@@ -141,26 +190,62 @@ bool ProgressStore::connect() {
     noteFailure("cannot create " + file_.parent_path().string() + ": " + ec.message());
     return false;
   }
+  const fs::path staged = withSuffix(file_, ".salvage");
+  // Killed between setting a damaged file aside and putting the salvaged one in its place.
+  if (!pathExists(file_) && pathExists(staged)) fs::rename(staged, file_, ec);
   auto result = ProgressDatabase::open(file_);
-  if (result.status == ProgressDatabase::Status::Unusable) {
+  if (result.status == ProgressDatabase::Status::Unusable || result.status == ProgressDatabase::Status::Damaged) {
+    const bool damaged = result.status == ProgressDatabase::Status::Damaged;
     std::string error;
+    bool salvageStaged = damaged && stageSalvage(staged, result.entries, error);
     auto aside = moveAside(file_, error);
     if (!aside) {
       noteFailure(file_.string() + " " + result.message + " and cannot be moved aside: " + error);
       return false;
     }
-    report(file_.string() + " " + result.message + "; moved it to " + aside->string() + " and started afresh");
+    std::string done = "moved it to " + aside->string() + " and started afresh";
+    if (damaged) {
+      done = (result.salvagedAll ? "salvaged all " + valuesText(result.entries.size())
+                                 : "salvaged " + valuesText(result.entries.size()) + " (the rest could not be read)") +
+             " into a fresh file and moved the damaged one to " + aside->string();
+      if (salvageStaged) fs::rename(staged, file_, ec);
+      if (!salvageStaged || ec) merge(result.entries, true);  // then written to the fresh file by the caller
+    }
+    report(file_.string() + " " + result.message + "; " + done);
     result = ProgressDatabase::open(file_);
   }
   if (result.status != ProgressDatabase::Status::Ready) {
-    noteFailure("cannot open " + file_.string() + ": " + result.message);
+    std::string problem = "cannot open " + file_.string() + ": " + result.message;
+    // A read-only directory or file: the saved values can still be played with.
+    if (auto saved = savedValuesRead_ ? ProgressDatabase::OpenResult{} : ProgressDatabase::read(file_);
+        saved.status == ProgressDatabase::Status::Ready || saved.status == ProgressDatabase::Status::Damaged) {
+      savedValuesRead_ = true;
+      problem = file_.string() + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
+                " can only be read (" + result.message + "); serving its " + valuesText(saved.entries.size());
+      merge(saved.entries, false);
+    }
+    noteFailure(problem);
     return false;
   }
   if (!result.message.empty()) report(file_.string() + ": " + result.message);
-  // When the file only becomes readable late in a run, what was set meanwhile wins.
-  for (auto& entry : result.entries) values_.try_emplace(std::move(entry.key), std::move(entry.value));
+  merge(result.entries, false);
+  provisional_.clear();  // every value still pending is now known to be newer than the file's
   database_ = std::move(result.database);
   return true;
+}
+
+void ProgressStore::merge(std::vector<StoredEntry>& saved, bool unwritten) {
+  for (auto& [key, value] : saved) {
+    auto first = provisional_.extract(key);
+    if (!first && pending_.count(key)) continue;  // changed this run: newer than the file
+    const bool changed = first && addChangeSince(first.mapped(), values_.at(key), value);
+    if (unwritten || changed) {
+      pending_.insert_or_assign(key, value);
+    } else {
+      pending_.erase(key);
+    }
+    values_.insert_or_assign(std::move(key), std::move(value));
+  }
 }
 
 void ProgressStore::flushPending() {
@@ -173,7 +258,7 @@ void ProgressStore::flushPending() {
   size_t written = pending_.size();
   pending_.clear();
   StoreSync::committed(file_);
-  if (failing_ && problemReported_) report("saving works again; wrote " + valuesText(written));
+  if (failing_ && problemReported_) report("saving works again" + (written ? "; wrote " + valuesText(written) : ""));
   failing_ = false;
   problemReported_ = false;
 }

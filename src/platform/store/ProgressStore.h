@@ -16,8 +16,10 @@ class ProgressDatabase;
 // The player's persistent progress: fixed, case-sensitive keys holding an integer or a string.
 // Reads are served from memory. Every set is committed to <dataDir>/progress.sqlite before it
 // returns, so it survives the process being killed. When the disk refuses, the value is still
-// served from memory, the problem is reported once and retryPending() writes it later.
-// A file that is not ours is moved aside, never overwritten. Game thread only.
+// served from memory, the problem is reported once and retryPending() writes it later. A file
+// that can only be read still serves its values. A file that is not ours is moved aside, never
+// overwritten; a damaged one too, after what can still be read from it is taken over.
+// Game thread only.
 class ProgressStore {
  public:
   using Observer = std::function<void(const std::string& key, const StoredValue& value)>;
@@ -37,7 +39,7 @@ class ProgressStore {
 
   ProgressStore(const ProgressStore&) = delete;
   ProgressStore& operator=(const ProgressStore&) = delete;
-  ~ProgressStore();  // makes a last attempt at pending writes
+  ~ProgressStore();  // makes a last attempt at pending writes and reports what is lost
 
   int32_t getInt(const std::string& key) const;         // 0 when absent or a string
   std::string getString(const std::string& key) const;  // "" when absent or an integer
@@ -52,6 +54,8 @@ class ProgressStore {
   // Tries pending writes at once (the player is leaving).
   void flush() { flushPending(); }
   bool hasPendingWrites() const { return !pending_.empty(); }
+  // Tries pending writes at once, whatever the retry wait; false when values are still unsaved.
+  bool flush();
 
   void setObserver(Observer observer) { observer_ = std::move(observer); }
   void setDiagnostics(Diagnostics diagnostics);
@@ -64,6 +68,7 @@ class ProgressStore {
 
   void set(const std::string& key, StoredValue value);
   bool connect();
+  void merge(std::vector<StoredEntry>& saved, bool unwritten);
   void flushPending();
   void noteFailure(const std::string& problem);
   void report(const std::string& message) const { diagnostics_(message); }
@@ -72,6 +77,11 @@ class ProgressStore {
   std::unique_ptr<ProgressDatabase> database_;
   std::map<std::string, StoredValue> values_;
   std::map<std::string, StoredValue> pending_;  // newest unwritten value per key
+  // Keys first set while no file could be written, with that first value: defaults, most likely,
+  // written not knowing the saved value, which wins once the file is readable. A number changed
+  // after that (coins earned on top of the default) keeps its change, added to the saved value.
+  std::map<std::string, StoredValue> provisional_;
+  bool savedValuesRead_ = false;  // from a file that can only be read
   bool failing_ = false;                        // the disk refused; sets queue until a retry works
   bool problemReported_ = false;
   double retryDue_ = 0;
