@@ -51,8 +51,6 @@ class ProgressStore {
   // Called once per frame. Free while nothing is pending; otherwise tries the disk again at most
   // once per kRetryIntervalSeconds.
   void retryPending();
-  // Tries pending writes at once (the player is leaving).
-  void flush() { flushPending(); }
   bool hasPendingWrites() const { return !pending_.empty(); }
   // Tries pending writes at once, whatever the retry wait; false when values are still unsaved.
   bool flush();
