@@ -139,7 +139,8 @@ const char* CommandLine::usage() {
          "  zdrive progress set KEY int|string VALUE [--data-dir DIR]\n"
          "  zdrive --help | --version\n"
          "\n"
-         "Plays in a window unless --headless. Content: ZDRIVE_CONTENT, else next to the program.\n"
+         "Plays in a window unless --headless. Content: ../share/zdrive beside the program, else\n"
+         "$ZDRIVE_CONTENT, else the source tree it was built from.\n"
          "Saves: $XDG_DATA_HOME/zdrive (or ~/.local/share/zdrive), or --data-dir DIR.\n";
 }
 
