@@ -113,7 +113,7 @@ TEST_F(FocusGrid, ArrowsAndTheDpadMoveToTheNearestButtonThatWay) {
       {"2", D::Up, "2"},                                // the corner is up, but much further aside
       {"3", D::Right, "Corner"},                        // far, but the only one that way
       {"Corner", D::Left, "3"},                         // the nearest of those to its left
-      {"Corner", D::Down, "9"},                         // down and left, within 45° of down
+      {"Corner", D::Down, "6"},                         // nothing straight below: the nearest down and aside
       {"7", D::Right, "8"},                             // straight ahead before the diagonal
       {"4", D::Up, "1"},       {"6", D::Down, "9"},
   };
@@ -124,6 +124,16 @@ TEST_F(FocusGrid, ArrowsAndTheDpadMoveToTheNearestButtonThatWay) {
     engine->focus.move(c.d);
     EXPECT_EQ(focused(), c.to);
   }
+}
+
+TEST_F(Focus, ARowIsFollowedBeforeANearerButtonBelowIt) {
+  button("A", {-300, 0});
+  button("B", {300, 0});
+  button("Below", {-150, -110});  // nearer to A than B is, but not in A's row
+  frames(1);
+  engine->focus.focusOn(*engine->world.find("A"));
+  engine->focus.move(UiFocus::Direction::Right);
+  EXPECT_EQ(focused(), "B");
 }
 
 TEST_F(FocusGrid, TheDefaultIsTheFirstMarkedThenTheFirstDrawn) {
@@ -260,4 +270,76 @@ TEST_F(FocusGrid, TheFocusedButtonIsDrawnWithARingUnderIt) {
   });
   ASSERT_NE(ring + 1, ui.end());
   EXPECT_NE(std::get<UiImage>(*(ring + 1)).color, SceneRenderer::kHighlight) << "the button's own image lies on the ring";
+}
+
+namespace {
+
+// The shipped screens, settled after their entrance animations.
+class ScreenFocus : public Focus {
+ protected:
+  void open(const std::string& scene) {
+    makeEngine(ZDRIVE_CONTENT_DIR);
+    engine->setScreenSize(1280, 720);
+    engine->addWork(Engine::Phase::Input, [this] {
+      auto due = std::move(feed);
+      feed.clear();
+      for (auto& f : due) f();
+    });
+    engine->start(scene);
+    frames(240);
+  }
+};
+
+}  // namespace
+
+TEST_F(ScreenFocus, EachScreenHasItsDefaultAndTheArrowsGoWhereThePlayerLooks) {
+  const struct {
+    const char* scene;
+    const char* panel;  // a MenuPanels handler opening a panel first, or ""
+    const char* start;
+    std::vector<std::pair<int, const char*>> steps;  // key, then the focus after it
+  } cases[] = {
+      {"Menu", "", "Play", {{Key::Left, "Settings"}, {Key::Up, "Characters"}, {Key::Right, "Play"}, {Key::Up, "More"}}},
+      {"Menu", "Settings", "SoundButton", {{Key::Down, "SettingsMore"}, {Key::Down, "SettingsHome"}, {Key::Up, "SettingsMore"}}},
+      {"Menu", "Characters", "bike1", {{Key::Left, "LeftArrow"}, {Key::Right, "bike1"}, {Key::Right, "RightArrow"},
+                                       {Key::Up, "CloseButton"}}},
+      {"Win", "", "Next", {{Key::Left, "Home"}, {Key::Right, "Next"}, {Key::Right, "More"}, {Key::Right, "More"}}},
+      {"Fail", "", "Retry", {{Key::Right, "More"}, {Key::Left, "Retry"}}},
+      {"LevelSelection", "", "Level1", {{Key::Right, "Level2"}, {Key::Right, "Level3"}, {Key::Up, "Back"}}},
+      {"ControlSelection", "", "Go", {{Key::Up, "AutoChoice"}, {Key::Left, "ButtonsChoice"}, {Key::Right, "AutoChoice"},
+                                      {Key::Right, "LeftHandedChoice"}, {Key::Down, "LeftHandedChoice"},  // GO is far aside
+                                      {Key::Left, "AutoChoice"}, {Key::Down, "Go"}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.panel);
+    open(c.scene);
+    if (*c.panel) {
+      ASSERT_TRUE(engine->callMethod("MenuPanels", c.panel));
+      frames(240);
+    }
+    EXPECT_EQ(focused(), c.start);
+    for (auto& [k, want] : c.steps) {
+      key(k);
+      EXPECT_EQ(focused(), want);
+    }
+  }
+}
+
+TEST_F(ScreenFocus, InALevelAPausePutsResumeInFocusAndBClosesThePopup) {
+  open("Level1");
+  EXPECT_EQ(focused(), "") << "walking: the arrows walk";
+  pad(PadButton::Start);
+  EXPECT_EQ(focused(), "Resume");
+  key(Key::Down);
+  EXPECT_EQ(focused(), "Retry");
+  key(Key::Escape);  // nothing to close: escape resumes, as it always did
+  EXPECT_EQ(engine->clock.timeScale(), 1);
+
+  ASSERT_TRUE(engine->callMethod("plusbtnaction", "Plusbtn"));
+  frames(60);
+  EXPECT_EQ(focused(), "WatchVideo") << "the popup's first button";
+  pad(PadButton::B);
+  frames(60);
+  EXPECT_FALSE(engine->world.find("TopUpPopup")) << "closed";
+  EXPECT_EQ(engine->clock.timeScale(), 1) << "and the level under it did not pause";
 }

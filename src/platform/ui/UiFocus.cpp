@@ -47,7 +47,7 @@ std::vector<UiFocus::Candidate> UiFocus::candidates(bool* gameControls) const {
     }
     if (button->focus == "none") continue;
     auto says = [&](std::string_view word) { return button->focus.find(word) != std::string::npos; };
-    out.push_back({order[i], centre, says("first"), says("back")});
+    out.push_back({order[i], centre, rects[i], says("first"), says("back")});
   }
   return out;
 }
@@ -82,17 +82,28 @@ void UiFocus::move(Direction d) {
   GameObject* from = focused();
   if (!from || gameControlsOnScreen()) return;
   Vec2 dir = d == Direction::Up ? Vec2(0, 1) : d == Direction::Down ? Vec2(0, -1) : d == Direction::Left ? Vec2(-1, 0) : Vec2(1, 0);
-  Vec2 c = pointers_.rectOf(*from).centre();
+  const ScreenRect fromRect = pointers_.rectOf(*from);
+  const Vec2 c = fromRect.centre();
+  const bool horizontal = dir.y == 0;
+  // First the buttons in line with this one (their rects overlap it across the way pressed: the
+  // same row or column), nearest first; only without one, those off to the side.
+  auto inLine = [&](const ScreenRect& r) {
+    return horizontal ? r.min.y < fromRect.max.y && r.max.y > fromRect.min.y : r.min.x < fromRect.max.x && r.max.x > fromRect.min.x;
+  };
   GameObject* best = nullptr;
+  bool bestInLine = false;
   float bestScore = std::numeric_limits<float>::max();
   for (auto& cand : candidates()) {
     if (cand.object == from) continue;
     Vec2 v = cand.centre - c;
     float along = glm::dot(v, dir), aside = std::abs(v.x * dir.y - v.y * dir.x);
-    if (along < 1 || aside > along) continue;  // within 45° of the way pressed
+    if (along < 1 || aside > 2 * along) continue;  // more that way than aside, a row above a button included
+    bool line = inLine(cand.rect);
     // Straight ahead beats off to the side: the sideways distance counts twice.
     float score = along + 2 * aside;
-    if (score < bestScore) bestScore = score, best = cand.object;
+    if ((line && !bestInLine) || (line == bestInLine && score < bestScore)) {
+      best = cand.object, bestScore = score, bestInLine = line;
+    }
   }
   if (best) focused_ = best->weak_from_this();
 }

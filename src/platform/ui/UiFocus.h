@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zd {
 
@@ -41,6 +42,7 @@ class UiFocus {
   struct Candidate {
     GameObject* object;
     Vec2 centre;
+    ScreenRect rect;
     bool first, back;
   };
   std::vector<Candidate> candidates(bool* gameControls = nullptr) const;
