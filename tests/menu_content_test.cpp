@@ -143,3 +143,22 @@ TEST_F(MenuContentTest, SelectionScenesLeadOnThroughTheLoadingScreen) {
     EXPECT_EQ(game::Loading::levelName, *c.next ? c.next : "Loading");
   }
 }
+
+// Turned to a character not bought yet, the hint under the carousel says LOCKED beside its
+// price; back on an owned one it invites the tap again.
+TEST_F(MenuContentTest, ALockedCharacterSaysSoInsteadOfInvitingATap) {
+  open("Menu");
+  frames(1);
+  tap(*engine->world.find("Characters"));
+  runUntil(1.5);
+  Text& hint = *engine->world.findByPath("Canvas/CharactersPanel/Card/TapHint", engine->world.activeSceneId)->getComponent<Text>();
+  EXPECT_EQ(hint.text, "TAP YOUR DRIVER TO PLAY");
+  const std::string walk[] = {"RightArrow", "RightArrow", "LeftArrow", "LeftArrow"};
+  const char* want[] = {"LOCKED", "LOCKED", "LOCKED", "TAP YOUR DRIVER TO PLAY"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    tap(*engine->world.find(walk[i]));
+    runUntil(now() + 1.5);
+    EXPECT_EQ(hint.text, want[i]);
+  }
+}

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelPortrait.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -179,4 +180,55 @@ TEST_F(SceneFrame, APressedButtonShowsItsTintUntilReleased) {
   EXPECT_EQ(std::get<UiText>(build().ui[4]).color, (Color{1, 1, 1, 1})) << "the image takes the tint, not the label";
   engine->pointers.pointerUp(0, {0, 0});  // released off the button: no click, but no longer pressed
   EXPECT_EQ(goColour(), (Color{1, 0.5f, 0, 1}));
+}
+
+// A portrait draws its model's meshes (hidden ones too) about the model's own root, so the same
+// model anywhere in the scene is the same picture, drawn once; another colour is another picture.
+// The image takes the texture the window's renderer makes of it.
+TEST_F(SceneFrame, APortraitShowsItsModelFromInFrontWhereverTheModelStands) {
+  auto model = [&](const std::string& name, Vec3 at, Color shirt) -> GameObject& {
+    GameObject& root = object(name);
+    root.transform().setPosition(at);
+    GameObject& head = object("Head", &root);
+    head.transform().setLocalPosition({0, 0.7f, 0});
+    head.addComponent<MeshRenderer>().shape = "head";
+    GameObject& torso = object("Torso", &root);
+    auto& mesh = torso.addComponent<MeshRenderer>();
+    mesh.shape = "torso";
+    mesh.color = shirt;
+    root.setActive(false);
+    return root;
+  };
+  GameObject& here = model("Here", {0, 0, 0}, {0.2f, 0.4f, 0.8f, 1});
+  GameObject& there = model("There", {40, -50, 7}, {0.2f, 0.4f, 0.8f, 1});
+  GameObject& other = model("Other", {0, 0, 0}, {0.9f, 0.5f, 0.1f, 1});
+  auto portraitOf = [&](GameObject& m, const std::string& name) -> ModelPortrait& {
+    GameObject& ui = object(name);
+    ui.addComponent<RectTransform>().size = {100, 100};
+    ui.addComponent<Image>();
+    auto& p = ui.addComponent<ModelPortrait>();
+    p.model.reset(&m);
+    return p;
+  };
+  PortraitRequest a = portraitOf(here, "PortraitA").request();
+  PortraitRequest b = portraitOf(there, "PortraitB").request();
+  PortraitRequest c = portraitOf(other, "PortraitC").request();
+  ASSERT_EQ(a.instances.size(), 2u);
+  EXPECT_EQ(a.key, b.key);
+  EXPECT_NE(a.key, c.key);
+  for (size_t i = 0; i < a.instances.size(); ++i) expectSameMatrix(a.instances[i].model, b.instances[i].model);
+  // The camera looks at the model's front (+Z once the model is turned to face it).
+  Vec3 toModel = glm::normalize(Vec3(0, 0.3f, 0) - a.camera.position);
+  EXPECT_GT(glm::dot(a.camera.rotation * Vec3(0, 0, 1), toModel), 0.999f);
+
+  std::vector<std::uint64_t> asked;
+  renderer.setPortraitMaker([&](const PortraitRequest& r) {
+    asked.push_back(r.key);
+    return TextureId{7};
+  });
+  int textured = 0;
+  for (const UiItem& item : build().ui)
+    if (auto* image = std::get_if<UiImage>(&item)) textured += image->texture == TextureId{7};
+  EXPECT_EQ(textured, 3);
+  EXPECT_EQ(asked, (std::vector<std::uint64_t>{a.key, b.key, c.key}));
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 
 using namespace zd;
@@ -99,6 +100,46 @@ TEST_F(UiCanvas, AnchorsAndScalesWithTheScreen) {
     check(0.2f, c.bottomRight, bottomRight);
     check(0.3f, c.corner, corner);
     check(0.4f, c.grown, grown);
+  }
+}
+
+// A stretched element spans its parent (notch included); a point-anchored one keeps to the
+// device's safe area, so a corner button moves in by the inset while a backdrop stays whole.
+TEST_F(UiCanvas, StretchedElementsSpanTheirParentAndCornersKeepToTheSafeArea) {
+  GameObject& backdrop = element("Backdrop", {0, 0}, {0, 0}, {0, 0});
+  backdrop.getComponent<RectTransform>()->anchorMax = Vec2{1, 1};
+  image(backdrop, {0.1f, 0, 0, 1});
+  GameObject& bar = element("Bar", {0, 1}, {0, -40}, {-80, 80}, &backdrop);  // across the top, 40 in at each side
+  bar.getComponent<RectTransform>()->anchorMax = Vec2{1, 1};
+  image(bar, {0.2f, 0, 0, 1});
+  GameObject& pause = element("Pause", {1, 1}, {-80, -80}, {112, 112}, &backdrop);
+  image(pause, {0.3f, 0, 0, 1});
+  GameObject& card = element("Card", {0.5f, 0.5f}, {0, 0}, {400, 300}, &backdrop);
+  image(card, {0.4f, 0, 0, 1});
+
+  struct Case {
+    glm::ivec2 screen;
+    ScreenInsets insets;
+    PixelRect backdrop, bar, pause, card;  // drawn: origin top-left
+  };
+  const Case cases[] = {
+      {{1280, 720}, {}, {0, 0, 1280, 720}, {40, 0, 1200, 80}, {1144, 24, 112, 112}, {440, 210, 400, 300}},
+      {{2400, 1080}, {}, {0, 0, 2400, 1080}, {60, 0, 2280, 120}, {2196, 36, 168, 168}, {900, 315, 600, 450}},
+      {{1024, 768}, {}, {0, 0, 1024, 768}, {32, 0, 960, 64}, {915.2f, 19.2f, 89.6f, 89.6f}, {352, 264, 320, 240}},
+      // A notch on the right (landscape phone): the bar still spans the screen, the pause
+      // button and the card shift left by the inset (the card by half of it, centred in the safe part).
+      {{2400, 1080}, {0, 100, 0, 0}, {0, 0, 2400, 1080}, {60, 0, 2280, 120}, {2096, 36, 168, 168}, {850, 315, 600, 450}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " right inset " + std::to_string(c.insets.right));
+    SafeArea::setInsets(c.insets);
+    std::optional<UiImage> got[4] = {drawn(0.1f, c.screen), drawn(0.2f, c.screen), drawn(0.3f, c.screen), drawn(0.4f, c.screen)};
+    SafeArea::setInsets({});
+    const PixelRect* want[4] = {&c.backdrop, &c.bar, &c.pause, &c.card};
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(got[i]) << i;
+      expectRect(got[i]->rect, *want[i]);
+    }
   }
 }
 

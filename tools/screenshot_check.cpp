@@ -1,5 +1,6 @@
 // Checks that a screenshot shows a real frame: several distinct colours, and every label that
-// should be visible has its ink where the UI layout puts it.
+// should be visible has its ink where the UI layout puts it, with its glyphs wholly inside the
+// screen, its own rect and the widget (the nearest image it sits on) that holds it.
 //   screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]
 // The options are those the screenshot was taken with: the run is replayed headless (fresh
 // progress, as a screenshot with a fresh --data-dir has) at the image's size, and the labels are
@@ -25,7 +26,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/render/Font.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/UiMeshBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -50,6 +53,9 @@ struct Label {
   std::string path, text;
   PixelRect rect;
   Rgb ink;
+  UiText drawn;                      // as the renderer is handed it
+  std::optional<PixelRect> widget;  // the nearest image under or behind it, short of a backdrop
+  bool moving = false;              // still sliding or growing in: not yet where it rests
 };
 
 int distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
@@ -63,8 +69,9 @@ bool contains(const PixelRect& r, float x, float y) {
   return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
 }
 
-// The labels the frame at T should show: opaque text, mostly on screen, not under a later,
-// nearly opaque image (an overlay card hides the menu beneath it).
+// The labels the frame at T should show: opaque text of some size, mostly on screen, not under a
+// later image of at least half opacity (an overlay card hides the menu beneath it; a dimming
+// backdrop changes the colour of its ink).
 std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height) {
   std::optional<InputScript> script;
   if (cl.script) script = InputScript::load(*cl.script);
@@ -78,8 +85,17 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height) 
   if (script) engine.addWork(Engine::Phase::Input, [&] { script->feed(engine, double(engine.clock.frame()) / 60); });
 
   const auto lastFrame = static_cast<long long>(std::llround(cl.at * 60));
+  const long long settledFrame = lastFrame + 120;  // two seconds on: every entrance has ended
   std::vector<Label> labels;
   engine.addWork(Engine::Phase::Render, [&] {
+    if (static_cast<long long>(engine.clock.frame()) == settledFrame)
+      for (Label& label : labels) {
+        GameObject* o = engine.world.findByPath(label.path, engine.world.activeSceneId);
+        if (!o) continue;
+        PixelRect later = SceneRenderer::toPixelRect(engine.pointers.rectOf(*o), height);
+        label.moving = std::abs(later.x - label.rect.x) > 1 || std::abs(later.y - label.rect.y) > 1 ||
+                       std::abs(later.width - label.rect.width) > 1 || std::abs(later.height - label.rect.height) > 1;
+      }
     if (static_cast<long long>(engine.clock.frame()) != lastFrame) return;
     std::vector<GameObject*> order = engine.pointers.drawOrder();
     for (size_t i = 0; i < order.size(); ++i) {
@@ -87,18 +103,32 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height) 
       if (!text || !text->enabled() || text->color.a < 0.95f) continue;
       if (text->text.find_first_not_of(" \n") == std::string::npos) continue;
       PixelRect rect = SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[i]), height);
+      if (rect.width < 1 || rect.height < 1) continue;  // scaled to nothing: a hidden carousel item
       float cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
       bool hidden = false;
       for (size_t j = i + 1; j < order.size() && !hidden; ++j) {
         const Image* cover = order[j]->getComponent<Image>();
-        hidden = cover && cover->enabled() && cover->color.a >= 0.9f &&
+        hidden = cover && cover->enabled() && cover->color.a >= 0.5f &&
                  contains(SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[j]), height), cx, cy);
       }
-      if (!hidden) labels.push_back({order[i]->path(), text->text, rect, bytes(text->color)});
+      if (hidden) continue;
+      UiText drawn;
+      drawn.rect = rect;
+      drawn.text = text->text;
+      drawn.pixelSize = text->fontSize * RectTransform::canvasScale(width, height) * std::abs(order[i]->transform().lossyScale().y);
+      drawn.align = SceneRenderer::textAlignOf(text->align);
+      std::optional<PixelRect> widget;
+      for (GameObject* o = order[i]; o && !widget; o = o->parent()) {
+        const Image* under = o->getComponent<Image>();
+        if (!under || !under->enabled() || under->color.a < 0.05f || !o->getComponent<RectTransform>()) continue;
+        PixelRect r = SceneRenderer::toPixelRect(engine.pointers.rectOf(*o), height);
+        if (r.width < width * 0.9f || r.height < height * 0.9f) widget = r;  // a backdrop is the screen's, not a widget
+      }
+      labels.push_back({order[i]->path(), text->text, rect, bytes(text->color), std::move(drawn), widget});
     }
   });
   engine.start(cl.scene.value_or(ContentPaths::kBootScene));
-  for (long long f = 0; f <= lastFrame; ++f) engine.runFrame(1.0 / 60);
+  for (long long f = 0; f <= settledFrame; ++f) engine.runFrame(1.0 / 60);
   return labels;
 }
 
@@ -111,6 +141,28 @@ int distinctColours(const Picture& p) {
 }
 
 enum class Verdict { Shows, Missing, OffScreen };
+
+bool inside(const PixelRect& outer, float x0, float y0, float x1, float y1) {
+  constexpr float slack = 1;  // antialiased edges
+  return x0 >= outer.x - slack && y0 >= outer.y - slack && x1 <= outer.x + outer.width + slack &&
+         y1 <= outer.y + outer.height + slack;
+}
+
+// Where the label's glyphs land, laid out as the renderer lays them out; empty when it is fine.
+std::string clipping(Font& font, const Label& label, int width, int height) {
+  TextLayout layout = font.layout(UiMeshBuilder::fitted(label.drawn, font));
+  if (layout.glyphs.empty()) return {};
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const GlyphQuad& g : layout.glyphs)
+    x0 = std::min(x0, g.x0), y0 = std::min(y0, g.y0), x1 = std::max(x1, g.x1), y1 = std::max(y1, g.y1);
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, "ink %.0f,%.0f..%.0f,%.0f ", x0, y0, x1, y1);
+  if (!label.moving && !inside({0, 0, float(width), float(height)}, x0, y0, x1, y1))
+    return buffer + std::string("past the screen's edge");
+  if (!inside(label.rect, x0, y0, x1, y1)) return buffer + std::string("spills out of its rect");
+  if (label.widget && !inside(*label.widget, x0, y0, x1, y1)) return buffer + std::string("spills out of its widget");
+  return {};
+}
 
 // A label shows when its rect holds pixels of its ink and pixels of something else.
 Verdict labelShows(const Picture& p, const Label& label, std::string& why) {
@@ -178,6 +230,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  std::string fontError;
+  std::unique_ptr<Font> font = Font::loadDefault(fontError);
+  if (!font) {
+    std::fprintf(stderr, "screenshot_check: %s\n", fontError.c_str());
+    return 2;
+  }
+
   bool ok = true;
   int colours = distinctColours(picture);
   std::printf("%s: %dx%d, %d distinct colours (need %d)\n", file.c_str(), picture.width, picture.height, colours, minColours);
@@ -186,6 +245,11 @@ int main(int argc, char** argv) {
   for (const Label& label : labels) {
     std::string why;
     Verdict v = labelShows(picture, label, why);
+    if (v == Verdict::Shows)
+      if (std::string clipped = clipping(*font, label, picture.width, picture.height); !clipped.empty()) {
+        v = Verdict::Missing;
+        why += "; " + clipped;
+      }
     const char* tag = v == Verdict::Shows ? "ok  " : v == Verdict::Missing ? "FAIL" : "skip";
     std::printf("  %s %s \"%s\": %s\n", tag, label.path.c_str(), label.text.c_str(), why.c_str());
     ok = ok && v != Verdict::Missing;

@@ -71,6 +71,12 @@ json panel(const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, bool hi
   if (!hit) o["rect"]["raycastTarget"] = false;
   return o;
 }
+// A UI layer stretched over its parent (the whole screen, for a top element), whatever its shape.
+json fullScreen(const std::string& name, bool hit = true) {
+  json o = panel(name, {0, 0}, {0, 0}, {0, 0}, hit);
+  o["rect"]["anchorMax"] = v2(1, 1);
+  return o;
+}
 json label(const std::string& text, double fontSize, json color = rgba(1, 1, 1)) {
   return {{"text", text}, {"fontSize", fontSize}, {"color", std::move(color)}};
 }
@@ -609,11 +615,12 @@ json LevelSceneGenerator::canvas() const {
   };
 
   // On foot: a drag field for the view, the stick, and four hold buttons that walk and turn.
-  json onFoot = panel("charecterui", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
+  json onFoot = fullScreen("charecterui", false);
   onFoot["components"] = json::array({component(
       "NewCharecterControls",
       {{"FrontMoveTarget", "Walker/FrontTarget"}, {"BackMoveTarget", "Walker/BackTarget"}, {"Charecter", "Walker"}})});
-  json field = panel("TouchField", {0.66f, 0.5f}, {0, 0}, {870, 720});
+  json field = fullScreen("TouchField");  // the right two thirds of the screen, top to bottom
+  field["rect"]["anchor"] = v2(0.32, 0);
   field["image"] = {{"color", rgba(1, 1, 1, 0)}};
   field["components"] = json::array({component("FixedTouchField")});
   json stick = panel("Joystick", {0, 0}, {190, 190}, {240, 240});
@@ -631,7 +638,7 @@ json LevelSceneGenerator::canvas() const {
       holdButton("TurnRight", {1, 0}, {-80, 180}, {100, 100}, walkColour, "RIGHT", walk, "CarRightMoveFunc", "CarRightMoveStopFunc"),
   });
 
-  json driving = panel("controls", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
+  json driving = fullScreen("controls", false);
   driving["active"] = false;
   driving["components"] = json::array({component(
       "DrivingControls", {{"accelerate", "Canvas/controls/Accelerate"}, {"brake", "Canvas/controls/Brake"},
@@ -657,16 +664,18 @@ json LevelSceneGenerator::canvas() const {
     price["text"] = label(kPrices[car - 2], 40, rgba(1, 0.86, 0.25));
     children.push_back(std::move(price));
   }
-  json total = panel("Totalcoins", {0, 1}, {190, -50}, {340, 60}, false);
+  // Top-left corner, 24 px in like the pause button at the top right; the coin icon sits inside
+  // the screen to the left of the counter's digits.
+  json total = panel("Totalcoins", {0, 1}, {194, -54}, {340, 60}, false);
   total["text"] = label("Total:0", 38, rgba(1, 0.86, 0.25));
   total["text"]["align"] = "left";
   children.push_back(std::move(total));
 
-  json counter = panel("CoinCounter", {0, 1}, {190, -115}, {340, 60}, false);
+  json counter = panel("CoinCounter", {0, 1}, {238, -115}, {340, 60}, false);
   counter["text"] = label("0", 38, rgba(1, 0.86, 0.25));
   counter["text"]["align"] = "left";
   counter["components"] = json::array({component("CoinCollection", {{"CountText", "Canvas/CoinCounter#Text"}})});
-  json coin = panel("CoinIcon", {0, 0.5f}, {-24, 0}, {36, 36}, false);
+  json coin = panel("CoinIcon", {0, 0.5f}, {-26, 0}, {36, 36}, false);
   coin["image"] = {{"color", rgba(1, 0.8, 0.15)}, {"cornerRadius", 18}};
   counter["children"] = json::array({std::move(coin)});
   children.push_back(std::move(counter));
@@ -681,7 +690,7 @@ json LevelSceneGenerator::canvas() const {
 
   // The top-right corner stays free for the shared pause and help overlays.
 
-  json o = panel("Canvas", {0.5f, 0.5f}, {0, 0}, {1280, 720}, false);
+  json o = fullScreen("Canvas", false);
   o["children"] = std::move(children);
   return o;
 }
@@ -689,7 +698,7 @@ json LevelSceneGenerator::canvas() const {
 // Shown by the fail zones, over everything else on the screen: the level has stopped, and
 // its backdrop takes every tap but those on its own buttons, which retry this level or go home.
 json LevelSceneGenerator::failPanel() const {
-  json o = panel("Levelfail", {0.5f, 0.5f}, {0, 0}, {5120, 2880});
+  json o = fullScreen("Levelfail");
   o["active"] = false;
   o["rect"]["sortOrder"] = kFailPanelSortOrder;
   o["image"] = {{"color", rgba(0, 0, 0, 0.6)}};

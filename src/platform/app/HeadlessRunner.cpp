@@ -29,6 +29,7 @@ int HeadlessRunner::run(const CommandLine& cl) {
     config.headless = true;
     Engine engine(std::move(config));
     engine.fps = cl.fps;
+    engine.setScreenSize(cl.width, cl.height);
     if (cl.trace && !engine.trace.open(*cl.trace)) throw ContentError(*cl.trace + ": cannot be written");
     if (script) engine.addWork(Engine::Phase::Input, [&] { script->feed(engine, double(engine.clock.frame()) / cl.fps); });
 

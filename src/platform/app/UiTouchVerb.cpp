@@ -1,6 +1,7 @@
 // The script verb `touchui ID down|move|up NAME [DX DY]`: a finger at the centre of the
-// active UI element NAME, offset by DX, DY screen pixels. Drives joysticks, touch fields and
-// hold buttons by name instead of by coordinates.
+// active UI element NAME, offset by DX, DY reference pixels (1280×720), scaled as the UI is, so
+// a drag reaches as far across its stick or field on any screen. Drives joysticks, touch fields
+// and hold buttons by name instead of by coordinates.
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zd {
 
@@ -38,7 +40,9 @@ void run(Engine& e, const InputScript::Action& a, InputScript&) {
     return;
   }
   Vec2 p = e.pointers.rectOf(*target).centre();
-  if (a.args.size() == 5) p += Vec2(std::stof(a.args[3]), std::stof(a.args[4]));
+  if (a.args.size() == 5)
+    p += Vec2(std::stof(a.args[3]), std::stof(a.args[4])) *
+         RectTransform::canvasScale(e.input.screenWidth(), e.input.screenHeight());
   InputScript::touch(e, std::stoi(a.args[0]), a.args[1], p);
 }
 

@@ -59,6 +59,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   if (!s->window_) return nullptr;
   s->renderer_ = Renderer::create(renderOptions, error);
   if (!s->renderer_) return nullptr;
+  s->sceneRenderer_.setPortraitMaker([r = s->renderer_.get()](const PortraitRequest& p) { return r->portrait(p); });
 
   // Screenshots are silent; a window plays through the speakers, or on silently without them.
   if (!s->screenshot_) {

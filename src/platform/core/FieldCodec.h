@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -104,6 +105,15 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     Component* c = r.component(path, cls, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
     if (!c) throw ContentError("no matching component at \"" + s + "\"");
     ref.reset(dynamic_cast<T*>(c));
+  }
+};
+
+// An optional value: null leaves it unset.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static void read(const nlohmann::json& j, std::optional<T>& v, const RefResolver& r) {
+    if (j.is_null()) return v.reset();
+    FieldCodec<T>::read(j, v.emplace(), r);
   }
 };
 

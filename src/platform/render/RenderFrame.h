@@ -113,6 +113,16 @@ struct UiText {
 
 using UiItem = std::variant<UiRect, UiImage, UiText>;
 
+// A picture of a few meshes drawn apart from the frame, for the UI to show as an image (a
+// character's portrait). Requests with the same key are the same picture.
+struct PortraitRequest {
+  std::uint64_t key = 0;
+  int width = 256, height = 256;
+  RenderCamera camera{};
+  RenderLighting lighting{};
+  std::vector<MeshInstance> instances{};
+};
+
 struct RenderFrame {
   RenderCamera camera{};
   RenderLighting lighting{};

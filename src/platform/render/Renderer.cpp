@@ -450,6 +450,55 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   renderUi(frame, size);
 }
 
+TextureId Renderer::portrait(const PortraitRequest& request) {
+  if (auto it = portraits_.find(request.key); it != portraits_.end()) return it->second;
+  // Drawn at twice the size and averaged down: an offscreen target has no multisampling.
+  constexpr int kSuper = 2;
+  const glm::ivec2 size{request.width * kSuper, request.height * kSuper};
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  GLuint framebuffer = 0, colour = 0, depth = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  PixelImage big;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    RenderFrame frame;
+    frame.camera = request.camera;
+    frame.lighting = request.lighting;
+    frame.instances = request.instances;
+    const RenderStats kept = stats_;
+    render(frame, size);
+    stats_ = kept;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    big = readPixels(size);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glDeleteRenderbuffers(1, &colour);
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteFramebuffers(1, &framebuffer);
+  if (big.pixels.empty()) return portraits_[request.key] = TextureId{};  // plain white from now on
+
+  std::vector<std::uint8_t> small(static_cast<size_t>(request.width) * request.height * 4);
+  for (int y = 0; y < request.height; ++y)
+    for (int x = 0; x < request.width; ++x)
+      for (int k = 0; k < 4; ++k) {
+        int sum = 0;
+        for (int dy = 0; dy < kSuper; ++dy)
+          for (int dx = 0; dx < kSuper; ++dx)
+            sum += big.pixels[(static_cast<size_t>(y * kSuper + dy) * size.x + x * kSuper + dx) * 4 + k];
+        small[(static_cast<size_t>(y) * request.width + x) * 4 + k] = static_cast<std::uint8_t>(sum / (kSuper * kSuper));
+      }
+  return portraits_[request.key] = addTexture(request.width, request.height, small.data());
+}
+
 PixelImage Renderer::readPixels(glm::ivec2 size) const {
   PixelImage image;
   if (size.x <= 0 || size.y <= 0) return image;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class Renderer {
 
   MeshId addMesh(const MeshData& mesh);
   TextureId addTexture(int width, int height, const std::uint8_t* rgba);  // rows top first
+  // The request drawn (off screen, smoothed) into a texture the first time its key is asked
+  // for; the same texture after that. Call it outside render().
+  TextureId portrait(const PortraitRequest& request);
 
   // Reads back the bound framebuffer (before the buffer swap), top row first, alpha 255.
   PixelImage readPixels(glm::ivec2 size) const;
@@ -99,6 +103,7 @@ class Renderer {
   std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_, uiProgram_;
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]
+  std::map<std::uint64_t, TextureId> portraits_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::vector<InstanceData> instanceData_;

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/ModelPortrait.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -161,6 +162,9 @@ void SceneRenderer::addUiElement(GameObject& object, glm::ivec2 size, float canv
     out.rect = pixels;
     out.color = tinted(image->color, tint);
     out.texture = {};
+    if (portraitMaker_)
+      if (const auto* portrait = enabledComponent<ModelPortrait>(object); portrait && portrait->model.valid())
+        out.texture = portraitMaker_(portrait->request(pixels.height > 0 ? pixels.width / pixels.height : 1));
     out.fill = fillMethodOf(image->fillMethod);
     out.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
     out.cornerRadius = image->cornerRadius * canvasScale * std::min(scale.x, scale.y);

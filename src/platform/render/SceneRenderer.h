@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,8 @@ class SceneRenderer {
   static constexpr Color kHighlight{1.0f, 0.86f, 0.2f, 1.0f};
   static constexpr float kHighlightWidth = 6;  // reference pixels around the button
   const RenderFrame& frame() const { return frame_; }
+  // Who draws a ModelPortrait into a texture (the window's renderer); none: plain images.
+  void setPortraitMaker(std::function<TextureId(const PortraitRequest&)> maker) { portraitMaker_ = std::move(maker); }
 
   static std::optional<MeshKind> meshKindOf(std::string_view shape);
   static FillMethod fillMethodOf(std::string_view method);
@@ -47,6 +50,7 @@ class SceneRenderer {
   T& nextUiItem();
 
   RenderFrame frame_;
+  std::function<TextureId(const PortraitRequest&)> portraitMaker_;
   size_t uiUsed_ = 0;
   std::vector<GameObject*> uiOrder_;
   std::set<std::string, std::less<>> unknownShapes_;  // each reported once

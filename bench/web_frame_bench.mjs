@@ -1,0 +1,161 @@
+// The browser build against the desktop build on the same machine:
+//   node bench/web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH
+// - frame time: Level1 driven by its board-and-drive script, in headless chromium on SwiftShader
+//   at 1280x720, beside WINDOW_BENCH's Level1 on llvmpipe under Xvfb; median and p99. In the
+//   browser it is the time from one of the game's frames to the next at the browser's own pace
+//   (animation frames, at most 60 a second), GPU included, as a player sees it: headless chromium
+//   with its frame rate unlimited stalls. The window benchmark's frame is one frame with vsync
+//   off and the GPU waited for. The browser also reports its main thread's time in the frame;
+// - download: zdrive.wasm + .data + .js, gzip-compressed;
+// - time from the page's load to the menu's first frame, with a fresh profile and again warm.
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
+
+import {GamePage, launchBrowser} from '../tests/web/game-page.mjs';
+import {serve} from '../tests/web/serve.mjs';
+
+const [webDir, windowBench] = process.argv.slice(2);
+if (!webDir || !windowBench) {
+  console.error('usage: web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH');
+  process.exit(2);
+}
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const kDriveScript = readFileSync(path.join(root, 'tests/scripts/level1_board_and_drive.txt'), 'utf8');
+// The same stretch as the window benchmark: from 4 s, once the car is moving, for 10 s.
+const kFrom = 4, kSeconds = 10;
+const kDesktopView = {width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))];
+const fmt = (ms) => `${ms.toFixed(2)} ms`;
+
+// Records, in the page, when each of the game's frames begins and ends (Emscripten's main loop
+// calls Module.preMainLoop and postMainLoop around each), and which frame first followed each
+// scene load (scene_loaded reaches the console at the end of the frame that loads it).
+function recordFrames() {
+  window.__starts = [];
+  window.__ends = [];
+  window.__sceneFrames = {};
+  let pending = [];
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      m.preMainLoop = () => {
+        const t = performance.now();
+        window.__starts.push(t);
+        for (const scene of pending) window.__sceneFrames[scene] = t;
+        pending = [];
+      };
+      m.postMainLoop = () => window.__ends.push(performance.now());
+    },
+  });
+  const log = console.log.bind(console);
+  console.log = (...args) => {
+    const m = typeof args[0] === 'string' && /^trace .*"event":"scene_loaded","scene":"(\w+)"/.exec(args[0]);
+    if (m && !(m[1] in window.__sceneFrames)) {
+      window.__sceneFrames[m[1]] = null;
+      pending.push(m[1]);
+    }
+    log(...args);
+  };
+}
+
+// Frame-to-frame times and the main thread's time in each frame over the measured stretch.
+async function browserFrames(server) {
+  const profile = mkdtempSync(path.join(tmpdir(), 'zdrive-web-bench-'));
+  const browser = await launchBrowser(profile);
+  try {
+    const game = await GamePage.open(browser, kDesktopView);
+    await game.page.evaluateOnNewDocument(recordFrames);
+    await game.load(server.url, {trace: '1', seed: '1', scene: 'Level1', script: kDriveScript});
+    await game.waitForEvent('scene_loaded', {scene: 'Level1'}, 120);
+    const start = await game.waitFor('the first frame of Level1', () =>
+      game.page.evaluate(() => window.__sceneFrames.Level1), 30);
+    await sleep((kFrom + kSeconds) * 1000 + 500);
+    const {starts, ends} = await game.page.evaluate(() => ({starts: window.__starts, ends: window.__ends}));
+    const from = start + kFrom * 1000, to = from + kSeconds * 1000;
+    const pace = [], work = [];
+    for (let i = 1; i < starts.length; ++i) {
+      if (starts[i - 1] < from || starts[i] > to) continue;
+      pace.push(starts[i] - starts[i - 1]);
+      work.push(ends[i - 1] - starts[i - 1]);
+    }
+    pace.sort((a, b) => a - b);
+    work.sort((a, b) => a - b);
+    const gl = await game.page.evaluate(() => {
+      const g = document.createElement('canvas').getContext('webgl2');
+      const info = g && g.getExtension('WEBGL_debug_renderer_info');
+      return info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+    });
+    return {frames: pace.length, gl, pace: {median: percentile(pace, 0.5), p99: percentile(pace, 0.99)},
+            work: {median: percentile(work, 0.5), p99: percentile(work, 0.99)}};
+  } finally {
+    await browser.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+function desktopFrames() {
+  const out = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24 -noreset', windowBench,
+    '--benchmark_filter=BM_Level1WindowFrame/full_look:0', '--benchmark_format=json'], {encoding: 'utf8',
+    stdio: ['ignore', 'pipe', 'inherit']});
+  const run = JSON.parse(out).benchmarks.find((b) => b.name.startsWith('BM_Level1WindowFrame'));
+  if (!run || run.error_occurred) throw new Error(`window_bench: ${run ? run.error_message : 'no Level1 result'}`);
+  return {frames: run.iterations, median: run.median_ms, p99: run.p99_ms};
+}
+
+async function loadToMenu(server, profile) {
+  const browser = await launchBrowser(profile);
+  try {
+    const game = await GamePage.open(browser, kDesktopView);
+    await game.page.evaluateOnNewDocument(recordFrames);
+    await game.load(server.url, {trace: '1'});
+    return await game.waitFor('the menu', () => game.page.evaluate(() => window.__sceneFrames.Menu && {
+      boot: window.__sceneFrames.Boot, menu: window.__sceneFrames.Menu}), 120);
+  } finally {
+    await browser.close();
+  }
+}
+
+function downloadSize() {
+  const files = ['zdrive.wasm', 'zdrive.data', 'zdrive.js'].map((name) => {
+    const bytes = readFileSync(path.join(webDir, name));
+    return {name, bytes: bytes.length, gzip: gzipSync(bytes, {level: 9}).length};
+  });
+  return {files, gzip: files.reduce((s, f) => s + f.gzip, 0)};
+}
+
+const server = await serve(webDir);
+try {
+  const size = downloadSize();
+  console.log('download (gzip -9):');
+  for (const f of size.files) console.log(`  ${f.name.padEnd(12)} ${(f.bytes / 1e6).toFixed(2)} MB -> ${(f.gzip / 1e6).toFixed(2)} MB`);
+  console.log(`  total        ${(size.gzip / 1e6).toFixed(2)} MB (goal: under 8 MB)`);
+
+  const profile = mkdtempSync(path.join(tmpdir(), 'zdrive-web-load-'));
+  const cold = await loadToMenu(server, profile);
+  const warm = await loadToMenu(server, profile);
+  rmSync(profile, {recursive: true, force: true});
+  console.log('page load to first frame (ms from navigation start; the boot screen holds 2.5 s of it):');
+  console.log(`  fresh profile: boot ${cold.boot.toFixed(0)}, menu ${cold.menu.toFixed(0)}`);
+  console.log(`  warm:          boot ${warm.boot.toFixed(0)}, menu ${warm.menu.toFixed(0)}`);
+
+  const web = await browserFrames(server);
+  const desktop = desktopFrames();
+  const line = (what, m) => console.log(`  ${what.padEnd(46)} median ${fmt(m.median)}, p99 ${fmt(m.p99)}`);
+  console.log(`Level1 driving at 1280x720, the frames from ${kFrom} s for ${kSeconds} s:`);
+  console.log(`  browser: ${web.gl}`);
+  line(`browser, frame to frame (${web.frames} frames)`, web.pace);
+  line('browser, main thread in the frame', web.work);
+  line(`desktop, llvmpipe under Xvfb (${desktop.frames} frames)`, desktop);
+  console.log(`  browser p99 / desktop p99: ${(web.pace.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
+} finally {
+  server.close();
+}

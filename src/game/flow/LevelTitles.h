@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace game {
+
+// A level's name and one-line hint as its theme file gives them ("title", "hint" in
+// content/themes/*.json, the file that names the scene in "scene" or is named after it);
+// without one, the scene's own name and no hint.
+struct LevelTitle {
+  std::string title, hint;
+};
+
+class LevelTitles {
+ public:
+  static LevelTitle of(const std::string& scene);
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+// The hint under the character carousel: while a price tag shows (the centred character is
+// not bought yet) it says so instead of inviting a tap that would do nothing.
+class LockedHint : public zd::Component {
+ public:
+  zd::Ref<zd::Text> label;
+  std::vector<zd::Ref<zd::GameObject>> priceTags;
+  std::string lockedText = "LOCKED";
+  zd::Color lockedColor{1, 0.45f, 0.35f, 1};
+
+  void start() override;
+  void lateUpdate() override;
+
+  static void reflect(zd::ClassBuilder<LockedHint>& c);
+
+ private:
+  std::string openText_;
+  zd::Color openColor_{};
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The C functions the web page calls (web/page.js, through ccall). Kept in every build: they are
+// plain functions over the running engine, and cost the desktop nothing.
+#include <string>
+
+#include "platform/app/Engine.h"
+#include "platform/app/PageQueries.h"
+
+namespace {
+// ccall copies the returned text at once, so one buffer serves every answer.
+const char* answer(std::string text) {
+  static std::string last;
+  last = std::move(text);
+  return last.c_str();
+}
+}  // namespace
+
+extern "C" {
+
+// 1 once main has handed over to the frame loop with a running engine; 0 when it stopped early.
+__attribute__((used)) int zdrive_page_running() { return zd::Engine::currentOrNull() != nullptr; }
+
+__attribute__((used)) const char* zdrive_page_rect(const char* name, double left, double top, double width,
+                                                   double height) {
+  zd::Engine* engine = zd::Engine::currentOrNull();
+  if (!engine) return "null";
+  return answer(zd::PageQueries::rect(*engine, name, {left, top, width, height}));
+}
+
+__attribute__((used)) const char* zdrive_page_stored(const char* key) {
+  zd::Engine* engine = zd::Engine::currentOrNull();
+  if (!engine) return "null";
+  return answer(zd::PageQueries::stored(*engine, key));
+}
+}
