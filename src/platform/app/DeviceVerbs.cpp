@@ -5,21 +5,15 @@
 //   focus lost|gained       the window's focus
 //   background enter|leave  the application going to the background and back
 // They reach the engine where the window's events do.
-#include <cstdlib>
 #include <string>
 
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/core/NumberText.h"
 
 namespace zd {
 
 namespace {
-
-bool number(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && *end == '\0' && out == out;
-}
 
 bool checkPad(const InputScript::Action& a, std::string& error) {
   if (Gamepad::buttonFromName(a.args[0]) < 0)
@@ -35,24 +29,22 @@ void runPad(Engine& e, const InputScript::Action& a, InputScript&) {
 bool checkAxis(const InputScript::Action& a, std::string& error) {
   int axis = Gamepad::axisFromName(a.args[0]);
   if (axis < 0) return error = "unknown axis \"" + a.args[0] + "\" (leftx lefty rightx righty triggerleft triggerright)", false;
-  double v;
   bool trigger = axis >= int(PadAxis::TriggerLeft);
-  if (!number(a.args[1], v) || v > 1 || v < (trigger ? 0 : -1))
+  if (!NumberText::real(a.args[1], trigger ? 0 : -1, 1))
     return error = std::string("axis ") + a.args[0] + " needs a number from " + (trigger ? "0" : "-1") + " to 1", false;
   return true;
 }
 
 void runAxis(Engine& e, const InputScript::Action& a, InputScript&) {
-  e.input.padAxis(PadAxis(Gamepad::axisFromName(a.args[0])), std::stof(a.args[1]));
+  e.input.padAxis(PadAxis(Gamepad::axisFromName(a.args[0])), float(*NumberText::real(a.args[1], -1, 1)));
 }
 
 bool checkTilt(const InputScript::Action& a, std::string& error) {
-  double v;
-  if (!number(a.args[0], v) || v < -1 || v > 1) return error = "tilt needs a number from -1 to 1", false;
+  if (!NumberText::real(a.args[0], -1, 1)) return error = "tilt needs a number from -1 to 1", false;
   return true;
 }
 
-void runTilt(Engine& e, const InputScript::Action& a, InputScript&) { e.input.setTilt(std::stof(a.args[0])); }
+void runTilt(Engine& e, const InputScript::Action& a, InputScript&) { e.input.setTilt(float(*NumberText::real(a.args[0], -1, 1))); }
 void prepareTilt(Engine& e) { e.input.setTiltSensor(true); }
 
 bool checkFocus(const InputScript::Action& a, std::string& error) {
