@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/NumberText.h"
 
 using namespace zd;
 
@@ -80,4 +81,23 @@ TEST(ScriptFile, ADirectoryOrAnEndlessFileIsRefused) {
       EXPECT_EQ(std::string(e.what()), file + ": " + says + ", not a script");
     }
   }
+}
+
+// The decimal forms a script or option may use, read the same on every target.
+TEST(NumberTextReal, TheWholeTextIsOneFiniteDecimalNumber) {
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"1", 1},         {"-2.5", -2.5},         {"1e3", 1000},        {"1E-2", 0.01},    {".5", 0.5},
+      {"5.", 5},        {"1e-50", 1e-50},       {"", std::nullopt},   {"+1", std::nullopt},
+      {" 1", std::nullopt}, {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"inf", std::nullopt},
+      {"nan", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
+      {"1.2.3", std::nullopt}, {"1e309", std::nullopt}, {"1e-400", std::nullopt}, {"--1", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NumberText::real(c.text, -1e300, 1e300), c.value);
+  }
+  EXPECT_EQ(NumberText::real("7", 0, 5), std::nullopt) << "outside the caller's range";
 }

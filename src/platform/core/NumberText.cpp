@@ -1,8 +1,11 @@
 #include "platform/core/NumberText.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace zd {
 
@@ -13,11 +16,40 @@ std::optional<long long> NumberText::whole(std::string_view text, long long min,
   return v;
 }
 
+namespace {
+
+// [-]digits[.digits][e[+|-]digits], at least one digit before the exponent: the decimal form that
+// std::from_chars reads, which the browser build's library lacks for floating point.
+bool isDecimal(std::string_view text) {
+  size_t i = 0, digits = 0;
+  auto run = [&] {
+    size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  digits += run();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    digits += run();
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (run() == 0) return false;
+  }
+  return i == text.size();
+}
+
+}  // namespace
+
 std::optional<double> NumberText::real(std::string_view text, double min, double max) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < min || v > max)
-    return std::nullopt;
+  if (!isDecimal(text)) return std::nullopt;
+  const std::string copy(text);
+  errno = 0;
+  const double v = std::strtod(copy.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(v) || v < min || v > max) return std::nullopt;
   return v;
 }
 
