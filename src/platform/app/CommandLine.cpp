@@ -84,12 +84,14 @@ void checkProgressSet(const CommandLine& cl) {
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   // Asked for anywhere among the options, help and the version are all the run does.
+  CommandLine cl;
   for (const std::string& a : args) {
     if (a == "--") break;
-    if (a == "--help" || a == "-h") return CommandLine{.mode = Mode::Help};
-    if (a == "--version") return CommandLine{.mode = Mode::Version};
+    if (a == "--help" || a == "-h" || a == "--version") {
+      cl.mode = a == "--version" ? Mode::Version : Mode::Help;
+      return cl;
+    }
   }
-  CommandLine cl;
   std::vector<std::string> positional;
   bool headless = false;
   auto value = [&](size_t& i) -> const std::string& {

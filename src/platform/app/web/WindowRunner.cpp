@@ -69,6 +69,12 @@ int WindowRunner::run(const CommandLine& cl) {
   followCanvasSize();
   l.session = WindowSession::open(cl, error);
   if (!l.session) return StartFailure::report(error);
+  // In a page the canvas loses and regains focus as it loads, goes fullscreen or rotates: only the
+  // page being hidden (below) is the player looking away.
+  auto away = std::move(l.session->input().hooks.away);
+  l.session->input().hooks.away = [away](Engine::Away reason, bool isAway) {
+    if (reason != Engine::Away::Focus && away) away(reason, isAway);
+  };
   l.lastMs = emscripten_get_now();
   emscripten_set_main_loop(frame, 0, false);  // at the browser's animation frame rate
   return 0;
