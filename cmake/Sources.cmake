@@ -23,3 +23,6 @@ function(zdrive_sources out target)
   endif()
   set(${out} ${common} PARENT_SCOPE)
 endfunction()
+
+# The clips tools/make_clips synthesises, for both builds.
+set(ZDRIVE_AUDIO_CLIPS engine engine2 engine3 skid crash hit coin click fanfare failsting music)
