@@ -90,9 +90,10 @@ async function browserFrames(server) {
     pace.sort((a, b) => a - b);
     work.sort((a, b) => a - b);
     const gl = await game.page.evaluate(() => {
-      const g = document.createElement('canvas').getContext('webgl2');
+      const g = document.getElementById('canvas').getContext('webgl2');  // the game's own context
       const info = g && g.getExtension('WEBGL_debug_renderer_info');
-      return info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+      const name = info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+      return `${name}, ${g ? g.getParameter(g.SAMPLES) : 0} samples`;
     });
     return {frames: pace.length, gl, pace: {median: percentile(pace, 0.5), p99: percentile(pace, 0.99)},
             work: {median: percentile(work, 0.5), p99: percentile(work, 0.99)}};
