@@ -250,13 +250,13 @@ void run(benchmark::State& state, const std::string& scene) {
     }
     g->engine->start(scene);
   }
-  // A level is driven by its board-and-drive script where there is one: on foot to the garage,
-  // into car 1, out onto the road with the accelerator held. The measured frames start once the
+  // A level is driven by the board-and-drive script (every level's garage and road start alike):
+  // on foot to the garage, into car 1, out onto the road with the accelerator held. The measured frames start once the
   // car is moving.
   std::optional<InputScript> script;
   int warmUp = 30;  // past the first frames' wake-ups
   auto drive = std::filesystem::path(ZDRIVE_TEST_DIR) / "scripts" / "level1_board_and_drive.txt";
-  if (scene == "Level1" && std::filesystem::exists(drive)) {
+  if (scene.rfind("Level", 0) == 0 && std::filesystem::exists(drive)) {
     script = InputScript::load(drive);
     warmUp = 4 * 60;
     g->engine->addWork(Engine::Phase::Input, [&] { script->feed(*g->engine, double(g->engine->clock.frame()) / 60); });
@@ -268,6 +268,10 @@ void run(benchmark::State& state, const std::string& scene) {
 void BM_MenuWindowFrame(benchmark::State& state) { run(state, "Menu"); }
 void BM_RoadWindowFrame(benchmark::State& state) { run(state, ""); }
 void BM_Level1WindowFrame(benchmark::State& state) { run(state, "Level1"); }
+void BM_Level2WindowFrame(benchmark::State& state) { run(state, "Level2"); }
+void BM_Level3WindowFrame(benchmark::State& state) { run(state, "Level3"); }
+void BM_Level4WindowFrame(benchmark::State& state) { run(state, "Level4"); }
+void BM_Level5WindowFrame(benchmark::State& state) { run(state, "Level5"); }
 
 void configurations(benchmark::internal::Benchmark* b) {
   b->ArgNames({"full_look"})->Arg(0)->Arg(1);
@@ -279,3 +283,7 @@ void configurations(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MenuWindowFrame)->Apply(configurations);
 BENCHMARK(BM_RoadWindowFrame)->Apply(configurations);
 BENCHMARK(BM_Level1WindowFrame)->Apply(configurations);
+BENCHMARK(BM_Level2WindowFrame)->Apply(configurations);
+BENCHMARK(BM_Level3WindowFrame)->Apply(configurations);
+BENCHMARK(BM_Level4WindowFrame)->Apply(configurations);
+BENCHMARK(BM_Level5WindowFrame)->Apply(configurations);

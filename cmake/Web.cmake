@@ -36,7 +36,7 @@ target_link_libraries(zdrive_core PUBLIC SQLite::SQLite3 nlohmann_json::nlohmann
   ${BULLET_LIBRARIES} SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
 
 set(ZDRIVE_AUDIO_DIR ${CMAKE_BINARY_DIR}/clips)
-set(ZDRIVE_AUDIO_CLIPS engine hit coin click music)
+set(ZDRIVE_AUDIO_CLIPS engine engine2 engine3 skid crash hit coin click fanfare failsting music)
 list(TRANSFORM ZDRIVE_AUDIO_CLIPS REPLACE "(.+)" "${ZDRIVE_AUDIO_DIR}/\\1.wav" OUTPUT_VARIABLE ZDRIVE_AUDIO_FILES)
 add_custom_command(OUTPUT ${ZDRIVE_AUDIO_FILES}
   COMMAND ${ZDRIVE_HOST_MAKE_CLIPS} ${ZDRIVE_AUDIO_DIR}

@@ -188,9 +188,15 @@ TEST(MixBuffer, LoopingBufferWrapsTailsOntoItsStart) {
 TEST(ClipSynthesizer, EveryClipHasSensibleLengthAndLevel) {
   struct Case { std::string_view name; double minSeconds, maxSeconds; bool loops; } cases[] = {
       {"engine", 0.5, 4.0, true},
+      {"engine2", 0.5, 4.0, true},
+      {"engine3", 0.5, 4.0, true},
+      {"skid", 0.2, 2.0, true},
+      {"crash", 0.3, 1.0, false},
       {"hit", 0.15, 0.8, false},
       {"coin", 0.15, 0.8, false},
       {"click", 0.01, 0.1, false},
+      {"fanfare", 0.8, 3.0, false},
+      {"failsting", 0.6, 3.0, false},
       {"music", 3.0, 12.0, true},
   };
   std::vector<std::string_view> covered;

@@ -47,12 +47,21 @@ TEST(Progress, SetAndListRoundTrip) {
   EXPECT_EQ(list.out, "Sound\tstring\tOff\nTotalCoins\tint\t10000\n");
 }
 
+TEST(Progress, NegativeValuesAndForcedKeysAreWritten) {
+  std::string data = dataDir();
+  EXPECT_EQ(runGame({"progress", "set", "TotalCoins", "int", "-5", "--data-dir", data}).exitCode, 0);
+  auto forced = runGame({"progress", "set", "--force", "--data-dir", data, "--", "Old-Key", "string", "--x"});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(runGame({"progress", "--data-dir", data}).out, "Old-Key\tstring\t--x\nTotalCoins\tint\t-5\n");
+}
+
 // Every bad command line is one line on stderr, exit 2, and leaves the store untouched.
 TEST(CommandLineErrors, BadInputsExitWithTwoAndWriteNothing) {
   auto scripts = freshDir("scripts");
   std::ofstream(scripts / "bad.txt") << "# a comment\n\nat 1.0 tap Play\nat x tap Play\n";
   std::ofstream(scripts / "unknown.txt") << "at 1 jump high\n";
   std::ofstream(scripts / "key.txt") << "at 1 key f13\n";
+  std::ofstream(scripts / "far.txt") << "at 0 tap Play\nat 0.5 mouse move 1e39 1\n";
   struct Case {
     std::vector<std::string> args;
     std::string mentions;
@@ -71,6 +80,12 @@ TEST(CommandLineErrors, BadInputsExitWithTwoAndWriteNothing) {
       {{"progress", "set", "TotalCoins", "int", "99999999999"}, "99999999999"},
       {{"fly"}, "fly"},
       {{"--headless", "--seconds"}, "--seconds"},
+      {{"--headless", "--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
+      {{"--headless", "--script", (scripts / "far.txt").string()}, "far.txt:2"},
+      {{"--headless", "--script", scripts.string()}, "is a directory"},
+      {{"--headless", "--script", "/dev/zero"}, "/dev/zero: longer than"},
+      {{"progress", "set", "Totalcoins", "int", "5"}, "no key \"Totalcoins\""},
+      {{"progress", "set", "TotalCoins", "string", "5"}, "holds an int"},
   };
   for (auto& c : cases) {
     std::string data = dataDir();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "game/cameras/CarCameraStart.h"
 #include "game/cameras/NewFollowCamera.h"
 #include "game/cameras/SmooothCameraold.h"
 #include "game/cameras/newsmoothfollow.h"
@@ -137,4 +138,26 @@ TEST_F(FollowCameraTest, OldSmoothCameraLeavesTheCameraStillOnceThePlayerIsGone)
   frames(10, 0.1);
   EXPECT_EQ(cam->transform().position(), before);
   EXPECT_EQ(cam->transform().rotation(), turned);
+}
+
+// Switched on at boarding, the car camera stands where its follow holds it behind the boarded
+// car, wherever that car is parked; with no car boarded it stays put.
+TEST_F(FollowCameraTest, CarCameraStartsBehindTheBoardedCar) {
+  struct Case {
+    bool boarded;
+    Vec3 expected;
+  } cases[] = {{true, {5, 6, 8}}, {false, {1, 2, 3}}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.boarded);
+    cam->setActive(false);
+    auto& start = cam->getComponent<game::CarCameraStart>() ? *cam->getComponent<game::CarCameraStart>()
+                                                              : cam->addComponent<game::CarCameraStart>();
+    start.offset = {0, 6, -12};
+    cam->transform().setPosition({1, 2, 3});
+    player->tag = c.boarded ? "Player" : "Untagged";
+    player->transform().setPosition({5, 0, 20});
+    cam->setActive(true);
+    expectVec(cam->transform().position(), c.expected);
+    if (c.boarded) expectLooksAtPlayer();
+  }
 }

@@ -19,9 +19,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "game/levelgen/LevelSceneGenerator.h"
+#include "game/levelgen/LevelTheme.h"
 #include "game/levelgen/RoadLine.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 
 using namespace zd;
@@ -250,6 +253,35 @@ TEST_P(EveryLevel, TheRoadIsClearToTheFinishAndTheFailZonesLieBesideIt) {
   EXPECT_GT(endAlong, finishAlong + 20);
 }
 
+// Every plane but the ground (the swamps' water) is drawn where its trigger is and stays off
+// the road: the plane mesh's own corners, placed by the drawn transform, sampled across.
+TEST_P(EveryLevel, NoWaterPlaneIsDrawnOverTheRoad) {
+  zd::MeshData plane = zd::MeshFactory::build(zd::MeshKind::Plane);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (auto& v : plane.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  int swamps = 0;
+  for (MeshRenderer* m : all<MeshRenderer>()) {
+    GameObject& o = m->gameObject();
+    if (m->shape != "plane" || o.path().rfind("Ground/", 0) == 0) continue;
+    Mat4 world = o.transform().localToWorld();
+    for (float u = 0; u <= 1; u += 0.125f)
+      for (float v = 0; v <= 1; v += 0.125f) {
+        Vec3 p = world * Vec4(lo.x + (hi.x - lo.x) * u, 0, lo.z + (hi.z - lo.z) * v, 1);
+        ASSERT_GT(fromRoad(p), layout.roadWidth * 0.5f) << o.path() << " at " << u << "," << v;
+      }
+    // A swamp's water is as large as the trigger that fails the level there, not more.
+    if (o.path().rfind("FailZones/", 0) != 0) continue;
+    ++swamps;
+    if (auto* trigger = o.parent()->getComponent<Collider>()) {
+      Vec3 corner = world * Vec4(hi.x, 0, hi.z, 1), centre = world * Vec4(0, 0, 0, 1);
+      Vec3 half = glm::inverse(glm::mat3(o.parent()->transform().localToWorld())) * (corner - centre);
+      EXPECT_NEAR(std::abs(half.x) * 2, trigger->size.x, 0.01f) << o.path();
+      EXPECT_NEAR(std::abs(half.z) * 2, trigger->size.z, 0.01f) << o.path();
+    }
+  }
+  EXPECT_EQ(swamps, int(layout.failZones.size()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 6), [](const auto& info) {
   return "Level" + std::to_string(info.param);
 });
@@ -275,4 +307,71 @@ TEST(RoadLine, RoundsACornerIntoAnArcOfItsRadius) {
     EXPECT_NEAR(line.yawAt(line.length()), c.end.x > 0 ? 90 : -90, 1e-3);
     EXPECT_NEAR(line.distanceTo({0, 100}), 20 * (std::sqrt(2.0f) - 1), 0.05f) << "the corner is cut";
   }
+}
+
+// A theme that is wrong says where: the file and the key.
+TEST(LevelTheme, ABadThemeNamesItsFileAndKey) {
+  const nlohmann::json good = {{"level", "Level1"}, {"title", "T"}, {"hint", "H"},
+                               {"props", {{{"name", "Tree"}, {"parts", {{{"shape", "sphere"}}}}}}}};
+  EXPECT_EQ(game::LevelTheme::parse(good, "t.json").props.at(0).parts.at(0).shape, "sphere");
+  struct Case {
+    const char* pointer;
+    nlohmann::json value;
+    const char* message;
+  } cases[] = {
+      {"/title", "", "t.json.title: expected a non-empty string"},
+      {"/sky", {1, 0.5}, "t.json.sky: expected [r, g, b]"},
+      {"/fogEnd", 10, "t.json.fogEnd: beyond fogStart"},
+      {"/sunDirection", {0, 1, 0}, "t.json.sunDirection: the light must travel downwards"},
+      {"/props/0/parts", nlohmann::json::array(), "t.json.props[0].parts: at least one part"},
+      {"/props/0/parts/0/scale", {1, -1, 1}, "t.json.props[0].parts[0].scale: every axis above 0"},
+      {"/props/0/sides", {0}, "t.json.props[0].sides: a list of -1 (left) and 1 (right)"},
+  };
+  for (auto& c : cases) {
+    nlohmann::json bad = good;
+    bad[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    try {
+      game::LevelTheme::parse(bad, "t.json");
+      ADD_FAILURE() << c.pointer << " accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+  nlohmann::json missing = good;
+  missing.erase("hint");
+  EXPECT_THROW(game::LevelTheme::parse(missing, "t.json"), std::runtime_error);
+}
+
+// Five places: each level's own name, sky and props, from its own theme file.
+TEST(LevelTheme, EachLevelIsDressedByItsOwnTheme) {
+  std::vector<game::LevelTheme> themes;
+  for (const game::LevelLayout& layout : game::LevelLayout::all()) {
+    game::LevelSceneGenerator level(layout);
+    EXPECT_EQ(level.theme().level, layout.name);
+    EXPECT_FALSE(level.theme().props.empty()) << layout.name;
+    for (auto& seen : themes) {
+      EXPECT_NE(level.theme().title, seen.title);
+      EXPECT_NE(level.theme().sky, seen.sky);
+      EXPECT_NE(level.theme().props.front().name + level.theme().props.back().name, seen.props.front().name + seen.props.back().name);
+    }
+    themes.push_back(level.theme());
+  }
+  game::LevelLayout wrong = game::LevelLayout::level1();
+  wrong.theme = "farmland";  // dresses Level2
+  EXPECT_THROW(game::LevelSceneGenerator{wrong}, std::runtime_error);
+}
+
+// The level's name and hint are on the screen as it starts, and gone two seconds later.
+TEST_F(Level1Content, ShowsTheLevelsNameForItsFirstTwoSeconds) {
+  auto* title = at("LevelIntro/Banner/Title")->getComponent<Text>();
+  auto* hint = at("LevelIntro/Banner/Hint")->getComponent<Text>();
+  EXPECT_EQ(title->text, game::LevelSceneGenerator(game::LevelLayout::level1()).theme().title);
+  EXPECT_FALSE(hint->text.empty());
+  EXPECT_TRUE(title->enabled() && hint->enabled());
+  EXPECT_FLOAT_EQ(title->color.a, 1);
+  frames(90);  // 1.5 s: fading
+  EXPECT_TRUE(title->enabled());
+  EXPECT_LT(title->color.a, 1);
+  frames(40);
+  EXPECT_FALSE(title->enabled() || hint->enabled() || at("LevelIntro/Banner")->getComponent<Image>()->enabled());
 }

@@ -79,6 +79,14 @@ TEST_F(SceneTest, ContentErrorsNameTheFileObjectComponentAndField) {
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "\"position\" must be [x, y, z]"},
       {R"({"objects": [{"prefab": "../x"}]})", "\"prefab\" must name a prefab"},
       {R"({"things": []})", "needs an \"objects\" list"},
+      // Errors inside a child: the whole tree is discarded once, through its root.
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "bogus": 1}]}]})", "object \"A/B\": unknown key \"bogus\""},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "Probe", "fields": {"count": 1.5}}]}]}]}]})",
+       "object \"A/B/C\", component \"Probe\", field \"count\": expected an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 2147483648}}]}]})", "expected a 32-bit integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -2147483649}}]}]})", "expected a 32-bit integer"},
+      {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "\"position\": expected a number a float can hold"},
+      {R"({"objects": [{"name": "A", "image": {"color": [1, 1, -1e300]}}]})", "field \"color\": expected a number a float can hold"},
   };
   for (auto& c : cases) {
     size_t before = engine->world.objects().size();
@@ -90,6 +98,19 @@ TEST_F(SceneTest, ContentErrorsNameTheFileObjectComponentAndField) {
       EXPECT_EQ(std::string(e.what()).rfind("x.json", 0), 0u) << e.what();
     }
     EXPECT_EQ(engine->world.objects().size(), before) << "a failed build leaves nothing behind";
+  }
+}
+
+TEST_F(SceneTest, NumbersNoDoubleHoldsAreErrorsWithLineAndColumn) {
+  for (const char* big : {"1e309", "-1e309", "1e99999"}) {
+    std::string text = std::string("{\"objects\": [\n  {\"name\": \"A\", \"position\": [") + big + ", 0, 0]}]}";
+    try {
+      SceneLoader::parse(text, "x.json");
+      ADD_FAILURE() << big;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("x.json:2:"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("number out of range"), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"AddressWithNewline", with("developerPageAddress", "\"https://a.test/\\nx\""), "\\n"},
         BadSettings{"NegativeLoad", with("houseAdLoadSeconds", "-1"), "\"houseAdLoadSeconds\" must be"},
         BadSettings{"EndlessLoad", with("houseAdLoadSeconds", "100"), "from 0 to 30"},
-        BadSettings{"LoadAsText", with("houseAdLoadSeconds", "\"fast\""), "\"houseAdLoadSeconds\" must be"}),
+        BadSettings{"LoadAsText", with("houseAdLoadSeconds", "\"fast\""), "\"houseAdLoadSeconds\" must be"},
+        BadSettings{"NumberNoDoubleHolds", "{\n  \"houseAdLoadSeconds\": 1e309\n}", ":2:29: number out of range"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SettingsFile, MissingFileIsAnErrorNamingIt) {
@@ -146,7 +147,8 @@ TEST_F(SettingsFile, EngineStartSetsUpTheChosenService) {
 }
 
 TEST_F(SettingsFile, AnUnusableFileTurnsAdsOffWithOneLine) {
-  for (const std::string& text : {std::string("{"), with("adService", "\"admob\""), std::string()}) {
+  for (const std::string& text : {std::string("{"), with("adService", "\"admob\""), std::string("{\"houseAdLoadSeconds\": 1e309}"),
+                                  std::string()}) {
     diagnostics.clear();
     if (text.empty())
       std::filesystem::remove(file);

@@ -5,6 +5,9 @@
 #include "game/level/CoinCollection.h"
 #include "game/level/Destroymenuplayer.h"
 #include "game/level/PlayerHit.h"
+#include "game/level/StrikeEffect.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/RectTransform.h"
 #include "game/level/destzombie.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/audio/AudioSource.h"
@@ -218,4 +221,55 @@ TEST_F(ZombieContactTest, DestroymenuplayerFreezesTheCameraOnThePlayersFirstColl
   player.transform().setPosition({0, 0, 40});
   frames(30);
   EXPECT_EQ(camera.transform().position(), following);
+}
+
+// The look of a strike, played by the blood copy: the figure flies on along the car's way and
+// comes down on the road, a splat stays where it was hit, a "+10" shows and goes; the coins are
+// the strike's own, once.
+TEST_F(StrikeTest, TheStruckFigureIsKnockedAwayAndASplatAndPlusTenShow) {
+  registerCounter();
+  GameObject& volume = solid("Volume", {0, 1, 20}, "box", {1.4f, 2, 1.4f}, true);
+  auto& strike = volume.addComponent<PlayerHit>();
+  GameObject& figure = object("Figure", &volume);
+  figure.addComponent<AnimationPlayer>();
+  strike.Charanim = &figure;
+  GameObject& popups = object("Popups");
+  popups.addComponent<RectTransform>();
+  GameObject& pop = object("Pop", &popups);
+  pop.addComponent<RectTransform>();
+  auto& popLabel = pop.addComponent<Text>();
+  auto& effect = hit->Blood->addComponent<game::StrikeEffect>();
+  effect.popup = &popLabel;
+  strike.Blood = hit->Blood;
+  GameObject& runner = solid("Runner", {0, 1, 14}, "box", {1.8f, 0.8f, 4.2f}, false, "dynamic");
+  runner.tag = "Player";
+  steps(1);
+  runner.getComponent<Rigidbody>()->setVelocity({0, 0, 20});
+  auto plusTens = [&] {
+    int n = 0;
+    for (GameObject* c : popups.children()) n += c->getComponent<Text>()->text == "+10";
+    return n;
+  };
+  float highest = 0;
+  for (int i = 0; i < 40; ++i) {
+    steps(1);
+    highest = std::max(highest, figure.transform().position().y);
+  }
+  EXPECT_EQ(counter->Count, 10);
+  EXPECT_GT(highest, 1.5f) << "thrown up";
+  EXPECT_GT(figure.transform().position().z, 20 + 4) << "along the car's way";
+  EXPECT_EQ(plusTens(), 1);
+  auto sounds = trace("sound_play");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[1]["clip"], "coin") << "after the strike's own hit";
+  EXPECT_TRUE(popLabel.text.empty()) << "the template stays blank";
+  GameObject* splat = nullptr;
+  for (auto& o : engine->world.objects())
+    if (o->name == "Splat") splat = o.get();
+  ASSERT_TRUE(splat);
+  EXPECT_NEAR(splat->transform().position().z, 20, 0.01f);
+  steps(40);  // past the popup's time
+  EXPECT_NEAR(figure.transform().position().y, 1, 1e-4) << "down on the road it stood on";
+  EXPECT_EQ(plusTens(), 0);
+  EXPECT_FALSE(splat->isDestroyed()) << "the splat outlives the zombie";
 }

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// What sets one level apart from another: the road, what stands along it, the light, and
-// the car camera. The garage and the walk to it are the same in every level: the road
+// What sets one level's play apart from another's: the road, the zombies and hazards along
+// it, and the car camera; its look is its theme's. The garage and the walk to it are the same in every level: the road
 // starts south of the garage and runs north past it, so one walk and one drive out of the
 // garage serve every level. The generator builds the rest the same way for every level.
 struct LevelLayout {
@@ -22,8 +22,6 @@ struct LevelLayout {
   float carSpacing = 9;
   zd::Vec3 walkStart{7, 0, 52};
   float walkYaw = 180;
-  float treeSpacing = 30;  // along the road, both sides; none beside the garage
-  float treeSetback = 13;  // from the road's centre line
 
   // Along the road, by distance from its start (metres).
   float zombiesFrom = 150;    // the first group stands here
@@ -35,11 +33,7 @@ struct LevelLayout {
   float finishBeforeEnd = 40;    // the finish line this far before the road ends
   uint32_t seed = 1;             // the draw of zombie groups and offsets
 
-  zd::Vec3 sky{0.53f, 0.78f, 0.96f};
-  zd::Vec3 sunDirection{-0.35f, -1.0f, 0.45f};
-  zd::Vec3 fog{0.75f, 0.86f, 0.95f};
-  float fogEnd = 320;
-  zd::Vec3 grass{0.36f, 0.62f, 0.27f};
+  std::string theme;  // its look: content/themes/THEME.json
 
   std::string carCamera = "newsmoothfollow";  // or "NewFollowCamera", "SmooothCameraold"
   zd::Vec3 carCameraOffset{0, 6, -12};        // behind and above the car
@@ -48,11 +42,11 @@ struct LevelLayout {
   // level's own screen controls.
   std::vector<std::string> overlays{"TopUpPopup", "PauseOverlay", "HelpOverlay"};
 
-  static LevelLayout level1();  // a straight road north
-  static LevelLayout level2();  // two gentle bends
-  static LevelLayout level3();  // a long westward swing and back
-  static LevelLayout level4();  // a zig-zag through the fields
-  static LevelLayout level5();  // the longest, at dusk
+  static LevelLayout level1();  // a straight country road north
+  static LevelLayout level2();  // two gentle bends through the farmland
+  static LevelLayout level3();  // a long westward swing through the old town and back
+  static LevelLayout level4();  // a zig-zag along the docks
+  static LevelLayout level5();  // the longest, at night
   static std::vector<LevelLayout> all();
 };
 

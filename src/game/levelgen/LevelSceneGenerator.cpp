@@ -2,67 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 
+#include "game/levelgen/LevelScenery.h"
 #include "game/levelgen/SceneJsonWriter.h"
+#include "game/levelgen/SceneParts.h"
+#include "game/levelgen/SeededDraw.h"
 
 namespace game {
 
+using namespace sceneparts;
 using zd::Vec2;
 using zd::Vec3;
-using json = nlohmann::ordered_json;
 
 namespace {
 
-// Numbers as a person would write them: millimetres at most, whole ones without a point.
-json num(double v) {
-  double r = std::round(v * 1000) / 1000;
-  if (r == std::floor(r) && std::abs(r) < 1e9) return static_cast<int64_t>(r);
-  return r;
-}
-json v3(Vec3 v) { return {num(v.x), num(v.y), num(v.z)}; }
-json v2(float x, float y) { return {num(x), num(y)}; }
-json rgba(double r, double g, double b, double a = 1) { return {num(r), num(g), num(b), num(a)}; }
-
-// Puts an object's keys in the order people look for them, children last, all the way down.
-json tidy(const json& o) {
-  static const char* const first[] = {"name", "tag", "active", "position", "rotation", "scale"};
-  json out;
-  for (const char* k : first)
-    if (o.contains(k)) out[k] = o[k];
-  for (auto& [k, v] : o.items())
-    if (!out.contains(k) && k != "children") out[k] = v;
-  if (o.contains("children")) {
-    json kids = json::array();
-    for (auto& c : o["children"]) kids.push_back(tidy(c));
-    out["children"] = std::move(kids);
-  }
-  return out;
-}
-
-json node(const std::string& name, Vec3 position, Vec3 rotation = Vec3(0), Vec3 scale = Vec3(1)) {
-  json o;
-  o["name"] = name;
-  if (position != Vec3(0)) o["position"] = v3(position);
-  if (rotation != Vec3(0)) o["rotation"] = v3(rotation);
-  if (scale != Vec3(1)) o["scale"] = v3(scale);
-  return o;
-}
-json mesh(const char* shape, json color) { return {{"shape", shape}, {"color", std::move(color)}}; }
-json part(const std::string& name, Vec3 position, Vec3 scale, const char* shape, json color) {
-  json o = node(name, position, Vec3(0), scale);
-  o["mesh"] = mesh(shape, std::move(color));
-  return o;
-}
-json box(Vec3 size, Vec3 center = Vec3(0)) {
-  json c{{"shape", "box"}, {"size", v3(size)}};
-  if (center != Vec3(0)) c["center"] = v3(center);
-  return c;
-}
-json component(const char* type, json fields = json::object()) {
-  json c{{"type", type}};
-  if (!fields.empty()) c["fields"] = std::move(fields);
-  return c;
-}
 json call(const std::string& target, const std::string& method) { return {{"target", target}, {"method", method}}; }
 // A UI rectangle: offset from its anchor in the parent, in reference pixels.
 json panel(const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, bool hit = true) {
@@ -103,7 +58,13 @@ json chassis() { return box({1.8f, 0.8f, 4.2f}, {0, 0.8f, 0}); }
 }  // namespace
 
 LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout)
-    : layout_(std::move(layout)), line_(layout_.road, layout_.cornerRadius) {}
+    : LevelSceneGenerator(layout, LevelTheme::load(LevelTheme::directory() / (layout.theme + ".json"))) {}
+
+LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout, LevelTheme theme)
+    : layout_(std::move(layout)), theme_(std::move(theme)), line_(layout_.road, layout_.cornerRadius) {
+  if (theme_.level != layout_.name)
+    throw std::runtime_error(theme_.file + ".level: \"" + theme_.level + "\" dresses another level than " + layout_.name);
+}
 
 Vec3 LevelSceneGenerator::carPlace(int car) const { return {0, 0.12f, (5 - car) * layout_.carSpacing}; }
 
@@ -127,89 +88,6 @@ bool LevelSceneGenerator::nearGarage(Vec3 p, float margin) const {
 
 Vec3 LevelSceneGenerator::garagePoint(Vec3 local) const {
   return layout_.garageOrigin + zd::angleAxis(layout_.garageYaw, zd::kUp) * local;
-}
-
-json LevelSceneGenerator::environment() const {
-  json o = node("Environment", Vec3(0));
-  const LevelLayout& l = layout_;
-  o["environment"] = {{"sky", rgba(l.sky.x, l.sky.y, l.sky.z)},
-                      {"sunDirection", v3(l.sunDirection)},
-                      {"sunColor", rgba(1, 0.96, 0.86)},
-                      {"ambient", rgba(0.5, 0.55, 0.62)},
-                      {"fog", rgba(l.fog.x, l.fog.y, l.fog.z)},
-                      {"fogStart", 90},
-                      {"fogEnd", num(l.fogEnd)}};
-  return o;
-}
-
-json LevelSceneGenerator::ground() const {
-  Vec2 lo(1e9f), hi(-1e9f);
-  for (Vec2 p : layout_.road) lo = glm::min(lo, p), hi = glm::max(hi, p);
-  Vec3 g = layout_.garageOrigin;
-  lo = glm::min(lo, Vec2(g.x, g.z)), hi = glm::max(hi, Vec2(g.x, g.z));
-  Vec2 size = hi - lo + Vec2(300), centre = (lo + hi) * 0.5f;
-  json o = node("Ground", {centre.x, -0.5f, centre.y});
-  o["collider"] = box({size.x, 1, size.y});
-  const Vec3& c = layout_.grass;
-  o["children"] = json::array({part("Grass", {0, 0.5f, 0}, {size.x, 1, size.y}, "plane", rgba(c.x, c.y, c.z))});
-  return o;
-}
-
-json LevelSceneGenerator::road() const {
-  json o = node("Road", Vec3(0));
-  json parts = json::array();
-  float half = layout_.roadWidth * 0.5f;
-  int dash = 0;
-  const auto& points = line_.points();
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    Vec2 a = points[i], b = points[i + 1];
-    Vec2 d = b - a;
-    float length = glm::length(d);
-    float yaw = glm::degrees(std::atan2(d.x, d.y));
-    Vec2 mid = (a + b) * 0.5f;
-    std::string n = std::to_string(i + 1);
-    json segment = node("Segment" + n, {mid.x, 0, mid.y}, {0, yaw, 0});
-    json pieces = json::array();
-    pieces.push_back(part("Asphalt", {0, 0.01f, 0}, {layout_.roadWidth, 0.02f, length + layout_.roadWidth}, "box",
-                          rgba(0.23, 0.23, 0.25)));
-    pieces.push_back(part("EdgeLeft", {-(half - 0.4f), 0.025f, 0}, {0.2f, 0.01f, length}, "box", rgba(0.92, 0.92, 0.9)));
-    pieces.push_back(part("EdgeRight", {half - 0.4f, 0.025f, 0}, {0.2f, 0.01f, length}, "box", rgba(0.92, 0.92, 0.9)));
-    for (float s = -length * 0.5f + 4; s < length * 0.5f - 2; s += 10)
-      pieces.push_back(part("Dash" + std::to_string(++dash), {0, 0.025f, s + 1.5f}, {0.25f, 0.01f, 3}, "box",
-                            rgba(0.96, 0.9, 0.55)));
-    segment["children"] = std::move(pieces);
-    parts.push_back(std::move(segment));
-  }
-  o["children"] = std::move(parts);
-  return o;
-}
-
-json LevelSceneGenerator::trees() const {
-  json o = node("Scenery", Vec3(0));
-  json list = json::array();
-  // The garage's ground, kept clear.
-  Vec3 g0 = garagePoint({-6, 0, -6}), g1 = garagePoint({6, 0, 4 * layout_.carSpacing + 10});
-  Vec2 lo = glm::min(Vec2(g0.x, g0.z), Vec2(g1.x, g1.z)), hi = glm::max(Vec2(g0.x, g0.z), Vec2(g1.x, g1.z));
-  int n = 0;
-  for (size_t i = 0; i + 1 < layout_.road.size(); ++i) {
-    Vec2 a = layout_.road[i], b = layout_.road[i + 1];
-    Vec2 dir = glm::normalize(b - a), side(dir.y, -dir.x);
-    float length = glm::length(b - a);
-    for (float s = layout_.treeSpacing * 0.5f; s < length; s += layout_.treeSpacing) {
-      for (float sign : {-1.0f, 1.0f}) {
-        Vec2 p = a + dir * s + side * (sign * layout_.treeSetback);
-        if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y) continue;
-        if (line_.distanceTo(p) < layout_.treeSetback - 1) continue;  // the inside of a bend
-        json tree = node("Tree" + std::to_string(++n), {p.x, 0, p.y});
-        tree["collider"] = {{"shape", "capsule"}, {"radius", num(0.3)}, {"height", 3}, {"center", v3({0, 1.5f, 0})}};
-        tree["children"] = json::array({part("Trunk", {0, 1.2f, 0}, {0.45f, 2.4f, 0.45f}, "cylinder", rgba(0.45, 0.3, 0.18)),
-                                        part("Crown", {0, 3.5f, 0}, {2.8f, 2.8f, 2.8f}, "sphere", rgba(0.2, 0.5, 0.22))});
-        list.push_back(std::move(tree));
-      }
-    }
-  }
-  o["children"] = std::move(list);
-  return o;
 }
 
 json LevelSceneGenerator::parkedCar(int car) const {
@@ -264,7 +142,10 @@ json LevelSceneGenerator::garage() const {
   json wall = part("BackWall", {5, 2, span * 0.5f}, {0.4f, 4, span + 12}, "box", rgba(0.82, 0.78, 0.7));
   wall["collider"] = box({1, 1, 1});  // scaled with the wall
   parts.push_back(wall);
-  parts.push_back(part("Roof", {0.25f, 4.2f, span * 0.5f}, {10.5f, 0.3f, span + 12}, "box", rgba(0.72, 0.2, 0.16)));
+  // Glass, and casting no shadow: the car camera looks down through it at the boarded car.
+  json roof = part("Roof", {0.25f, 4.2f, span * 0.5f}, {10.5f, 0.3f, span + 12}, "box", rgba(0.62, 0.8, 0.9, 0.3));
+  roof["mesh"]["castShadows"] = false;
+  parts.push_back(roof);
   for (int i = 0; i <= 5; ++i) {
     json pillar = part("Pillar" + std::to_string(i + 1), {-4.3f, 2, (i - 0.5f) * layout_.carSpacing}, {0.4f, 4, 0.4f},
                        "box", rgba(0.9, 0.9, 0.88));
@@ -292,9 +173,57 @@ json LevelSceneGenerator::drivableCar(int car) const {
   json wheels = json::array();
   for (const char* w : kWheelNames) wheels.push_back("Playcar" + n + "/" + w);
   o["components"] = json::array({component("DrivableCar", {{"wheels", std::move(wheels)}}), component("CrashDamage"),
-                                 component("CharecterDowncollder", {{"spawnpoint", "RespawnPoint"}})});
-  o["children"] = carLook(car);
+                                 component("CharecterDowncollder", {{"spawnpoint", "RespawnPoint"}}),
+                                 component("CarSounds")});
+  json look = carLook(car);
+  if (theme_.headlights) {
+    // Lamps that glow and a pool of their light on the road ahead: brighter than white, so they
+    // glow whatever the night's light.
+    for (float x : {-0.6f, 0.6f}) {
+      json lamp = part(x < 0 ? "HeadlightL" : "HeadlightR", {x, 0.85f, 2.12f}, {0.38f, 0.16f, 0.05f}, "box", rgba(1.2, 1.2, 1));
+      lamp["mesh"]["castShadows"] = false;
+      look.push_back(std::move(lamp));
+    }
+    json beam = part("Beam", {0, 0.05f, 10}, {6, 0.02f, 17}, "sphere", rgba(1.1, 1, 0.8, 0.3));
+    beam["mesh"]["castShadows"] = false;
+    look.push_back(std::move(beam));
+  }
+  o["children"] = std::move(look);
   return o;
+}
+
+json LevelSceneGenerator::drivableCars() const {
+  json cars = json::array();
+  for (int car = 1; car <= 5; ++car) cars.push_back(drivableCar(car));
+  return cars;
+}
+
+std::vector<Vec2> LevelSceneGenerator::swampCentres() const {
+  std::vector<Vec2> out;
+  for (float s : layout_.failZones) {
+    Vec3 p = roadPoint(s, failSide(s) * 23);
+    out.push_back({p.x, p.z});
+  }
+  return out;
+}
+
+std::vector<std::pair<float, Vec3>> LevelSceneGenerator::obstaclePlaces() const {
+  std::vector<std::pair<float, Vec3>> out;
+  int side = 1;
+  for (float s = layout_.zombiesFrom - 40; s < finishAt() - 30; s += layout_.obstacleSpacing, side = -side) {
+    Vec3 at = roadPoint(s, side * layout_.obstacleSetback);
+    if (!nearGarage(at, 4)) out.emplace_back(s, at);
+  }
+  return out;
+}
+
+bool LevelSceneGenerator::keepsClear(Vec2 p, float reach) const {
+  if (nearGarage({p.x, 0, p.y}, reach)) return true;
+  for (Vec2 c : swampCentres())
+    if (glm::distance(p, c) < 16 + reach) return true;  // the swamp's half diagonal, and a margin
+  for (auto& [s, c] : obstaclePlaces())
+    if (glm::distance(p, Vec2(c.x, c.z)) < 2.5f + reach) return true;
+  return false;
 }
 
 namespace {
@@ -364,7 +293,7 @@ json LevelSceneGenerator::cameras() const {
     follow = component("NewFollowCamera", {{"speed", 4}});
   else
     follow = component("SmooothCameraold");
-  car["components"] = json::array({std::move(follow)});
+  car["components"] = json::array({component("CarCameraStart", {{"offset", v3(layout_.carCameraOffset)}}), std::move(follow)});
   list.push_back(std::move(car));
   return list;
 }
@@ -379,21 +308,6 @@ json LevelSceneGenerator::gameManager() const {
 }
 
 namespace {
-
-// A small, fixed draw for each level: the same layout gives the same level every time.
-class Draw {
- public:
-  explicit Draw(uint32_t seed) : state_(seed * 2654435761u + 1) {}
-  float unit() {  // 0 ≤ x < 1
-    state_ = state_ * 1664525u + 1013904223u;
-    return float(state_ >> 8) / float(1u << 24);
-  }
-  float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
-  int below(int n) { return std::min(n - 1, int(unit() * float(n))); }
-
- private:
-  uint32_t state_;
-};
 
 const json kZombieSkin = rgba(0.55, 0.7, 0.45), kZombieTrousers = rgba(0.28, 0.25, 0.2);
 const json kZombieShirts[3] = {rgba(0.45, 0.35, 0.3), rgba(0.35, 0.4, 0.5), rgba(0.5, 0.45, 0.25)};
@@ -419,7 +333,8 @@ json LevelSceneGenerator::roadPath() const {
   return o;
 }
 
-// Copied onto a zombie at each strike, at chest height.
+// Copied onto a zombie at each strike, at chest height: the blood, and the strike's knock,
+// splat and "+10".
 json LevelSceneGenerator::bloodTemplate() const {
   json o = node("BloodTemplate", Vec3(0));
   o["active"] = false;
@@ -429,17 +344,18 @@ json LevelSceneGenerator::bloodTemplate() const {
   for (int i = 0; i < 5; ++i) drops.push_back(part("Drop" + std::to_string(i + 1), at[i], Vec3(0.16f), "sphere", red));
   for (auto& d : drops) d["mesh"]["castShadows"] = false;
   o["children"] = std::move(drops);
+  o["components"] = json::array({component("StrikeEffect", {{"popup", "StrikePopups/CoinPop#Text"}})});
   return o;
 }
 
 // Groups of zombies stand on the road; every `walkerEvery`th group is a single zombie walking
 // across it, on a waypoint path or straight to a point on the far side.
-void LevelSceneGenerator::zombies(json& zombies, json& paths, json& targets) const {
-  zombies = node("Zombies", Vec3(0));
-  paths = node("ZombiePaths", Vec3(0));
-  targets = node("ZombieTargets", Vec3(0));
+json LevelSceneGenerator::zombies() const {
+  json zombies = node("Zombies", Vec3(0));
+  json paths = node("ZombiePaths", Vec3(0));
+  json targets = node("ZombieTargets", Vec3(0));
   json zs = json::array(), ps = json::array(), ts = json::array();
-  Draw draw(layout_.seed);
+  SeededDraw draw(layout_.seed);
   int n = 0, group = 0, walkers = 0;
   auto zombie = [&](Vec3 at, float yaw, const char* clip) {
     std::string name = "Zombie" + std::to_string(++n);
@@ -499,6 +415,7 @@ void LevelSceneGenerator::zombies(json& zombies, json& paths, json& targets) con
   zombies["children"] = std::move(zs);
   paths["children"] = std::move(ps);
   targets["children"] = std::move(ts);
+  return json::array({std::move(zombies), std::move(paths), std::move(targets)});
 }
 
 // Crates and barriers just off the road, sides alternating: hard to hit by staying on the
@@ -506,10 +423,8 @@ void LevelSceneGenerator::zombies(json& zombies, json& paths, json& targets) con
 json LevelSceneGenerator::obstacles() const {
   json o = node("Obstacles", Vec3(0));
   json list = json::array();
-  int n = 0, side = 1;
-  for (float s = layout_.zombiesFrom - 40; s < finishAt() - 30; s += layout_.obstacleSpacing, side = -side) {
-    Vec3 at = roadPoint(s, side * layout_.obstacleSetback);
-    if (nearGarage(at, 4)) continue;
+  int n = 0;
+  for (auto& [s, at] : obstaclePlaces()) {
     bool crate = (n % 2) == 0;
     std::string name = (crate ? "Crate" : "Barrier") + std::to_string(++n);
     json ob = node(name, at, {0, line_.yawAt(s), 0});
@@ -538,8 +453,9 @@ json LevelSceneGenerator::failZones() const {
     json fields{{"Levelfail", "Levelfail"}};
     if (std::find(layout_.overlays.begin(), layout_.overlays.end(), "PauseOverlay") != layout_.overlays.end())
       fields["PauseOverlay"] = "PauseOverlay";
-    zone["components"] = json::array({component("Failtag", std::move(fields))});
-    json water = part("Water", {0, 0.03f, 0}, {14, 1, 26}, "plane", rgba(0.16, 0.28, 0.22));
+    zone["components"] = json::array({component("Failtag", std::move(fields)),
+                                       component("PlayerEnterSound", {{"clip", "failsting"}})});
+    json water = part("Water", {0, 0.03f, 0}, planeScale({14, 26}), "plane", rgba(0.16, 0.28, 0.22));
     json wreck = node("Wreck", {0, 0, 4}, {0, 35, 0});
     wreck["collider"] = box({2, 1.2f, 4}, {0, 0.6f, 0});
     wreck["components"] = json::array({component("Destroymenuplayer", {{"car", "CarCamera"}})});
@@ -558,7 +474,7 @@ json LevelSceneGenerator::finish() const {
   json trigger = box({layout_.roadWidth + 8, 4, 2}, {0, 2, 0});
   trigger["isTrigger"] = true;
   o["collider"] = std::move(trigger);
-  o["components"] = json::array({component("LevelFinishTag")});
+  o["components"] = json::array({component("LevelFinishTag"), component("PlayerEnterSound", {{"clip", "fanfare"}})});
   json parts = json::array({
       part("PostLeft", {-(half + 1.5f), 2.5f, 0}, {0.4f, 5, 0.4f}, "box", rgba(0.95, 0.95, 0.95)),
       part("PostRight", {half + 1.5f, 2.5f, 0}, {0.4f, 5, 0.4f}, "box", rgba(0.95, 0.95, 0.95)),
@@ -719,31 +635,68 @@ json LevelSceneGenerator::failPanel() const {
   return o;
 }
 
+// The level's name and hint for its first two seconds, under the health bar; it takes no taps.
+json LevelSceneGenerator::intro() const {
+  json o = fullScreen("LevelIntro", false);
+  o["components"] = json::array({component("LevelIntro", {{"title", "LevelIntro/Banner/Title#Text"},
+                                                          {"hint", "LevelIntro/Banner/Hint#Text"},
+                                                          {"backdrop", "LevelIntro/Banner#Image"}})});
+  json banner = panel("Banner", {0.5f, 1}, {0, -160}, {860, 170}, false);
+  banner["image"] = {{"color", rgba(0.04, 0.05, 0.08, 0.62)}, {"cornerRadius", 28}};
+  json title = panel("Title", {0.5f, 0.5f}, {0, 28}, {800, 80}, false);
+  title["text"] = label(theme_.title, 64, rgba(1, 0.86, 0.25));
+  json hint = panel("Hint", {0.5f, 0.5f}, {0, -42}, {800, 44}, false);
+  hint["text"] = label(theme_.hint, 30);
+  banner["children"] = json::array({std::move(title), std::move(hint)});
+  o["children"] = json::array({std::move(banner)});
+  return o;
+}
+
+// Where each strike's "+10" rises: a label over the 3D view that the strikes copy.
+json LevelSceneGenerator::strikePopups() const {
+  json o = fullScreen("StrikePopups", false);
+  json pop = panel("CoinPop", {0.5f, 0.5f}, {0, 0}, {220, 80}, false);
+  pop["text"] = label("", 56, rgba(1, 0.86, 0.25));
+  o["children"] = json::array({std::move(pop)});
+  return o;
+}
+
+// The level, stage by stage, in the order its scene file lists the objects: the place (from the
+// theme), the garage and cars, the people, the zombies, the hazards and the finish, the screen.
 json LevelSceneGenerator::scene() const {
+  LevelScenery scenery(layout_, theme_, line_, [this](Vec2 p, float reach) { return keepsClear(p, reach); });
+  using Stage = std::function<json()>;
+  const Stage stages[] = {
+      [&] { return scenery.environment(); },
+      [&] { return cameras(); },
+      [&] { return gameManager(); },
+      [&] { return scenery.ground(); },
+      [&] { return scenery.road(); },
+      [&] { return roadPath(); },
+      [&] { return scenery.props(); },
+      [&] { return garage(); },
+      [&] { return drivableCars(); },
+      [&] { return walker(); },
+      [&] { return bloodTemplate(); },
+      [&] { return zombies(); },
+      [&] { return obstacles(); },
+      [&] { return failZones(); },
+      [&] { return finish(); },
+      [&] { return respawn(); },
+      [&] { return fallCatcher(); },
+      [&] { return strikePopups(); },
+      [&] { return canvas(); },
+      [&] { return failPanel(); },
+      [&] { return intro(); },
+  };
   json objects = json::array();
-  objects.push_back(tidy(environment()));
-  for (auto& c : cameras()) objects.push_back(tidy(c));
-  objects.push_back(tidy(gameManager()));
-  objects.push_back(tidy(ground()));
-  objects.push_back(tidy(road()));
-  objects.push_back(tidy(roadPath()));
-  objects.push_back(tidy(trees()));
-  objects.push_back(tidy(garage()));
-  for (int car = 1; car <= 5; ++car) objects.push_back(tidy(drivableCar(car)));
-  objects.push_back(tidy(walker()));
-  objects.push_back(tidy(bloodTemplate()));
-  json zombieList, paths, targets;
-  zombies(zombieList, paths, targets);
-  objects.push_back(tidy(zombieList));
-  objects.push_back(tidy(paths));
-  objects.push_back(tidy(targets));
-  objects.push_back(tidy(obstacles()));
-  objects.push_back(tidy(failZones()));
-  objects.push_back(tidy(finish()));
-  objects.push_back(tidy(respawn()));
-  objects.push_back(tidy(fallCatcher()));
-  objects.push_back(tidy(canvas()));
-  objects.push_back(tidy(failPanel()));
+  for (const Stage& stage : stages) {
+    json made = stage();  // one object, or a list of them
+    if (made.is_array())
+      for (auto& o : made) objects.push_back(tidy(o));
+    else
+      objects.push_back(tidy(made));
+  }
   for (auto& overlay : layout_.overlays) objects.push_back({{"prefab", overlay}});
   return {{"objects", std::move(objects)}};
 }

@@ -1,22 +1,24 @@
 #include "platform/app/CommandLine.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/core/NumberText.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/StoredKeys.h"
 
 namespace zd {
 
 namespace {
-double number(const std::string& opt, const std::string& v, double min, double max) {
-  char* end = nullptr;
-  double d = std::strtod(v.c_str(), &end);
-  if (v.empty() || *end != '\0' || !std::isfinite(d) || d < min || d > max)
-    throw std::invalid_argument(opt + " needs a number from " + std::to_string(int(min)) + " to " + std::to_string(int(max)) +
-                                ", not \"" + v + "\"");
-  return d;
+
+std::string limit(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -39,6 +41,45 @@ void refuseStoreFile(const std::string& option, const std::optional<std::string>
                                   "; name another file");
   }
 }
+
+double number(const std::string& opt, const std::string& v, double min, double max) {
+  auto d = NumberText::real(v, min, max);
+  if (!d) throw std::invalid_argument(opt + " needs a number from " + limit(min) + " to " + limit(max) + ", not \"" + v + "\"");
+  return *d;
+}
+
+long long whole(const std::string& opt, const std::string& v, long long min, long long max) {
+  auto n = NumberText::whole(v, min, max);
+  if (!n)
+    throw std::invalid_argument(opt + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                                ", not \"" + v + "\"");
+  return *n;
+}
+
+// The listing is KEY<TAB>TYPE<TAB>VALUE lines: these characters in a key or value would forge one.
+bool breaksListing(const std::string& s) { return s.find_first_of(std::string("\t\n\r\0", 4)) != std::string::npos; }
+
+std::string knownKeys() {
+  std::string list;
+  for (auto& [key, type] : StoredKeys::all()) list += (list.empty() ? "" : ", ") + key;
+  return list;
+}
+
+void checkProgressSet(const CommandLine& cl) {
+  if (cl.key.empty()) throw std::invalid_argument("progress set needs a KEY");
+  if (cl.type != "int" && cl.type != "string") throw std::invalid_argument("progress set TYPE must be int or string");
+  if (breaksListing(cl.key) || breaksListing(cl.value))
+    throw std::invalid_argument("progress set: a key or value may not hold a tab, line break or NUL");
+  if (cl.type == "int" && !NumberText::whole(cl.value, INT32_MIN, INT32_MAX))
+    throw std::invalid_argument("\"" + cl.value + "\" is not a 32-bit integer");
+  if (cl.force) return;
+  auto type = StoredKeys::typeOf(cl.key);
+  if (!type) throw std::invalid_argument("the game keeps no key \"" + cl.key + "\" (it keeps " + knownKeys() + "; --force writes it anyway)");
+  if (cl.type != StoredKeys::name(*type))
+    throw std::invalid_argument("\"" + cl.key + "\" holds " + (*type == StoredKeys::Type::Int ? "an int" : "a string") + ", not " +
+                                (cl.type == "int" ? "an int" : "a string") + " (--force writes it anyway)");
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -49,20 +90,25 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
     return args[++i];
   };
+  bool onlyWords = false;  // after "--"
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--headless") {
+    // `progress set KEY TYPE VALUE` takes its three words as they are: "-5" is a value.
+    bool setWordDue = positional.size() >= 2 && positional.size() < 5 && positional[0] == "progress" && positional[1] == "set";
+    if (onlyWords) {
+      positional.push_back(a);
+    } else if (a == "--") {
+      onlyWords = true;
+    } else if (a == "--headless") {
       headless = true;
+    } else if (a == "--force") {
+      cl.force = true;
     } else if (a == "--seconds") {
       cl.seconds = number(a, value(i), 0, 86400);
     } else if (a == "--fps") {
-      double f = number(a, value(i), 1, 1000);
-      if (f != std::floor(f)) throw std::invalid_argument("--fps needs a whole number");
-      cl.fps = int(f);
+      cl.fps = int(whole(a, value(i), 1, 1000));
     } else if (a == "--seed") {
-      double s = number(a, value(i), 0, 4294967295.0);
-      if (s != std::floor(s)) throw std::invalid_argument("--seed needs a whole number");
-      cl.seed = static_cast<unsigned long long>(s);
+      cl.seed = static_cast<unsigned long long>(whole(a, value(i), 0, 4294967295LL));
       cl.seedGiven = true;
     } else if (a == "--script") {
       cl.script = value(i);
@@ -81,9 +127,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       const std::string& s = value(i);
       auto x = s.find('x');
       if (x == std::string::npos) throw std::invalid_argument("--size needs WxH, not \"" + s + "\"");
-      cl.width = int(number("--size", s.substr(0, x), 64, 8192));
-      cl.height = int(number("--size", s.substr(x + 1), 64, 8192));
-    } else if (a.size() > 1 && a[0] == '-') {
+      cl.width = int(whole("--size", s.substr(0, x), 64, 8192));
+      cl.height = int(whole("--size", s.substr(x + 1), 64, 8192));
+    } else if (a.size() > 1 && a[0] == '-' && !setWordDue) {
       throw std::invalid_argument("unknown option " + a);
     } else {
       positional.push_back(a);
@@ -99,20 +145,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       cl.key = positional[2];
       cl.type = positional[3];
       cl.value = positional[4];
-      if (cl.key.empty()) throw std::invalid_argument("progress set needs a KEY");
-      if (cl.type != "int" && cl.type != "string") throw std::invalid_argument("progress set TYPE must be int or string");
-      if (cl.type == "int") {
-        char* end = nullptr;
-        errno = 0;
-        long long v = std::strtoll(cl.value.c_str(), &end, 10);
-        if (cl.value.empty() || *end != '\0' || errno || v < INT32_MIN || v > INT32_MAX)
-          throw std::invalid_argument("\"" + cl.value + "\" is not a 32-bit integer");
-      }
+      checkProgressSet(cl);
     } else {
-      throw std::invalid_argument("usage: zdrive progress [set KEY int|string VALUE] [--data-dir DIR]");
+      throw std::invalid_argument("usage: zdrive progress [set KEY int|string VALUE [--force]] [--data-dir DIR]");
     }
+    if (cl.force && cl.mode != Mode::ProgressSet) throw std::invalid_argument("--force is only for progress set");
     return cl;
   }
+  if (cl.force) throw std::invalid_argument("--force is only for progress set");
   cl.mode = headless ? Mode::Headless : Mode::Window;
   if (headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
   const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir();

@@ -10,8 +10,8 @@ namespace zd {
 //   zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE]
 //                     [--data-dir DIR] [--scene NAME]
 //   zdrive progress [--data-dir DIR]
-//   zdrive progress set KEY int|string VALUE [--data-dir DIR]
-// Options may stand before or after the positional arguments.
+//   zdrive progress set KEY int|string VALUE [--force] [--data-dir DIR]
+// Options may stand before or after the positional arguments; after "--" every argument is positional.
 struct CommandLine {
   enum class Mode { Window, Headless, ProgressList, ProgressSet };
   Mode mode = Mode::Window;
@@ -21,6 +21,7 @@ struct CommandLine {
   bool seedGiven = false;  // a window run without --seed draws a fresh seed
   std::optional<std::string> script, trace, dataDir, scene;
   std::string key, type, value;
+  bool force = false;  // progress set: a key the game does not keep, or another type
   // Window extras: a screenshot of the frame at game time `at`, then exit.
   std::optional<std::string> screenshot;
   double at = 0;

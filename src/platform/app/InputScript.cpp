@@ -1,13 +1,14 @@
 #include "platform/app/InputScript.h"
 
-#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/app/Engine.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 
 namespace zd {
 
@@ -18,18 +19,10 @@ std::vector<InputScript::Verb>& verbs() {
   return v;
 }
 
-bool parseNumber(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && std::isfinite(out);
-}
-
-bool parseInt(const std::string& s, int& out) {
-  double d;
-  if (!parseNumber(s, d) || d != std::floor(d) || std::abs(d) > 1e6) return false;
-  out = static_cast<int>(d);
-  return true;
-}
+// Checks and runs read numbers the same way, so a line the check passed cannot fail to run.
+bool isPosition(const std::string& x, const std::string& y) { return NumberText::real32(x) && NumberText::real32(y); }
+Vec2 position(const std::string& x, const std::string& y) { return {*NumberText::real32(x), *NumberText::real32(y)}; }
+int mouseButton(const std::string& s) { return static_cast<int>(NumberText::whole(s, 0, 2).value_or(-1)); }
 
 bool anyArgs(const InputScript::Action&, std::string&) { return true; }
 
@@ -94,30 +87,25 @@ void runKeyDown(Engine& e, const InputScript::Action& a, InputScript&) { e.input
 void runKeyUp(Engine& e, const InputScript::Action& a, InputScript&) { e.input.keyUp(Key::fromName(a.args[0])); }
 
 bool checkTouch(const InputScript::Action& a, std::string& error) {
-  int id;
-  double x, y;
   const std::string& phase = a.args[1];
-  if (!parseInt(a.args[0], id) || id < 0) return error = "touch ID must be a whole number ≥ 0", false;
+  if (!InputScript::isFingerId(a.args[0])) return error = "touch ID must be a whole number from 0 to 2147483647", false;
   if (phase != "down" && phase != "move" && phase != "up") return error = "touch phase must be down, move or up", false;
-  if (!parseNumber(a.args[2], x) || !parseNumber(a.args[3], y)) return error = "touch X and Y must be numbers", false;
+  if (!isPosition(a.args[2], a.args[3])) return error = "touch X and Y must be numbers a float can hold", false;
   return true;
 }
 
 void runTouch(Engine& e, const InputScript::Action& a, InputScript&) {
-  InputScript::touch(e, std::stoi(a.args[0]), a.args[1], {std::stof(a.args[2]), std::stof(a.args[3])});
+  InputScript::touch(e, InputScript::fingerId(a.args[0]), a.args[1], position(a.args[2], a.args[3]));
 }
 
 bool checkMouse(const InputScript::Action& a, std::string& error) {
   const std::string& what = a.args[0];
-  double x, y;
-  int b;
   if (what == "move") {
-    if (a.args.size() != 3 || !parseNumber(a.args[1], x) || !parseNumber(a.args[2], y))
-      return error = "mouse move needs X Y", false;
+    if (a.args.size() != 3 || !isPosition(a.args[1], a.args[2])) return error = "mouse move needs X Y, numbers a float can hold", false;
     return true;
   }
   if (what == "down" || what == "up") {
-    if (a.args.size() != 2 || !parseInt(a.args[1], b) || b < 0 || b > 2) return error = "mouse " + what + " needs BUTTON 0, 1 or 2", false;
+    if (a.args.size() != 2 || mouseButton(a.args[1]) < 0) return error = "mouse " + what + " needs BUTTON 0, 1 or 2", false;
     return true;
   }
   return error = "mouse action must be move, down or up", false;
@@ -125,10 +113,10 @@ bool checkMouse(const InputScript::Action& a, std::string& error) {
 
 void runMouse(Engine& e, const InputScript::Action& a, InputScript&) {
   if (a.args[0] == "move") {
-    e.input.mouseMove({std::stof(a.args[1]), std::stof(a.args[2])});
+    e.input.mouseMove(position(a.args[1], a.args[2]));
     return;
   }
-  int b = std::stoi(a.args[1]);
+  int b = mouseButton(a.args[1]);
   bool down = a.args[0] == "down";
   e.input.mouseButton(b, down);
   if (b != 0) return;
@@ -179,6 +167,9 @@ void InputScript::touch(Engine& e, int id, const std::string& phase, Vec2 p) {
   }
 }
 
+bool InputScript::isFingerId(const std::string& s) { return NumberText::whole(s, 0, std::numeric_limits<int>::max()).has_value(); }
+int InputScript::fingerId(const std::string& s) { return static_cast<int>(*NumberText::whole(s, 0, std::numeric_limits<int>::max())); }
+
 bool InputScript::registerVerb(Verb v) {
   verbs().push_back(std::move(v));
   return true;
@@ -202,7 +193,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
     Action a;
     a.line = number;
     if (w[0] != "at" || w.size() < 3) fail("expected `at T ACTION ARGS…`");
-    if (!parseNumber(w[1], a.at) || a.at < 0) fail("T must be a number of seconds ≥ 0");
+    auto at = NumberText::real(w[1], 0, std::numeric_limits<double>::max());
+    if (!at) fail("T must be a number of seconds ≥ 0");
+    a.at = *at;
     a.verb = w[2];
     a.args.assign(w.begin() + 3, w.end());
     const Verb* verb = nullptr;
@@ -219,11 +212,17 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw ContentError(file.string() + ": is a directory, not a script");
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw ContentError(file.string() + ": cannot be read");
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes)
+    throw ContentError(file.string() + ": longer than " + std::to_string(kMaxFileBytes >> 20) + " MiB, not a script");
+  return parse(text, file.string());
 }
 
 void InputScript::queueNextFrame(void (*run)(Engine&, const std::string&), std::string arg) {

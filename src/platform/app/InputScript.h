@@ -22,7 +22,9 @@ class InputScript {
 
   // Throws ContentError "FILE:LINE: …" for a line that is not a valid action.
   static InputScript parse(const std::string& text, const std::string& fileName);
+  // Also refuses a directory and a file longer than any script (an endless device, say).
   static InputScript load(const std::filesystem::path& file);
+  static constexpr size_t kMaxFileBytes = 4 << 20;
 
   // Feeds the actions due at headless time t into the engine's input for this frame.
   void feed(Engine& engine, double t);
@@ -39,6 +41,9 @@ class InputScript {
   static bool registerVerb(Verb v);
   // A finger down, moved or up ("down", "move", "up") at a screen point, reaching the UI too.
   static void touch(Engine& engine, int fingerId, const std::string& phase, Vec2 position);
+  // A finger's ID as script lines write it: a whole number from 0 to INT_MAX.
+  static bool isFingerId(const std::string& text);
+  static int fingerId(const std::string& text);  // of a text isFingerId accepted
 
   // A release queued for the next frame (the up half of `tap` and `key`).
   void queueNextFrame(void (*run)(Engine&, const std::string&), std::string arg);

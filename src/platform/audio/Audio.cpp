@@ -1,5 +1,7 @@
 #include "platform/audio/Audio.h"
 
+#include <algorithm>
+
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioDevice.h"
 
@@ -11,9 +13,27 @@ void Audio::setListenerVolume(float volume) {
   if (Engine* e = Engine::currentOrNull()) e->trace.emit("listener_volume", {{"value", listenerVolume_}});
 }
 
+// One voice of a clip a frame: strikes in the same frame sound as one hit, not a louder stack.
+// Each play is still traced.
+bool Audio::firstVoiceThisFrame(const std::string& clip) {
+  Engine* e = Engine::currentOrNull();
+  if (!e) return true;
+  const uint64_t frame = e->clock.frame();
+  if (frame != voicedFrame_ || e != voicedEngine_) voiced_.clear(), voicedFrame_ = frame, voicedEngine_ = e;
+  if (std::find(voiced_.begin(), voiced_.end(), clip) != voiced_.end()) return false;
+  voiced_.push_back(clip);
+  return true;
+}
+
 void Audio::playOneShot(const std::string& clip, float volumeScale) {
-  if (device_) device_->playOneShot(device_->loadClip(clip), volumeScale);
+  if (device_ && firstVoiceThisFrame(clip)) device_->playOneShot(device_->loadClip(clip), volumeScale);
   if (Engine* e = Engine::currentOrNull()) e->trace.emit("sound_play", {{"clip", clip}, {"volume", volumeScale}});
+}
+
+LoopHandle Audio::startLoop(const std::string& clip, float volume) {
+  LoopHandle handle = device_ ? device_->startLoop(device_->loadClip(clip), volume) : kNoLoop;
+  if (Engine* e = Engine::currentOrNull()) e->trace.emit("sound_play", {{"clip", clip}, {"volume", volume}, {"loop", true}});
+  return handle;
 }
 
 }  // namespace zd

@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
 
 namespace zd {
 
-class AudioDevice;
+class Engine;
 
 // The game's sound: the global listener volume and clip playback. With no device attached
 // (headless) plays are only recorded in the trace.
@@ -12,11 +16,17 @@ class Audio {
   static void setListenerVolume(float volume);
   static float listenerVolume() { return listenerVolume_; }
   static void playOneShot(const std::string& clip, float volumeScale);
+  static LoopHandle startLoop(const std::string& clip, float volume);  // kNoLoop without a device
   static void useDevice(AudioDevice* device) { device_ = device; }
   static AudioDevice* device() { return device_; }
 
  private:
+  static bool firstVoiceThisFrame(const std::string& clip);
+
   static inline float listenerVolume_ = 1;
+  static inline uint64_t voicedFrame_ = ~uint64_t(0);
+  static inline const Engine* voicedEngine_ = nullptr;
+  static inline std::vector<std::string> voiced_;
   static inline AudioDevice* device_ = nullptr;
 };
 

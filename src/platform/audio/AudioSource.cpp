@@ -10,7 +10,7 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) { 
 void AudioSource::play() {
   playing_ = true;
   if (!loop) return Audio::playOneShot(clip, volume);
-  if (AudioDevice* d = Audio::device(); d && loopHandle_ == kNoLoop) loopHandle_ = d->startLoop(d->loadClip(clip), volume);
+  if (loopHandle_ == kNoLoop) loopHandle_ = Audio::startLoop(clip, volume);
 }
 
 void AudioSource::stop() {

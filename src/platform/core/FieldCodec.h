@@ -1,5 +1,7 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -35,7 +37,9 @@ inline void expect(bool ok, const char* what) {
 }
 inline float number(const nlohmann::json& j) {
   expect(j.is_number(), "a number");
-  return j.get<float>();
+  double v = j.get<double>();
+  expect(std::abs(v) <= std::numeric_limits<float>::max(), "a number a float can hold");
+  return static_cast<float>(v);
 }
 }  // namespace detail
 
@@ -43,6 +47,9 @@ template <>
 struct FieldCodec<int32_t> {
   static void read(const nlohmann::json& j, int32_t& v, const RefResolver&) {
     detail::expect(j.is_number_integer(), "an integer");
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT32_MAX)
+                                       : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+    detail::expect(fits, "a 32-bit integer");
     v = j.get<int32_t>();
   }
 };

@@ -66,7 +66,7 @@ struct RenderLighting {
 struct MeshInstance {
   MeshId mesh = MeshKind::Box;
   Mat4 model{1.0f};
-  Color color{};        // alpha below 1 is drawn blended, after the opaque instances
+  Color color{};        // alpha below 1 is drawn blended, after the opaque instances; above 1 in r, g or b it glows (unlit)
   bool castsShadow = true;
 };
 

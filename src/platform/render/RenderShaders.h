@@ -37,8 +37,10 @@ void main() {
   n = normalize(n);
   vec3 color = mix(a_color.rgb, a_paint.rgb, a_paint.a);
   v_worldPosition = world.xyz;
-  v_shaded = color * u_ambientColor * (0.8 + 0.2 * n.y);  // a hint of sky from above
-  v_sunlit = color * u_sunColor * max(dot(n, -u_sunDirection), 0.0);
+  // A colour brighter than white glows: lamps, lit windows, light on the road keep it, unlit.
+  bool glows = max(max(a_color.r, a_color.g), a_color.b) > 1.0;
+  v_shaded = glows ? min(color, vec3(1.0)) : color * u_ambientColor * (0.8 + 0.2 * n.y);  // a hint of sky from above
+  v_sunlit = glows ? vec3(0.0) : color * u_sunColor * max(dot(n, -u_sunDirection), 0.0);
   v_alpha = a_color.a;
   // Offsetting along the normal keeps lit faces from shadowing themselves.
   v_shadowPosition = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);

@@ -59,7 +59,40 @@ class SceneResolver : public RefResolver {
 Vec3 vec3(const json& j, const std::string& where, const char* key) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
     throw ContentError(where + ": \"" + key + "\" must be [x, y, z]");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  try {
+    return {detail::number(j[0]), detail::number(j[1]), detail::number(j[2])};
+  } catch (const ContentError& e) {
+    throw ContentError(where + ": \"" + key + "\": " + e.what());
+  }
+}
+
+// Where parsing stops: the parser reports the position of every error, range errors included,
+// to a SAX handler, while json::out_of_range itself carries none.
+class ErrorPosition : public json::json_sax_t {
+ public:
+  size_t byte = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    byte = position;
+    return false;
+  }
+};
+
+size_t failingByte(const std::string& text) {
+  ErrorPosition handler;
+  json::sax_parse(text, &handler);
+  return handler.byte == 0 ? 0 : handler.byte - 1;
 }
 
 class Builder {
@@ -91,7 +124,7 @@ class Builder {
     std::string name = entry["name"].get<std::string>();
     std::string where = file_ + ": object \"" + (parent ? parentPath + "/" : "") + name + "\"";
     GameObject& o = world_.create(name, parent, sceneId_);
-    created_.push_back(&o);
+    if (!parent) roots_.push_back(&o);
     if (entry.contains("tag")) {
       if (!entry["tag"].is_string()) throw ContentError(where + ": \"tag\" must be a string");
       o.tag = entry["tag"].get<std::string>();
@@ -158,16 +191,16 @@ class Builder {
     }
   }
 
+  // Destroying a root takes its children with it, so only the roots are held.
   void discard() {
-    for (GameObject* o : created_)
-      if (!o->parent()) world_.destroyNow(*o);
+    for (GameObject* o : roots_) world_.destroyNow(*o);
   }
 
  private:
   World& world_;
   int sceneId_;
   std::string file_;
-  std::vector<GameObject*> created_;
+  std::vector<GameObject*> roots_;
   std::vector<PendingFields> pending_;
   std::list<json> prefabs_;
 };
@@ -179,12 +212,15 @@ nlohmann::json SceneLoader::readFile(const std::filesystem::path& file) {
   if (!in) throw ContentError(file.string() + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  std::string s = text.str();
+  return parse(text.str(), file.string());
+}
+
+nlohmann::json SceneLoader::parse(const std::string& s, const std::string& fileName) {
   try {
     return json::parse(s);
-  } catch (const json::parse_error& e) {
-    // Turn the byte offset into a line and column a person can find.
-    size_t offset = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, s.size());
+  } catch (const json::exception& e) {
+    // A syntax error or a number no double holds (1e309): the line and column a person can find.
+    size_t offset = std::min<size_t>(failingByte(s), s.size());
     size_t line = 1, col = 1;
     for (size_t i = 0; i < offset; ++i) {
       if (s[i] == '\n') {
@@ -194,7 +230,8 @@ nlohmann::json SceneLoader::readFile(const std::filesystem::path& file) {
         ++col;
       }
     }
-    throw ContentError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON");
+    const char* what = dynamic_cast<const json::out_of_range*>(&e) ? "number out of range" : "malformed JSON";
+    throw ContentError(fileName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
   }
 }
 

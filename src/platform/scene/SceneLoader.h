@@ -16,6 +16,7 @@ class SceneLoader {
 
   // Reads and parses a scene file; a syntax error names the file, line and column.
   static nlohmann::json readFile(const std::filesystem::path& file);
+  static nlohmann::json parse(const std::string& text, const std::string& fileName);
   void build(const nlohmann::json& scene, int sceneId, const std::string& where);
 
  private:

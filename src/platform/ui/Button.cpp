@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/audio/Audio.h"
+
 namespace zd {
 
 void Button::onPointerDown(const PointerEvent&) {
@@ -13,12 +15,14 @@ void Button::onPointerUp(const PointerEvent&) {
 }
 
 void Button::onPointerClick(const PointerEvent&) {
+  if (!onClick.empty() && !clickSound.empty()) Audio::playOneShot(clickSound, clickVolume);  // the tap itself
   for (auto& a : onClick) a.invoke();
 }
 
 void Button::reflect(ClassBuilder<Button>& c) {
   c.field("onClick", &Button::onClick).field("onDown", &Button::onDown).field("onUp", &Button::onUp)
-      .field("pressedTint", &Button::pressedTint);
+      .field("pressedTint", &Button::pressedTint).field("clickSound", &Button::clickSound)
+      .field("clickVolume", &Button::clickVolume);
 }
 
 ZD_REGISTER_COMPONENT(Button);

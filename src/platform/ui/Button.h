@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -7,11 +8,14 @@
 
 namespace zd {
 
-// A UI button: a click (down and up on it) runs onClick; hold buttons bind onDown/onUp.
+// A UI button: a click (down and up on it) sounds its tap and runs onClick; hold buttons bind
+// onDown/onUp, and tap silently.
 class Button : public Component {
  public:
   std::vector<ButtonAction> onClick, onDown, onUp;
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};
+  std::string clickSound = "click";  // empty: a silent button
+  float clickVolume = 0.6f;
   bool pressed() const { return pressed_; }
 
   void onPointerDown(const PointerEvent&) override;

@@ -1,0 +1,65 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+
+namespace game {
+
+// The look of one level, read from content/themes/NAME.json: its name and hint, sky, light,
+// fog, ground and road materials, and the props that stand along the road. The generator
+// builds the same kind of scene from any theme; what sets the places apart lives here.
+struct LevelTheme {
+  // One mesh of a prop, in the prop's frame: +X points away from the road, +Z along it.
+  struct Part {
+    std::string shape;
+    zd::Vec3 position{0}, rotation{0}, scale{1};
+    zd::Color color{};
+    bool castShadows = true;
+    bool overRoad = false;  // may reach over the road: a lamp's arm, its pool of light
+  };
+  // A row of one prop along the road, every `spacing` metres from `from`, `setback` metres
+  // from the centre line on the chosen sides. A prop that would stand on the road, in the
+  // garage's ground, in a swamp or too near another road stretch is left out.
+  struct Prop {
+    std::string name;
+    std::vector<Part> parts;
+    float spacing = 30, from = 15, setback = 13;
+    std::vector<int> sides{-1, 1};  // -1 left of the driving direction, +1 right
+    float jitterAlong = 0, jitterSetback = 0, jitterYaw = 0;  // the level's draw varies each prop by up to these
+    zd::Vec3 colliderSize{0};  // a box collider at the prop's foot, when not zero
+    std::vector<zd::Color> palette;  // when given, the first part takes one of these colours per prop
+  };
+
+  std::string file;   // where it was read from, for messages
+  std::string level;  // the level it dresses: "Level1" … "Level5"
+  std::string title;  // the level's name as the player reads it
+  std::string hint;   // one line, shown with the title
+
+  zd::Color sky{0.53f, 0.78f, 0.96f, 1};  // at the zenith; the horizon takes the fog colour
+  zd::Vec3 sunDirection{-0.35f, -1.0f, 0.45f};  // the way the light travels (sun or moon)
+  zd::Color sunColor{1, 0.96f, 0.86f, 1};
+  zd::Color ambient{0.5f, 0.55f, 0.62f, 1};
+  zd::Color fog{0.75f, 0.86f, 0.95f, 1};
+  float fogStart = 90, fogEnd = 320;
+
+  zd::Color ground{0.36f, 0.62f, 0.27f, 1};
+  zd::Color verge{0.3f, 0.5f, 0.22f, 1};  // a strip each side of the asphalt
+  float vergeWidth = 0;                    // 0: none
+  zd::Color asphalt{0.23f, 0.23f, 0.25f, 1};
+  zd::Color edgeLine{0.92f, 0.92f, 0.9f, 1};
+  zd::Color centreLine{0.96f, 0.9f, 0.55f, 1};
+  bool headlights = false;  // the cars light the road ahead
+
+  std::vector<Prop> props;
+
+  // Throws std::runtime_error naming the file and the key at fault.
+  static LevelTheme load(const std::filesystem::path& file);
+  static LevelTheme parse(const nlohmann::json& j, const std::string& file);
+  static std::filesystem::path directory();  // the content's themes/
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// Every key the game keeps in its progress store, with its type: the one table of them.
+#include "platform/store/StoredKeys.h"
+
+namespace game {
+
+namespace {
+
+using Type = zd::StoredKeys::Type;
+
+const bool declared [[maybe_unused]] = [] {
+  const std::pair<const char*, Type> keys[] = {
+      {"TotalCoins", Type::Int},   {"Coins", Type::Int},       {"CarBuy", Type::Int},
+      {"BikeBuy1", Type::Int},     {"BikeBuy2", Type::Int},    {"TotalCharectersUnlocked", Type::Int},
+      {"menufirsrtime", Type::Int}, {"isFirstTime", Type::Int}, {"CurrentLevel", Type::Int},
+      {"health", Type::Int},       {"Sound", Type::String},    {"OneTimeSoundCheck", Type::Int},
+  };
+  for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace game
