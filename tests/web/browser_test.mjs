@@ -173,7 +173,7 @@ test('the game in a phone browser', {timeout: 600000}, async (t) => {
 
   await t.test('a bad query value or script shows its one error and the game does not start', async () => {
     const cases = [
-      {query: 'seed=twelve', error: /^zdrive: --seed needs a number .*"twelve"/},
+      {query: 'seed=twelve', error: /^zdrive: --seed needs a whole number .*"twelve"/},
       {query: 'scene=..%2FMenu', error: /^zdrive: no scene named "\.\.\/Menu"/},
       {query: `script=${encodeURIComponent('at 1 tap Play\nat soon key escape')}`, error: /^zdrive: script:2: /},
       {query: 'trace=yes', error: /^zdrive: trace needs 1/},
