@@ -59,7 +59,7 @@ target_link_options(zdrive PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -lidbfs.js "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/engine.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine-pre.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json
-  "-sEXPORTED_FUNCTIONS=_main,_zdrive_page_hidden"
+  "-sEXPORTED_FUNCTIONS=_main,_zdrive_page_hidden,_zdrive_page_shown"
   "-sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${ZDRIVE_AUDIO_DIR}@/content/audio")

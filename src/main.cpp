@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     case zd::CommandLine::Mode::ProgressList:
     case zd::CommandLine::Mode::ProgressSet: return zd::ProgressCommand::run(cl);
     case zd::CommandLine::Mode::Window: return zd::WindowRunner::run(cl);
+    case zd::CommandLine::Mode::Help: std::fputs(zd::CommandLine::usage(), stdout); return 0;
+    case zd::CommandLine::Mode::Version: std::printf("zdrive %s\n", ZDRIVE_VERSION); return 0;
   }
   return 2;
 }

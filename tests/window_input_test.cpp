@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,30 @@ SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
   return e;
 }
 
-SDL_Event key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+SDL_Event key(Uint32 type, SDL_Scancode scancode, bool repeat = false, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = type;
-  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  e.key.keysym.mod = mod;
   e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+SDL_Event padButton(Uint32 type, SDL_JoystickID pad, SDL_GameControllerButton b) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.which = pad;
+  e.cbutton.button = Uint8(b);
+  return e;
+}
+
+SDL_Event padAxis(SDL_JoystickID pad, SDL_GameControllerAxis a, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = Uint8(a);
+  e.caxis.value = value;
   return e;
 }
 
@@ -165,23 +185,88 @@ TEST_F(WindowEvents, SdlsOwnCopiesOfFingersAsMouseAreIgnored) {
   EXPECT_EQ(probe->events, (std::vector<std::string>{"down 0"}));
 }
 
-TEST_F(WindowEvents, KeysBecomeTheGameCodes) {
-  const std::pair<SDL_Keycode, int> table[] = {
-      {SDLK_ESCAPE, 27}, {SDLK_SPACE, 32}, {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}, {SDLK_LEFT, Key::Left},
-      {SDLK_RIGHT, Key::Right}, {SDLK_a, 'a'}, {SDLK_z, 'z'}, {SDLK_w, 'w'}, {SDLK_AC_BACK, 27}};
-  for (auto& [sym, code] : table) {
-    SCOPED_TRACE(SDL_GetKeyName(sym));
-    frame({key(SDL_KEYDOWN, sym)});
+TEST_F(WindowEvents, KeysBecomeTheGameCodesByWhereTheySit) {
+  const std::pair<SDL_Scancode, int> table[] = {
+      {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_SPACE, 32}, {SDL_SCANCODE_UP, Key::Up}, {SDL_SCANCODE_DOWN, Key::Down},
+      {SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_A, 'a'}, {SDL_SCANCODE_Z, 'z'},
+      {SDL_SCANCODE_W, 'w'}, {SDL_SCANCODE_AC_BACK, 27}, {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter}};
+  for (auto& [scancode, code] : table) {
+    SCOPED_TRACE(SDL_GetScancodeName(scancode));
+    frame({key(SDL_KEYDOWN, scancode)});
     EXPECT_TRUE(engine->input.getKeyDown(code));
-    frame({key(SDL_KEYDOWN, sym, true)});  // the keyboard's auto-repeat is not a new press
+    frame({key(SDL_KEYDOWN, scancode, true)});  // the keyboard's auto-repeat is not a new press
     EXPECT_FALSE(engine->input.getKeyDown(code));
     EXPECT_TRUE(engine->input.getKey(code));
-    frame({key(SDL_KEYUP, sym)});
+    frame({key(SDL_KEYUP, scancode)});
     EXPECT_TRUE(engine->input.getKeyUp(code));
     EXPECT_FALSE(engine->input.getKey(code));
   }
-  EXPECT_EQ(WindowInput::keyCode(SDLK_F1), -1);
-  EXPECT_EQ(WindowInput::keyCode(SDLK_LSHIFT), -1);
+  EXPECT_EQ(WindowInput::keyCode(SDL_SCANCODE_F1), -1);
+  EXPECT_EQ(WindowInput::keyCode(SDL_SCANCODE_LSHIFT), -1);
+
+  // On an AZERTY keyboard the key where W sits says "z": it is still the game's w.
+  SDL_Event azerty = key(SDL_KEYDOWN, SDL_SCANCODE_W);
+  azerty.key.keysym.sym = SDLK_z;
+  frame({azerty});
+  EXPECT_TRUE(engine->input.getKey('w'));
+  EXPECT_FALSE(engine->input.getKey('z'));
+}
+
+TEST_F(WindowEvents, F11AndAltEnterSwitchFullscreenAndNeverReachTheGame) {
+  int toggles = 0;
+  windowInput->hooks.toggleFullscreen = [&] { ++toggles; };
+  frame({key(SDL_KEYDOWN, SDL_SCANCODE_F11), key(SDL_KEYUP, SDL_SCANCODE_F11)});
+  frame({key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, false, KMOD_LALT), key(SDL_KEYUP, SDL_SCANCODE_RETURN, false, KMOD_LALT)});
+  EXPECT_EQ(toggles, 2);
+  EXPECT_FALSE(engine->input.getKeyDown(Key::Enter));
+  frame({key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)});  // Enter alone confirms
+  EXPECT_EQ(toggles, 2);
+  EXPECT_TRUE(engine->input.getKeyDown(Key::Enter));
+}
+
+TEST_F(WindowEvents, PadButtonsAddUpOverPadsAndSticksReadTheLastMoved) {
+  frame({padButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_A), padButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A),
+         padAxis(3, SDL_CONTROLLER_AXIS_LEFTY, -32768), padAxis(4, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767)});
+  EXPECT_TRUE(engine->input.getPadButtonDown(PadButton::A));
+  EXPECT_FLOAT_EQ(engine->input.padAxis(PadAxis::LeftY), -1);
+  EXPECT_FLOAT_EQ(engine->input.padAxis(PadAxis::TriggerRight), 1);
+  EXPECT_EQ(engine->input.padMove(), Vec2(0, 1)) << "stick up is forward";
+  frame({padButton(SDL_CONTROLLERBUTTONUP, 3, SDL_CONTROLLER_BUTTON_A)});
+  EXPECT_TRUE(engine->input.getPadButton(PadButton::A)) << "the other pad still holds it";
+  frame({padButton(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_A)});
+  EXPECT_TRUE(engine->input.getPadButtonUp(PadButton::A));
+
+  frame({padButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_DPAD_LEFT)});
+  frame({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+  EXPECT_TRUE(engine->input.getPadButtonUp(PadButton::DpadLeft)) << "looking away lets go of the pad too";
+}
+
+TEST_F(WindowEvents, LookingAwayAndBackReachTheEngine) {
+  std::vector<std::string> seen;
+  windowInput->hooks.away = [&](Engine::Away reason, bool away) {
+    seen.push_back(std::to_string(unsigned(reason)) + (away ? " away" : " back"));
+  };
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  SDL_Event foreground{};
+  foreground.type = SDL_APP_DIDENTERFOREGROUND;
+  frame({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED), background, foreground,
+         windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 away", "2 away", "4 away", "4 back", "2 back", "1 back"}));
+}
+
+TEST(WindowTilt, TurningTheDeviceLikeAWheelBy30DegreesIsFullLock) {
+  const float g = 9.81f;
+  const struct {
+    float degrees, tilt;
+  } cases[] = {{0, 0}, {15, 0.5f}, {-15, -0.5f}, {30, 1}, {60, 1}, {-45, -1}};
+  for (auto& c : cases) {
+    float r = c.degrees * 3.14159265f / 180;
+    float accel[3] = {g * std::cos(r), g * std::sin(r), 0.5f};
+    EXPECT_NEAR(WindowInput::tiltOf(accel), c.tilt, 1e-4) << c.degrees;
+  }
+  float flat[3] = {0, 0, g};
+  EXPECT_EQ(WindowInput::tiltOf(flat), 0) << "lying flat: no steering";
 }
 
 TEST_F(WindowEvents, LosingFocusLetsGoOfEverythingHeld) {
@@ -191,7 +276,7 @@ TEST_F(WindowEvents, LosingFocusLetsGoOfEverythingHeld) {
   rect.pivot = {1, 0};
   rect.size = {200, 200};
   auto& pedal = gas.addComponent<Button>();
-  frame({key(SDL_KEYDOWN, SDLK_UP), finger(SDL_FINGERDOWN, 9, 0.95f, 0.95f), mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100)});
+  frame({key(SDL_KEYDOWN, SDL_SCANCODE_UP), finger(SDL_FINGERDOWN, 9, 0.95f, 0.95f), mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100)});
   ASSERT_TRUE(pedal.pressed());
   ASSERT_EQ(engine->input.touches().size(), 2u);  // the finger and the mouse
 
@@ -203,7 +288,7 @@ TEST_F(WindowEvents, LosingFocusLetsGoOfEverythingHeld) {
   for (const Touch& t : engine->input.touches()) EXPECT_EQ(t.phase, TouchPhase::Ended);
 
   // The key coming up later, after focus returns, is no second release.
-  frame({key(SDL_KEYUP, SDLK_UP)});
+  frame({key(SDL_KEYUP, SDL_SCANCODE_UP)});
   EXPECT_FALSE(engine->input.getKeyUp(Key::Up));
 }
 

@@ -75,8 +75,8 @@
     document.addEventListener(type, resumeAudio, true);
   });
 
-  // Hidden inside a level: pause as the escape key would, and save now (the page may not come
-  // back). A hidden page is silent too; its sound comes back with it.
+  // Hidden, the player looked away: the engine pauses a level and saves now (the page may not
+  // come back). A hidden page is silent too; its sound comes back with it.
   function audioContext() {
     var sdl = Module['SDL2'];
     return sdl && sdl.audioContext;
@@ -86,10 +86,14 @@
     var context = audioContext();
     if (context && context.state === 'running') context.suspend().catch(function() {});
   }
+  function pageShown() {
+    if (Module['calledRun'] && Module['_zdrive_page_shown']) Module['_zdrive_page_shown']();
+    resumeAudio();
+  }
   document.addEventListener('visibilitychange', function() {
     if (document.visibilityState === 'hidden') pageHidden();
-    else resumeAudio();
+    else pageShown();
   });
   window.addEventListener('pagehide', pageHidden);
-  window.addEventListener('pageshow', resumeAudio);
+  window.addEventListener('pageshow', pageShown);
 })();

@@ -21,10 +21,20 @@ void pausemenu::update() {
     ResumeMenuParent->setActive(false);
     Pausemenu->setActive(true);
   } else {
-    Time::setTimeScale(0);
-    Pausemenu->setActive(false);
-    ResumeMenuParent->setActive(true);
+    pauseQuietly();
   }
+}
+
+// A player who looks away finds the level paused on return, as the key would have left it; a
+// level already standing still (paused, or under the help) stays as it is.
+void pausemenu::onLookAway() {
+  if (Time::timeScale() != 0) pauseQuietly();
+}
+
+void pausemenu::pauseQuietly() {
+  Time::setTimeScale(0);
+  Pausemenu->setActive(false);
+  ResumeMenuParent->setActive(true);
 }
 
 void pausemenu::OnButtonClick(std::string ButtonName) {

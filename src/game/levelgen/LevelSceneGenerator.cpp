@@ -525,7 +525,8 @@ json LevelSceneGenerator::canvas() const {
     b["active"] = false;
     b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 28}};
     b["text"] = label(text, 44);
-    b["button"] = {{"onClick", json::array({call(target, method)})}};
+    // DRIVE and BUY are what the pad's A presses while walking.
+    b["button"] = {{"onClick", json::array({call(target, method)})}, {"focus", "first"}};
     return b;
   };
 
@@ -555,7 +556,9 @@ json LevelSceneGenerator::canvas() const {
 
   json driving = fullScreen("controls", false);
   driving["active"] = false;
-  driving["components"] = json::array({component("DrivingControls")});
+  driving["components"] = json::array({component(
+      "DrivingControls", {{"accelerate", "Canvas/controls/Accelerate"}, {"brake", "Canvas/controls/Brake"},
+                          {"left", "Canvas/controls/Left"}, {"right", "Canvas/controls/Right"}})});
   driving["children"] = json::array({
       holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "GAS", drive, "AccelerateDown", "AccelerateUp"),
       holdButton("Brake", {1, 0}, {-340, 120}, {150, 150}, rgba(0.8, 0.22, 0.2, 0.8), "BRAKE", drive, "BrakeDown", "BrakeUp"),
@@ -627,6 +630,7 @@ json LevelSceneGenerator::failPanel() const {
     b["image"] = {{"color", rgba(0.2, 0.35, 0.55)}, {"cornerRadius", 22}};
     b["text"] = label(text, 48);
     b["button"] = {{"onClick", json::array({call("Levelfail#menubtns", method)})}};
+    if (method == "Retry") b["button"]["focus"] = "first";
     return b;
   };
   card["children"] = json::array({std::move(title), std::move(hint), button("FailRetry", {0, -35}, "RETRY", "Retry"),

@@ -51,6 +51,7 @@ HouseInterstitialCard& HouseInterstitialCard::show(const std::string& address) {
   GameObject& closeButton = UiBuilder::element("AdClose", &panel, {1, 1}, {-60, -60}, {96, 96}, Color{0.15f, 0.15f, 0.15f, 1});
   UiBuilder::label(closeButton, "X", 52, {1, 1, 1, 1});
   callOnClick(closeButton, card, "Close");
+  closeButton.getComponent<Button>()->focus = "first back";  // a pad's A or B closes the card, never opens the store
   return card;
 }
 

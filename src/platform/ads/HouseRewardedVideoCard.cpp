@@ -83,7 +83,9 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   a.target = &card;
   a.methodName = "Skip";
   a.method = Registry::get().find(std::type_index(typeid(HouseRewardedVideoCard)))->method("Skip");
-  skip.addComponent<Button>().onClick.push_back(std::move(a));
+  Button& skipButton = skip.addComponent<Button>();
+  skipButton.onClick.push_back(std::move(a));
+  skipButton.focus = "first back";
 
   card.refresh();
   return card;

@@ -83,6 +83,12 @@ void checkProgressSet(const CommandLine& cl) {
 }  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+  // Asked for anywhere among the options, help and the version are all the run does.
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "--help" || a == "-h") return CommandLine{.mode = Mode::Help};
+    if (a == "--version") return CommandLine{.mode = Mode::Version};
+  }
   CommandLine cl;
   std::vector<std::string> positional;
   bool headless = false;
@@ -123,6 +129,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       cl.screenshot = value(i);
     } else if (a == "--at") {
       cl.at = number(a, value(i), 0, 86400);
+    } else if (a == "--fullscreen") {
+      cl.fullscreen = true;
     } else if (a == "--size") {
       const std::string& s = value(i);
       auto x = s.find('x');
@@ -154,11 +162,26 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   }
   if (cl.force) throw std::invalid_argument("--force is only for progress set");
   cl.mode = headless ? Mode::Headless : Mode::Window;
+  if (headless && cl.fullscreen) throw std::invalid_argument("--fullscreen needs a window; drop --headless");
   if (headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
   const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir();
   refuseStoreFile("--trace", cl.trace, dataDir);
   refuseStoreFile("--screenshot", cl.screenshot, dataDir);
   return cl;
+}
+
+const char* CommandLine::usage() {
+  return "usage:\n"
+         "  zdrive [--size WxH] [--fullscreen] [--scene NAME] [--data-dir DIR] [--script FILE] [--trace FILE] [--seed K]\n"
+         "  zdrive --screenshot FILE --at T [--size WxH] [--scene NAME] [--data-dir DIR] [--script FILE]\n"
+         "  zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE] [--data-dir DIR] [--scene NAME]\n"
+         "  zdrive progress [--data-dir DIR]\n"
+         "  zdrive progress set KEY int|string VALUE [--data-dir DIR]\n"
+         "  zdrive --help | --version\n"
+         "\n"
+         "Plays in a window unless --headless. Content: ../share/zdrive beside the program, else\n"
+         "$ZDRIVE_CONTENT, else the source tree it was built from.\n"
+         "Saves: $XDG_DATA_HOME/zdrive (or ~/.local/share/zdrive), or --data-dir DIR.\n";
 }
 
 }  // namespace zd

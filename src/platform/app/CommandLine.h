@@ -11,9 +11,10 @@ namespace zd {
 //                     [--data-dir DIR] [--scene NAME]
 //   zdrive progress [--data-dir DIR]
 //   zdrive progress set KEY int|string VALUE [--force] [--data-dir DIR]
+//   zdrive --help | --version
 // Options may stand before or after the positional arguments; after "--" every argument is positional.
 struct CommandLine {
-  enum class Mode { Window, Headless, ProgressList, ProgressSet };
+  enum class Mode { Window, Headless, ProgressList, ProgressSet, Help, Version };
   Mode mode = Mode::Window;
   double seconds = 10;
   int fps = 60;
@@ -26,9 +27,12 @@ struct CommandLine {
   std::optional<std::string> screenshot;
   double at = 0;
   int width = 1280, height = 720;
+  bool fullscreen = false;
 
   // Throws std::invalid_argument with a one-line message for bad arguments.
   static CommandLine parse(const std::vector<std::string>& args);
+  // What --help prints.
+  static const char* usage();
 };
 
 }  // namespace zd

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Boundary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -140,9 +141,11 @@ void Engine::runFrame(double unscaledSeconds) {
   scheduler.setTime(clock.time());
   trace.setFrame(clock.frame(), fps > 0 ? double(clock.frame()) / fps : clock.unscaledTime());
 
-  // 1. Input: the backend feeds this frame's events, pointers reach the UI.
+  // 1. Input: the backend feeds this frame's events, pointers reach the UI; then the focus
+  // follows this frame's keys and pad.
   input.beginFrame();
   runPhase(Phase::Input);
+  focus.update(input);
 
   // 2. Physics steps: physics-step hooks, one simulation step, then its contact events.
   for (int steps = clock.takePhysicsSteps(maxPhysicsStepsPerFrame); steps > 0; --steps) {
@@ -173,6 +176,29 @@ void Engine::runFrame(double unscaledSeconds) {
   world.dropUnused();
   scenes.applyPendingLoad();
   runPhase(Phase::EndOfFrame);
+}
+
+void Engine::setAway(Away reason, bool away) {
+  const bool wasAway = away_ != 0;
+  away_ = away ? away_ | unsigned(reason) : away_ & ~unsigned(reason);
+  if (wasAway == (away_ != 0)) return;
+  trace.emit("away", {{"value", away_ != 0}});
+  Audio::setAway(away_ != 0);
+  if (away_ == 0) return;
+  askToPause();
+  store_->flush();
+}
+
+void Engine::askToPause() {
+  std::vector<std::weak_ptr<Object>> listeners;
+  for (auto& o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (auto& c : o->components())
+      if (c->isActiveAndEnabled()) listeners.push_back(c);
+  }
+  for (auto& l : listeners)
+    if (auto c = std::static_pointer_cast<Component>(l.lock()); c && c->isActiveAndEnabled())
+      Boundary::run(c.get(), "onLookAway", [&] { c->onLookAway(); });
 }
 
 bool Engine::callMethod(const std::string& className, const std::string& method) {

@@ -15,6 +15,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/PointerRouter.h"
+#include "platform/ui/UiFocus.h"
 
 namespace zd {
 
@@ -68,6 +69,7 @@ class Engine {
   Clock clock;
   InputState input;
   PointerRouter pointers{world};
+  UiFocus focus{pointers};
   SceneManager scenes;
   Trace trace;
   ProgressStore& store() { return *store_; }
@@ -75,6 +77,16 @@ class Engine {
   bool headless() const { return config_.headless; }
 
   void setScreenSize(int w, int h);
+
+  // Why the player is not looking: any of them makes the player away. The moment the player
+  // turns away, every active component hears onLookAway (a level pauses) and the store writes
+  // what waits; the sound is quiet until the player is back. Window events, the script's
+  // focus and background verbs and the browser page's hiding all come here.
+  enum class Away : unsigned { Focus = 1, Minimised = 2, Background = 4 };
+  void setAway(Away reason, bool away);
+  bool away() const { return away_ != 0; }
+  // Only the hook: the player is here but lost their controller.
+  void askToPause();
   // Runs a public parameterless method of the first active component of `className`, as a
   // button would; false when there is no such component or method.
   bool callMethod(const std::string& className, const std::string& method);
@@ -92,6 +104,7 @@ class Engine {
   std::vector<std::unique_ptr<Module>> modules_;
   std::set<std::pair<const Component*, std::string>> reported_;
   Engine* previous_ = nullptr;
+  unsigned away_ = 0;
 };
 
 }  // namespace zd

@@ -1,5 +1,6 @@
 #include "platform/app/InputScript.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -230,6 +231,12 @@ void InputScript::queueNextFrame(void (*run)(Engine&, const std::string&), std::
 }
 
 void InputScript::feed(Engine& engine, double t) {
+  if (!prepared_) {
+    prepared_ = true;
+    for (auto& v : verbs())
+      if (v.prepare && std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.verb == v.name; }))
+        v.prepare(engine);
+  }
   // Releases queued last frame come first, so a tap's up lands on the next frame.
   auto ups = std::move(pendingUps_);
   pendingUps_.clear();

@@ -37,6 +37,8 @@ class InputScript {
     int minArgs, maxArgs;
     void (*run)(Engine&, const Action&, InputScript&);
     bool (*check)(const Action&, std::string& error);
+    // Once, before the first frame, for a script that uses the verb at all (a device it needs).
+    void (*prepare)(Engine&) = nullptr;
   };
   static bool registerVerb(Verb v);
   // A finger down, moved or up ("down", "move", "up") at a screen point, reaching the UI too.
@@ -56,6 +58,7 @@ class InputScript {
     std::string arg;
   };
   std::vector<Deferred> pendingUps_, queued_;
+  bool prepared_ = false;
 };
 
 }  // namespace zd

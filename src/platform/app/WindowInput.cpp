@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/input/Input.h"
 #include "platform/ui/PointerRouter.h"
@@ -21,17 +23,115 @@ Vec2 WindowInput::fromWindow(float x, float y) const {
 
 Vec2 WindowInput::fromNormalised(float x, float y) const { return {x * pixelSize_.x, (1 - y) * pixelSize_.y}; }
 
-int WindowInput::keyCode(std::int32_t sdlKey) {
-  switch (sdlKey) {
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
+int WindowInput::keyCode(int scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // AC_BACK: a phone's back button
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     default: break;
   }
-  // SDL's codes for escape, space, digits and the letters a..z are their ASCII codes, as ours are.
-  return sdlKey > 0 && sdlKey < 128 ? sdlKey : -1;
+  // The letters by their place on a US keyboard: W, A, S, D are where they are on any layout.
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'a' + (scancode - SDL_SCANCODE_A);
+  return -1;
+}
+
+int WindowInput::padButtonOf(int b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return int(PadButton::A);
+    case SDL_CONTROLLER_BUTTON_B: return int(PadButton::B);
+    case SDL_CONTROLLER_BUTTON_X: return int(PadButton::X);
+    case SDL_CONTROLLER_BUTTON_Y: return int(PadButton::Y);
+    case SDL_CONTROLLER_BUTTON_BACK: return int(PadButton::Back);
+    case SDL_CONTROLLER_BUTTON_START: return int(PadButton::Start);
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return int(PadButton::LeftShoulder);
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return int(PadButton::RightShoulder);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return int(PadButton::DpadUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return int(PadButton::DpadDown);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return int(PadButton::DpadLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return int(PadButton::DpadRight);
+    default: return -1;
+  }
+}
+
+int WindowInput::padAxisOf(int a) {
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return int(PadAxis::LeftX);
+    case SDL_CONTROLLER_AXIS_LEFTY: return int(PadAxis::LeftY);
+    case SDL_CONTROLLER_AXIS_RIGHTX: return int(PadAxis::RightX);
+    case SDL_CONTROLLER_AXIS_RIGHTY: return int(PadAxis::RightY);
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return int(PadAxis::TriggerLeft);
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return int(PadAxis::TriggerRight);
+    default: return -1;
+  }
+}
+
+float WindowInput::tiltOf(const float a[3]) {
+  constexpr float kFullLockDegrees = 30;
+  // Held sideways, gravity lies along the device's x axis; a wheel-like turn moves it into y.
+  float g = std::sqrt(a[0] * a[0] + a[1] * a[1]);
+  if (g < 1e-3f) return 0;
+  float degrees = std::asin(std::clamp(a[1] / g, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+  return std::clamp(degrees / kFullLockDegrees, -1.0f, 1.0f);
+}
+
+WindowInput::~WindowInput() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+  if (sensor_) SDL_SensorClose(static_cast<SDL_Sensor*>(sensor_));
+  if (devicesOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+}
+
+void WindowInput::openDevices() {
+  if (devicesOpen_) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+    std::fprintf(stderr, "zdrive: no game controllers: %s\n", SDL_GetError());
+    return;
+  }
+  devicesOpen_ = true;
+  // The pads already there arrive as added events too.
+  for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor_ = SDL_SensorOpen(i);
+  input_.setTiltSensor(sensor_ != nullptr);
+}
+
+void WindowInput::padAdded(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) return;
+  std::int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(c);  // opened twice: SDL counts, so give back our second hold
+    return;
+  }
+  pads_[id].controller = c;
+}
+
+void WindowInput::padRemoved(std::int32_t id) {
+  auto it = pads_.find(id);
+  if (it == pads_.end()) return;
+  for (int b = 0; b < int(PadButton::Count); ++b)
+    if (it->second.held[b]) padButton(id, b, false);
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+  pads_.erase(it);
+  for (int a = 0; a < int(PadAxis::Count); ++a) input_.padAxis(PadAxis(a), 0);
+  if (hooks.padRemoved) hooks.padRemoved();
+}
+
+void WindowInput::padButton(std::int32_t id, int button, bool down) {
+  if (button < 0) return;
+  pads_[id].held[button] = down;
+  bool anyHeld = false;
+  for (auto& [other, pad] : pads_) anyHeld = anyHeld || pad.held[button];
+  input_.padButton(PadButton(button), anyHeld);
+}
+
+void WindowInput::padAxis(std::int32_t, int axis, float value) {
+  if (axis >= 0) input_.padAxis(PadAxis(axis), value);
 }
 
 int WindowInput::mouseButtonOf(std::uint8_t sdlButton) {
@@ -96,21 +196,26 @@ void WindowInput::mouseButton(int button, bool down, Vec2 p) {
 void WindowInput::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: releaseAll(); break;
-        default: break;
-      }
+    case SDL_WINDOWEVENT: window(e.window.event); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      if (hooks.away) hooks.away(Engine::Away::Background, true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (hooks.away) hooks.away(Engine::Away::Background, false);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      int code = keyCode(e.key.keysym.sym);
-      if (code < 0 || e.key.repeat) break;
+      if (e.key.repeat) break;
+      const int scancode = e.key.keysym.scancode;
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+      if (scancode == SDL_SCANCODE_F11 || (alt && enter)) {
+        if (e.type == SDL_KEYDOWN && hooks.toggleFullscreen) hooks.toggleFullscreen();
+        break;  // the window's, not the game's
+      }
+      int code = keyCode(scancode);
+      if (code < 0) break;
       if (e.type == SDL_KEYDOWN) {
         keysHeld_.insert(code);
         input_.keyDown(code);
@@ -120,6 +225,26 @@ void WindowInput::handle(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED: padAdded(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: padRemoved(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      padButton(e.cbutton.which, padButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      int axis = padAxisOf(e.caxis.axis);
+      float v = std::max(e.caxis.value / 32767.0f, -1.0f);
+      padAxis(e.caxis.which, axis, v);
+      break;
+    }
+    case SDL_SENSORUPDATE:
+      if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(sensor_)))
+        input_.setTilt(tiltOf(e.sensor.data));
+      break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+      if (!e.adevice.iscapture && hooks.speakers) hooks.speakers(e.type == SDL_AUDIODEVICEADDED);
+      break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a finger; the finger comes itself
       Vec2 p = fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -152,6 +277,31 @@ void WindowInput::handle(const SDL_Event& e) {
   }
 }
 
+void WindowInput::window(std::uint8_t event) {
+  auto away = [&](Engine::Away reason, bool on) {
+    if (hooks.away) hooks.away(reason, on);
+  };
+  switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      away(Engine::Away::Minimised, true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      away(Engine::Away::Minimised, false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      releaseAll();
+      away(Engine::Away::Focus, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: away(Engine::Away::Focus, false); break;
+    default: break;
+  }
+}
+
 void WindowInput::pump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
@@ -160,6 +310,9 @@ void WindowInput::pump() {
 void WindowInput::releaseAll() {
   for (int code : keysHeld_) input_.keyUp(code);
   keysHeld_.clear();
+  for (auto& [id, pad] : pads_)
+    for (int b = 0; b < int(PadButton::Count); ++b)
+      if (pad.held[b]) padButton(id, b, false);
   Vec2 mouse = input_.mousePosition();
   for (int b = 0; b < 3; ++b) mouseButton(b, false, mouse);
   while (!fingers_.empty()) {

@@ -6,6 +6,7 @@
 
 #include "platform/app/ContentPaths.h"
 #include "platform/app/Engine.h"
+#include "platform/app/WindowHooks.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDeviceFactory.h"
 #include "platform/core/ContentError.h"
@@ -81,6 +82,8 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   }
 
   s->input_ = std::make_unique<WindowInput>(engine.input, engine.pointers);
+  // A screenshot's hidden window is never looked at, nor played with.
+  if (!s->screenshot_) WindowHooks::attach(*s->input_, engine, *s->window_, s->speakers_, cl.fullscreen);
   s->followWindowSize();
   WindowSession* self = s.get();
   engine.addWork(Engine::Phase::Input, [self] {
@@ -95,8 +98,9 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   engine.addWork(Engine::Phase::Render, [self] {
     // A screenshot's window is never shown, so it draws even while "minimised".
     if (!self->drawThisFrame_ || (!self->screenshot_ && self->input_->minimised())) return;
-    self->renderer_->render(self->sceneRenderer_.build(self->engine_->world, self->engine_->pointers, self->screen_),
-                            self->screen_);
+    Engine& e = *self->engine_;
+    const GameObject* focus = e.focus.shown() ? e.focus.focused() : nullptr;  // touch players see none
+    self->renderer_->render(self->sceneRenderer_.build(e.world, e.pointers, self->screen_, focus), self->screen_);
     self->drew_ = true;
   });
   engine.start(firstScene);

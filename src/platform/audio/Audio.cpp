@@ -9,8 +9,13 @@ namespace zd {
 
 void Audio::setListenerVolume(float volume) {
   listenerVolume_ = AudioDevice::clampVolume(volume);
-  if (device_) device_->setListenerVolume(listenerVolume_);
+  if (device_ && !away_) device_->setListenerVolume(listenerVolume_);
   if (Engine* e = Engine::currentOrNull()) e->trace.emit("listener_volume", {{"value", listenerVolume_}});
+}
+
+void Audio::setAway(bool away) {
+  away_ = away;
+  if (device_) device_->setListenerVolume(away ? 0.0f : listenerVolume_);
 }
 
 // One voice of a clip a frame: strikes in the same frame sound as one hit, not a louder stack.

@@ -19,6 +19,8 @@ class Audio {
   static LoopHandle startLoop(const std::string& clip, float volume);  // kNoLoop without a device
   static void useDevice(AudioDevice* device) { device_ = device; }
   static AudioDevice* device() { return device_; }
+  // While the player is away the speakers are quiet; the listener volume the game set stays.
+  static void setAway(bool away);
 
  private:
   static bool firstVoiceThisFrame(const std::string& clip);
@@ -28,6 +30,7 @@ class Audio {
   static inline const Engine* voicedEngine_ = nullptr;
   static inline std::vector<std::string> voiced_;
   static inline AudioDevice* device_ = nullptr;
+  static inline bool away_ = false;
 };
 
 }  // namespace zd

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/app/ContentPaths.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/audio/RecordingAudioDevice.h"
 
 namespace zd {
 
-std::filesystem::path AudioDeviceFactory::defaultClipDir() { return ZDRIVE_AUDIO_DIR; }
+std::filesystem::path AudioDeviceFactory::defaultClipDir() { return ContentPaths::audioDir(); }
 
 std::unique_ptr<AudioDevice> AudioDeviceFactory::openSpeakers(const std::filesystem::path& clipDir) {
   std::string error;

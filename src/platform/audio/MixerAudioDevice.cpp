@@ -42,7 +42,8 @@ MixerAudioDevice::MixerAudioDevice(std::filesystem::path clipDir) : clipDir_(std
 
 MixerAudioDevice::~MixerAudioDevice() {
   Mix_HaltChannel(-1);
-  for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+  for (Mix_Chunk* chunk : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceOpen = false;
@@ -79,7 +80,7 @@ int MixerAudioDevice::claimFreeChannel() {
 }
 
 void MixerAudioDevice::playOneShot(ClipId clip, float volumeScale) {
-  if (!validClip(clip)) return;
+  if (!validClip(clip) || !chunks_[std::size_t(clip)]) return;
   const int ch = claimFreeChannel();
   if (ch < 0) return;  // every channel busy: drop the sound rather than cut another one off
   channelVolumes_[std::size_t(ch)] = volumeScale;
@@ -90,7 +91,7 @@ void MixerAudioDevice::playOneShot(ClipId clip, float volumeScale) {
 }
 
 LoopHandle MixerAudioDevice::startLoop(ClipId clip, float volume) {
-  if (!validClip(clip)) return kNoLoop;
+  if (!validClip(clip) || !chunks_[std::size_t(clip)]) return kNoLoop;
   const int ch = claimFreeChannel();
   if (ch < 0) return kNoLoop;
   channelVolumes_[std::size_t(ch)] = volume;
@@ -122,6 +123,29 @@ void MixerAudioDevice::setListenerVolume(float volume) {
   listenerVolume_ = clampVolume(volume);
   for (std::size_t ch = 0; ch < channelVolumes_.size(); ++ch)
     if (Mix_Playing(int(ch))) Mix_Volume(int(ch), channelVolume(channelVolumes_[ch], listenerVolume_));
+}
+
+void MixerAudioDevice::outputChanged(bool added) {
+  if (!added) {
+    // SDL keeps a device whose output went as a silent one; only ours matters.
+    outputLost_ = SDL_GetAudioStatus() == SDL_AUDIO_STOPPED || outputLost_;
+    return;
+  }
+  if (!outputLost_) return;
+  Mix_HaltChannel(-1);
+  loopChannels_.clear();
+  for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+    std::fprintf(stderr, "audio: the new output does not open: %s\n", Mix_GetError());
+    chunks_.assign(chunks_.size(), nullptr);
+    return;
+  }
+  outputLost_ = false;
+  channelVolumes_.assign(std::size_t(Mix_AllocateChannels(int(channelVolumes_.size()))), 0.0f);
+  // The clips again, in the format the new output took, under the ids the game holds.
+  for (auto& [name, id] : clipIds_) chunks_[std::size_t(id)] = Mix_LoadWAV(clipPath(clipDir_, name).c_str());
+  setListenerVolume(listenerVolume_);
 }
 
 int MixerAudioDevice::channelsPlaying() const { return Mix_Playing(-1); }

@@ -31,6 +31,7 @@ class MixerAudioDevice final : public AudioDevice {
   bool loopPlaying(LoopHandle loop) const override { return loopChannels_.contains(loop); }
   void setListenerVolume(float volume) override;
   float listenerVolume() const override { return listenerVolume_; }
+  void outputChanged(bool added) override;
 
   // Mixer channel volume (0..MIX_MAX_VOLUME) for a sound at `volume` under the listener volume.
   static int channelVolume(float volume, float listener);
@@ -48,6 +49,7 @@ class MixerAudioDevice final : public AudioDevice {
   std::unordered_map<LoopHandle, int> loopChannels_;
   LoopHandle nextLoop_ = 0;
   float listenerVolume_ = 1.0f;
+  bool outputLost_ = false;
 };
 
 }  // namespace zd

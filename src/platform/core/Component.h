@@ -52,6 +52,9 @@ class Component : public Object {
   virtual void onPointerDown(const PointerEvent& /*event*/) {}
   virtual void onPointerUp(const PointerEvent& /*event*/) {}
   virtual void onPointerClick(const PointerEvent& /*event*/) {}
+  // The player looked away (the window lost focus or was minimised, the app or page went to
+  // the background) or lost their controller: whatever runs unattended should pause.
+  virtual void onLookAway() {}
 
  private:
   friend class GameObject;

@@ -7,6 +7,7 @@ namespace zd {
 int Key::fromName(std::string_view name) {
   if (name == "escape") return Escape;
   if (name == "space") return Space;
+  if (name == "enter") return Enter;
   if (name == "up") return Up;
   if (name == "down") return Down;
   if (name == "left") return Left;
@@ -21,6 +22,8 @@ void InputState::beginFrame() {
   mouseDown_ = {};
   mouseUp_ = {};
   mouseAtFrameStart_ = mouse_;
+  padDown_ = {};
+  padUp_ = {};
   // Ended touches leave the list; the rest hold still until moved again.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (auto& t : touches_) {
@@ -38,6 +41,20 @@ void InputState::keyUp(int code) {
 }
 
 void InputState::mouseMove(Vec2 p) { mouse_ = p; }
+
+void InputState::padButton(PadButton b, bool down) {
+  int i = int(b);
+  if (down && !padHeld_[i]) padDown_[i] = true;
+  if (!down && padHeld_[i]) padUp_[i] = true;
+  padHeld_[i] = down;
+}
+
+Vec2 InputState::padMove() const {
+  Vec2 v{Gamepad::pastDeadZone(padAxis(PadAxis::LeftX)), -Gamepad::pastDeadZone(padAxis(PadAxis::LeftY))};
+  v.x += float(getPadButton(PadButton::DpadRight)) - float(getPadButton(PadButton::DpadLeft));
+  v.y += float(getPadButton(PadButton::DpadUp)) - float(getPadButton(PadButton::DpadDown));
+  return {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)};
+}
 
 void InputState::mouseButton(int button, bool down) {
   if (button < 0 || button >= 3) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -7,14 +8,15 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Gamepad.h"
 
 namespace zd {
 
 // Key codes the game and the scripts use; escape is 27 as the game expects.
 namespace Key {
-inline constexpr int Escape = 27, Space = 32, Up = 273, Down = 274, Right = 275, Left = 276;
+inline constexpr int Enter = 13, Escape = 27, Space = 32, Up = 273, Down = 274, Right = 275, Left = 276;
 inline constexpr int fromLetter(char c) { return c; }  // 'a'..'z' are 97..122
-int fromName(std::string_view name);  // "escape", "up", "a"…; -1 when unknown
+int fromName(std::string_view name);  // "escape", "enter", "up", "a"…; -1 when unknown
 }  // namespace Key
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -39,6 +41,15 @@ class InputState {
   void touch(int fingerId, TouchPhase phase, Vec2 p);
   void setScreenSize(int w, int h) { width_ = w, height_ = h; }
   void setAxis(const std::string& name, float value) { axes_[name] = value; }
+  void padButton(PadButton b, bool down);
+  void padAxis(PadAxis a, float value) { padAxes_[int(a)] = value; }
+  // The device's tilt, −1 full left … 1 full right; a backend with a sensor says so first.
+  void setTiltSensor(bool present) { tiltSensor_ = present; }
+  void setTilt(float t) { tilt_ = std::clamp(t, -1.0f, 1.0f); }
+  // What the driving controls on screen ask of the car: gas held by itself, steering by tilt.
+  void setDrivingAssists(bool autoGas, bool tiltSteer) { autoGas_ = autoGas, tiltSteer_ = tiltSteer; }
+  // Takes a key's press of this frame away from the game (the UI used it).
+  void consumeKeyDown(int code) { down_.erase(code); }
 
   bool getKey(int code) const { return held_.count(code) > 0; }
   bool getKeyDown(int code) const { return down_.count(code) > 0; }
@@ -50,6 +61,16 @@ class InputState {
   Vec2 mouseDelta() const { return mouse_ - mouseAtFrameStart_; }
   const std::vector<Touch>& touches() const { return touches_; }
   float axis(std::string_view name) const;
+  bool getPadButton(PadButton b) const { return padHeld_[int(b)]; }
+  bool getPadButtonDown(PadButton b) const { return padDown_[int(b)]; }
+  bool getPadButtonUp(PadButton b) const { return padUp_[int(b)]; }
+  float padAxis(PadAxis a) const { return padAxes_[int(a)]; }
+  // Walking and steering from the pad: the left stick past its dead zone plus the d-pad, y up.
+  Vec2 padMove() const;
+  bool tiltSensor() const { return tiltSensor_; }
+  float tilt() const { return tilt_; }
+  bool autoGas() const { return autoGas_; }
+  bool tiltSteer() const { return tiltSteer_; }
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
 
@@ -59,6 +80,10 @@ class InputState {
   Vec2 mouse_{0, 0}, mouseAtFrameStart_{0, 0};
   std::vector<Touch> touches_;
   std::map<std::string, float, std::less<>> axes_;
+  std::array<bool, int(PadButton::Count)> padHeld_{}, padDown_{}, padUp_{};
+  std::array<float, int(PadAxis::Count)> padAxes_{};
+  bool tiltSensor_ = false, autoGas_ = false, tiltSteer_ = false;
+  float tilt_ = 0;
   int width_ = 1280, height_ = 720;
 };
 

@@ -44,6 +44,7 @@ Vec2 ThirdPersonCharacterControl::readInput() const {
     auto key = [](int a, int b) { return Input::getKey(a) || Input::getKey(b) ? 1.0f : 0.0f; };
     in.x += key(Key::Right, 'd') - key(Key::Left, 'a');
     in.y += key(Key::Up, 'w') - key(Key::Down, 's');
+    in += Input::state().padMove();
   }
   float len = glm::length(in);
   return len > 1 ? in / len : in;

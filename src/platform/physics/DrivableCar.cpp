@@ -106,14 +106,20 @@ float DrivableCar::forwardSpeed() const {
 }
 
 void DrivableCar::readControls(float& throttle, float& steer) const {
-  throttle = Input::getAxis(throttleAxis);
+  const InputState& in = Input::state();
+  float axis = Input::getAxis(throttleAxis);
+  float gas = std::max(axis, 0.0f), brake = std::max(-axis, 0.0f);
   steer = Input::getAxis(steerAxis);
   if (useKeyboard) {
     auto key = [](int a, int b) { return Input::getKey(a) || Input::getKey(b) ? 1.0f : 0.0f; };
-    throttle += key(Key::Up, 'w') - key(Key::Down, 's');
-    steer += key(Key::Right, 'd') - key(Key::Left, 'a');
+    gas += key(Key::Up, 'w') + in.padAxis(PadAxis::TriggerRight);
+    brake += key(Key::Down, 's') + in.padAxis(PadAxis::TriggerLeft);
+    steer += key(Key::Right, 'd') - key(Key::Left, 'a') + in.padMove().x;
   }
-  throttle = std::clamp(throttle, -1.0f, 1.0f);
+  if (in.tiltSteer()) steer += in.tilt();
+  // With the gas held by itself, any brake still slows and then reverses.
+  if (in.autoGas()) gas = brake > 0.05f ? 0.0f : 1.0f;
+  throttle = std::clamp(gas - brake, -1.0f, 1.0f);
   steer = std::clamp(steer, -1.0f, 1.0f);
 }
 

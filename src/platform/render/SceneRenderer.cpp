@@ -57,11 +57,12 @@ PixelRect SceneRenderer::toPixelRect(const ScreenRect& r, int screenHeight) {
   return {r.min.x, static_cast<float>(screenHeight) - r.max.y, size.x, size.y};
 }
 
-const RenderFrame& SceneRenderer::build(const World& world, const PointerRouter& pointers, glm::ivec2 size) {
+const RenderFrame& SceneRenderer::build(const World& world, const PointerRouter& pointers, glm::ivec2 size,
+                                        const GameObject* highlighted) {
   addMeshes(world);
   addCamera();
   addEnvironment(world);
-  addUi(pointers, size);
+  addUi(pointers, size, highlighted);
   return frame_;
 }
 
@@ -125,21 +126,32 @@ T& SceneRenderer::nextUiItem() {
   return slot.emplace<T>();
 }
 
-void SceneRenderer::addUi(const PointerRouter& pointers, glm::ivec2 size) {
+void SceneRenderer::addUi(const PointerRouter& pointers, glm::ivec2 size, const GameObject* highlighted) {
   uiUsed_ = 0;
   pointers.drawOrder(uiOrder_);
   const float scale = RectTransform::canvasScale(size.x, size.y);
-  for (GameObject* object : uiOrder_) addUiElement(*object, size, scale);
+  for (GameObject* object : uiOrder_) addUiElement(*object, size, scale, object == highlighted);
   frame_.ui.erase(frame_.ui.begin() + static_cast<std::ptrdiff_t>(uiUsed_), frame_.ui.end());
 }
 
-void SceneRenderer::addUiElement(GameObject& object, glm::ivec2 size, float canvasScale) {
+void SceneRenderer::addUiElement(GameObject& object, glm::ivec2 size, float canvasScale, bool highlighted) {
   const auto* image = enabledComponent<Image>(object);
   const auto* text = enabledComponent<Text>(object);
-  if (!image && (!text || text->text.empty())) return;
+  if (!image && (!text || text->text.empty()) && !highlighted) return;
   const auto* rect = object.getComponent<RectTransform>();
   const PixelRect pixels = toPixelRect(rect->screenRect(size.x, size.y), size.y);
   const Vec3 scale = glm::abs(object.transform().lossyScale());
+
+  if (highlighted) {  // a ring: a bright plate a little larger, under the button's own image
+    const float w = kHighlightWidth * canvasScale;
+    UiImage& ring = nextUiItem<UiImage>();
+    ring.rect = {pixels.x - w, pixels.y - w, pixels.width + 2 * w, pixels.height + 2 * w};
+    ring.color = kHighlight;
+    ring.texture = {};
+    ring.fill = FillMethod::Full;
+    ring.fillAmount = 1;
+    ring.cornerRadius = (image ? image->cornerRadius * canvasScale * std::min(scale.x, scale.y) : 0) + w;
+  }
 
   // A pressed button tints its image, or its label when it has no image.
   const auto* button = enabledComponent<Button>(object);

@@ -25,7 +25,11 @@ class SceneRenderer {
  public:
   // Fills the frame for a screen of `size` pixels. The router gives the UI order; the UI rects
   // come from the same layout code its hit tests use.
-  const RenderFrame& build(const World& world, const PointerRouter& pointers, glm::ivec2 size);
+  // `highlighted` (the pad's or the keys' focus) gets a bright ring around it.
+  const RenderFrame& build(const World& world, const PointerRouter& pointers, glm::ivec2 size,
+                           const GameObject* highlighted = nullptr);
+  static constexpr Color kHighlight{1.0f, 0.86f, 0.2f, 1.0f};
+  static constexpr float kHighlightWidth = 6;  // reference pixels around the button
   const RenderFrame& frame() const { return frame_; }
   // Who draws a ModelPortrait into a texture (the window's renderer); none: plain images.
   void setPortraitMaker(std::function<TextureId(const PortraitRequest&)> maker) { portraitMaker_ = std::move(maker); }
@@ -40,8 +44,8 @@ class SceneRenderer {
   void addMeshes(const World& world);
   void addCamera();
   void addEnvironment(const World& world);
-  void addUi(const PointerRouter& pointers, glm::ivec2 size);
-  void addUiElement(GameObject& object, glm::ivec2 size, float canvasScale);
+  void addUi(const PointerRouter& pointers, glm::ivec2 size, const GameObject* highlighted);
+  void addUiElement(GameObject& object, glm::ivec2 size, float canvasScale, bool highlighted);
   template <class T>
   T& nextUiItem();
 

@@ -16,6 +16,9 @@ class Button : public Component {
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};
   std::string clickSound = "click";  // empty: a silent button
   float clickVolume = 0.6f;
+  // For pads and keys: "" any button, "first" the screen's default, "back" what B and escape
+  // press (both words: both), "none" never focused.
+  std::string focus;
   bool pressed() const { return pressed_; }
 
   void onPointerDown(const PointerEvent&) override;

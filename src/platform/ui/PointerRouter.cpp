@@ -64,6 +64,7 @@ GameObject* PointerRouter::findUiObject(std::string_view name) const {
 }
 
 void PointerRouter::pointerDown(int pointerId, Vec2 position) {
+  if (pointerId != kFocusPointer) ++touchPresses_;
   GameObject* hit = hitTest(position);
   if (!hit && picker_) hit = picker_(position);
   if (!hit) return;

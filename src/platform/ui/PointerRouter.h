@@ -24,7 +24,10 @@ class PointerRouter {
   void setScreenSize(int w, int h) { width_ = w, height_ = h; }
   void setWorldPicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
 
+  static constexpr int kFocusPointer = -3;  // the pad's or the keys' press on the focused button
   void pointerDown(int pointerId, Vec2 position);
+  // Presses by a finger or the mouse so far (not the focus's own).
+  long long touchPresses() const { return touchPresses_; }
   void pointerUp(int pointerId, Vec2 position);
 
   // UI elements in drawing order (later ones on top).
@@ -45,6 +48,7 @@ class PointerRouter {
   int width_ = 1280, height_ = 720;
   std::function<GameObject*(Vec2)> picker_;
   std::map<int, Press> pressed_;
+  long long touchPresses_ = 0;
   mutable std::vector<GameObject*> roots_;  // scratch of drawOrder
 };
 

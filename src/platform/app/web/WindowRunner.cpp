@@ -30,21 +30,11 @@ constexpr const char* kCanvas = "#canvas";
 struct BrowserLoop {
   std::unique_ptr<WindowSession> session;
   double lastMs = 0;
-  bool escapeHeld = false;
 };
 
 BrowserLoop& loop() {
   static BrowserLoop l;
   return l;
-}
-
-void pushEscape(bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = SDLK_ESCAPE;
-  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  SDL_PushEvent(&e);
 }
 
 // The drawing buffer follows the canvas's CSS size at the screen's pixel density, so the game
@@ -66,10 +56,6 @@ void frame() {
   const double seconds = std::clamp((now - l.lastMs) / 1000, 0.0, kLongestFrame);
   l.lastMs = now;
   followCanvasSize();
-  if (l.escapeHeld) {  // the key the page's hiding pressed goes up a frame later, as a tap's would
-    pushEscape(false);
-    l.escapeHeld = false;
-  }
   if (l.session->frame(seconds)) l.session->window().swapBuffers();
 }
 
@@ -90,19 +76,22 @@ int WindowRunner::run(const CommandLine& cl) {
 
 }  // namespace zd
 
-// The page calls this when it is hidden (visibilitychange, pagehide). A running level pauses as
-// the escape key pauses it, at once: the browser runs no more frames for a hidden page, and
-// one later would first move the car on. What is stored goes to IndexedDB now.
+// The page calls these when it is hidden (visibilitychange, pagehide) and shown again. Hidden is
+// the player looking away, as a window losing focus is: a running level pauses at once (the
+// browser runs no more frames for a hidden page, and one later would first move the car on) and
+// what is stored goes to IndexedDB now.
 extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_hidden() {
   using namespace zd;
   BrowserLoop& l = loop();
   if (!l.session) return;
   Engine& engine = l.session->engine();
-  if (engine.clock.timeScale() != 0 && !l.escapeHeld) {
-    pushEscape(true);
-    l.escapeHeld = true;
-    if (l.session->frame(0)) l.session->window().swapBuffers();
-  }
-  engine.store().retryPending();
+  engine.setAway(Engine::Away::Background, true);
+  if (l.session->frame(0)) l.session->window().swapBuffers();  // the pause overlay, for the tab's preview
   zdrive_store_sync();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_shown() {
+  using namespace zd;
+  BrowserLoop& l = loop();
+  if (l.session) l.session->engine().setAway(Engine::Away::Background, false);
 }

@@ -1,0 +1,37 @@
+#include "platform/app/WindowHooks.h"
+
+#include <SDL.h>
+
+#include "platform/app/Engine.h"
+#include "platform/app/WindowInput.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/ControlSettings.h"
+#include "platform/render/Window.h"
+#include "platform/store/ProgressStore.h"
+
+namespace zd {
+
+void WindowHooks::setFullscreen(Window& window, bool on) {
+  // The desktop's own mode: no mode switch, and the drawable follows as for any resize.
+  SDL_SetWindowFullscreen(window.sdlWindow(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void WindowHooks::attach(WindowInput& input, Engine& engine, Window& window, std::unique_ptr<AudioDevice>& speakers,
+                         bool fullscreen) {
+  input.openDevices();
+  input.hooks.away = [&engine](Engine::Away reason, bool away) { engine.setAway(reason, away); };
+  input.hooks.padRemoved = [&engine] { engine.askToPause(); };
+  input.hooks.speakers = [&speakers](bool added) {
+    if (speakers) speakers->outputChanged(added);
+  };
+  input.hooks.toggleFullscreen = [&window] {
+    ControlSettings s = ControlSettings::read();
+    s.fullscreen = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN) == 0;
+    setFullscreen(window, s.fullscreen);
+    s.write();
+  };
+  if (fullscreen || ControlSettings::read().fullscreen) setFullscreen(window, true);
+}
+
+}  // namespace zd
