@@ -51,6 +51,7 @@ file(GLOB_RECURSE ZDRIVE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/con
 add_executable(zdrive src/main.cpp)
 add_dependencies(zdrive zdrive_audio_clips)
 target_link_libraries(zdrive PRIVATE zdrive_core)
+target_compile_definitions(zdrive PRIVATE ZDRIVE_VERSION="${PROJECT_VERSION}")
 set_target_properties(zdrive PROPERTIES OUTPUT_NAME zdrive SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZDRIVE_WEB_OUT}
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine.js;${CMAKE_SOURCE_DIR}/web/engine-pre.js;${ZDRIVE_AUDIO_FILES};${ZDRIVE_CONTENT_FILES}")
 target_link_options(zdrive PRIVATE
