@@ -5,7 +5,11 @@
 //   browser it is the time from one of the game's frames to the next at the browser's own pace
 //   (animation frames, at most 60 a second), GPU included, as a player sees it: headless chromium
 //   with its frame rate unlimited stalls. The window benchmark's frame is one frame with vsync
-//   off and the GPU waited for. The browser also reports its main thread's time in the frame;
+//   off and the GPU waited for. The browser also reports its main thread's time in the frame and
+//   the GPU's (EXT_disjoint_timer_query_webgl2). The goal's ratio is taken on the frame's cost,
+//   main thread plus GPU, which is what the window benchmark measures: frame to frame is held to
+//   whole refreshes, so a browser at 60 a second could never come within 1.5x of a desktop frame
+//   that is faster than 11 ms;
 // - download: zdrive.wasm + .data + .js, gzip-compressed;
 // - time from the page's load to the menu's first frame, with a fresh profile and again warm.
 import {execFileSync} from 'node:child_process';
@@ -34,12 +38,27 @@ const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.round(
 const fmt = (ms) => `${ms.toFixed(2)} ms`;
 
 // Records, in the page, when each of the game's frames begins and ends (Emscripten's main loop
-// calls Module.preMainLoop and postMainLoop around each), and which frame first followed each
-// scene load (scene_loaded reaches the console at the end of the frame that loads it).
+// calls Module.preMainLoop and postMainLoop around each), the GPU's time on its GL calls where
+// the browser has a timer query, and which frame first followed each scene load (scene_loaded
+// reaches the console at the end of the frame that loads it).
 function recordFrames() {
   window.__starts = [];
   window.__ends = [];
+  window.__gpu = [];  // by frame; undefined where not measured (no timer query, a disjoint stretch)
   window.__sceneFrames = {};
+  let gl, timer, query = null;
+  const queued = [];  // [frame, query], oldest first
+  const collect = () => {
+    if (gl.getParameter(timer.GPU_DISJOINT_EXT)) {  // the clock jumped: results since the last check mean nothing
+      for (const [, q] of queued.splice(0)) gl.deleteQuery(q);
+      return;
+    }
+    while (queued.length && gl.getQueryParameter(queued[0][1], gl.QUERY_RESULT_AVAILABLE)) {
+      const [frame, q] = queued.shift();
+      window.__gpu[frame] = gl.getQueryParameter(q, gl.QUERY_RESULT) / 1e6;
+      gl.deleteQuery(q);
+    }
+  };
   let pending = [];
   let module;
   Object.defineProperty(window, 'Module', {
@@ -48,12 +67,27 @@ function recordFrames() {
     set: (m) => {
       module = m;
       m.preMainLoop = () => {
+        if (!gl) {
+          gl = document.getElementById('canvas').getContext('webgl2');  // the game's own context
+          timer = gl && gl.getExtension('EXT_disjoint_timer_query_webgl2');
+        }
+        if (timer) {
+          collect();
+          query = gl.createQuery();
+          gl.beginQuery(timer.TIME_ELAPSED_EXT, query);
+        }
         const t = performance.now();
         window.__starts.push(t);
         for (const scene of pending) window.__sceneFrames[scene] = t;
         pending = [];
       };
-      m.postMainLoop = () => window.__ends.push(performance.now());
+      m.postMainLoop = () => {
+        window.__ends.push(performance.now());
+        if (!query) return;
+        gl.endQuery(timer.TIME_ELAPSED_EXT);
+        queued.push([window.__starts.length - 1, query]);
+        query = null;
+      };
     },
   });
   const log = console.log.bind(console);
@@ -79,23 +113,28 @@ async function browserFrames(server) {
     const start = await game.waitFor('the first frame of Level1', () =>
       game.page.evaluate(() => window.__sceneFrames.Level1), 30);
     await sleep((kFrom + kSeconds) * 1000 + 500);
-    const {starts, ends} = await game.page.evaluate(() => ({starts: window.__starts, ends: window.__ends}));
+    const {starts, ends, gpus} = await game.page.evaluate(() =>
+      ({starts: window.__starts, ends: window.__ends, gpus: Array.from(window.__gpu, (ms) => ms ?? null)}));
     const from = start + kFrom * 1000, to = from + kSeconds * 1000;
-    const pace = [], work = [];
+    const pace = [], work = [], gpu = [], cost = [];
     for (let i = 1; i < starts.length; ++i) {
       if (starts[i - 1] < from || starts[i] > to) continue;
       pace.push(starts[i] - starts[i - 1]);
       work.push(ends[i - 1] - starts[i - 1]);
+      if (gpus[i - 1] == null) continue;
+      gpu.push(gpus[i - 1]);
+      cost.push(work[work.length - 1] + gpus[i - 1]);
     }
-    pace.sort((a, b) => a - b);
-    work.sort((a, b) => a - b);
+    for (const list of [pace, work, gpu, cost]) list.sort((a, b) => a - b);
+    const stats = (list) => list.length ? {median: percentile(list, 0.5), p99: percentile(list, 0.99)} : null;
     const gl = await game.page.evaluate(() => {
-      const g = document.createElement('canvas').getContext('webgl2');
+      const g = document.getElementById('canvas').getContext('webgl2');  // the game's own context
       const info = g && g.getExtension('WEBGL_debug_renderer_info');
-      return info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+      const name = info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+      return `${name}, ${g ? g.getParameter(g.SAMPLES) : 0} samples`;
     });
-    return {frames: pace.length, gl, pace: {median: percentile(pace, 0.5), p99: percentile(pace, 0.99)},
-            work: {median: percentile(work, 0.5), p99: percentile(work, 0.99)}};
+    return {frames: pace.length, gl, pace: stats(pace), work: stats(work), gpuFrames: gpu.length, gpu: stats(gpu),
+            cost: stats(cost)};
   } finally {
     await browser.close();
     rmSync(profile, {recursive: true, force: true});
@@ -154,8 +193,15 @@ try {
   console.log(`  browser: ${web.gl}`);
   line(`browser, frame to frame (${web.frames} frames)`, web.pace);
   line('browser, main thread in the frame', web.work);
+  if (web.gpu) {
+    line(`browser, GPU in the frame (${web.gpuFrames} frames)`, web.gpu);
+    line('browser, frame cost: main thread + GPU', web.cost);
+  } else {
+    console.log('  browser, GPU in the frame: no timer query in this browser');
+  }
   line(`desktop, llvmpipe under Xvfb (${desktop.frames} frames)`, desktop);
-  console.log(`  browser p99 / desktop p99: ${(web.pace.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
+  console.log(`  browser p99 / desktop p99, frame to frame: ${(web.pace.p99 / desktop.p99).toFixed(2)}`);
+  if (web.cost) console.log(`  browser p99 / desktop p99, frame cost: ${(web.cost.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
 } finally {
   server.close();
 }

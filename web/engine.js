@@ -11,6 +11,20 @@ mergeInto(LibraryManager.library, {
     var info = GLctx.getExtension('WEBGL_debug_renderer_info');
     return stringToNewUTF8(String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER) || ''));
   },
+  // The renderer a WebGL2 context would have, from a throwaway canvas's context, given back at
+  // once; empty without WebGL2.
+  zdrive_gl_renderer_before_context__deps: ['$stringToNewUTF8'],
+  zdrive_gl_renderer_before_context: function() {
+    var gl = document.createElement('canvas').getContext('webgl2');
+    var name = '';
+    if (gl) {
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+    }
+    return stringToNewUTF8(name);
+  },
   // The game cannot start: its one-line error, for the page to show (it is on the console already).
   zdrive_failed: function(message) {
     var text = UTF8ToString(message);

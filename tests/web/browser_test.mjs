@@ -86,6 +86,17 @@ test('the game in a phone browser', {timeout: 600000}, async (t) => {
     assert.ok(stats.commonest < 0.8, `one colour covers ${Math.round(100 * stats.commonest)}% of the frame`);
   });
 
+  await t.test('a software renderer draws the canvas without multisampling, as a window does', async () => {
+    const gl = await game.page.evaluate(() => {
+      const g = document.getElementById('canvas').getContext('webgl2');  // the game's own context
+      const info = g.getExtension('WEBGL_debug_renderer_info');
+      return {renderer: info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : '',
+              antialias: g.getContextAttributes().antialias, samples: g.getParameter(g.SAMPLES)};
+    });
+    assert.match(gl.renderer, /SwiftShader/, 'the tests run on SwiftShader');
+    assert.deepEqual({antialias: gl.antialias, samples: gl.samples}, {antialias: false, samples: 0});
+  });
+
   await t.test('hiding the page pauses the level; coming back shows the pause menu', async () => {
     const before = game.trace.length;
     const other = await browser.newPage();

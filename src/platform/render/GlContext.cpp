@@ -16,6 +16,8 @@ std::string GlContext::renderer() {
   return name ? name : "";
 }
 
+std::string GlContext::rendererBeforeContext() { return ""; }
+
 // Mesa unloads its GL driver when SDL closes the display connection, taking with it the
 // globals that still point at the driver's allocations: LeakSanitizer then reports them as
 // leaks, and the next window loads the driver again. Pinned, the driver stays for the process.

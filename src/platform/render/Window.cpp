@@ -68,7 +68,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
 
   // Desktop GL first, then GLES (phones); each with multisampling, then without.
-  const int samples = options.msaaSamples > 0 ? options.msaaSamples : 0;
+  // Where the renderer is known before a context exists (a browser), a software one gets none.
+  const bool softwareAhead =
+      !options.msaaOnSoftware && Renderer::isSoftwareRasterizer(GlContext::rendererBeforeContext().c_str());
+  const int samples = options.msaaSamples > 0 && !softwareAhead ? options.msaaSamples : 0;
   std::vector<ContextAttempt> attempts;
   for (bool gles : {false, true}) {
     if (samples > 0) attempts.push_back({gles, samples});
