@@ -21,25 +21,23 @@ TEST(ControlSettingsText, ReadsThePresetAndItsWordsAndWritesThemBack) {
   const struct {
     const char* stored;
     Preset preset;
-    bool left, fullscreen;
+    bool left;
     const char* written;
   } cases[] = {
-      {"", Preset::Buttons, false, false, "buttons"},  // a fresh store
-      {"buttons", Preset::Buttons, false, false, "buttons"},
-      {"auto", Preset::Auto, false, false, "auto"},
-      {"tilt left-handed", Preset::Tilt, true, false, "tilt left-handed"},
-      {"auto fullscreen", Preset::Auto, false, true, "auto fullscreen"},
-      {"buttons left-handed fullscreen", Preset::Buttons, true, true, "buttons left-handed fullscreen"},
-      {"steering-wheel left-handed", Preset::Buttons, true, false, "buttons left-handed"},  // unknown preset
-      {"  auto   hover  ", Preset::Auto, false, false, "auto"},                             // unknown word
-      {"left-handed auto", Preset::Buttons, true, false, "buttons left-handed"},           // the preset comes first
+      {"", Preset::Buttons, false, "buttons"},  // a fresh store
+      {"buttons", Preset::Buttons, false, "buttons"},
+      {"auto", Preset::Auto, false, "auto"},
+      {"tilt left-handed", Preset::Tilt, true, "tilt left-handed"},
+      {"auto fullscreen", Preset::Auto, false, "auto"},  // fullscreen is kept under its own key
+      {"steering-wheel left-handed", Preset::Buttons, true, "buttons left-handed"},  // unknown preset
+      {"  auto   hover  ", Preset::Auto, false, "auto"},                             // unknown word
+      {"left-handed auto", Preset::Buttons, true, "buttons left-handed"},           // the preset comes first
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.stored);
     ControlSettings s = ControlSettings::parse(c.stored);
     EXPECT_EQ(s.preset, c.preset);
     EXPECT_EQ(s.leftHanded, c.left);
-    EXPECT_EQ(s.fullscreen, c.fullscreen);
     EXPECT_EQ(s.text(), c.written);
   }
   EXPECT_EQ(ControlSettings::parse("tilt").shown(false), Preset::Buttons) << "no sensor: the buttons steer";
@@ -107,7 +105,9 @@ namespace {
 GameRun driveLevel1(const std::string& controls, const std::string& then, double seconds) {
   auto dir = freshDir("preset");
   auto data = dir / "data";
-  if (!controls.empty()) EXPECT_EQ(runGame({"progress", "set", "Controls", "string", controls, "--data-dir", data.string()}).exitCode, 0);
+  if (!controls.empty()) {
+    EXPECT_EQ(runGame({"progress", "set", "Controls", "string", controls, "--data-dir", data.string()}).exitCode, 0);
+  }
   std::ofstream(dir / "s.txt") << "at 0.6 axis lefty -1\nat 2.6 axis lefty 0\nat 3 pad a down\nat 3.1 pad a up\n" << then;
   return runGame({"--headless", "--scene", "Level1", "--seconds", std::to_string(seconds), "--script", (dir / "s.txt").string(),
                   "--data-dir", data.string()});

@@ -13,7 +13,8 @@ const bool declared [[maybe_unused]] = [] {
       {"BikeBuy1", Type::Int},     {"BikeBuy2", Type::Int},    {"TotalCharectersUnlocked", Type::Int},
       {"menufirsrtime", Type::Int}, {"isFirstTime", Type::Int}, {"CurrentLevel", Type::Int},
       {"health", Type::Int},       {"Sound", Type::String},    {"OneTimeSoundCheck", Type::Int},
-      {"Controls", Type::String},  // zd::ControlSettings: the driving preset, left-handed, fullscreen
+      {"Controls", Type::String},  // zd::ControlSettings: the driving preset, left-handed
+      {"Fullscreen", Type::Int},   // zd::WindowHooks: 1 when the window was last fullscreen
   };
   for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type);
   return true;

@@ -6,11 +6,15 @@
 #include "platform/app/WindowInput.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/input/ControlSettings.h"
+#include "platform/store/Store.h"
 #include "platform/render/Window.h"
 #include "platform/store/ProgressStore.h"
 
 namespace zd {
+
+namespace {
+constexpr const char* kFullscreenKey = "Fullscreen";
+}  // namespace
 
 void WindowHooks::setFullscreen(Window& window, bool on) {
   // The desktop's own mode: no mode switch, and the drawable follows as for any resize.
@@ -26,12 +30,11 @@ void WindowHooks::attach(WindowInput& input, Engine& engine, Window& window, std
     if (speakers) speakers->outputChanged(added);
   };
   input.hooks.toggleFullscreen = [&window] {
-    ControlSettings s = ControlSettings::read();
-    s.fullscreen = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN) == 0;
-    setFullscreen(window, s.fullscreen);
-    s.write();
+    const bool on = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN) == 0;
+    setFullscreen(window, on);
+    Store::setInt(kFullscreenKey, on ? 1 : 0);
   };
-  if (fullscreen || ControlSettings::read().fullscreen) setFullscreen(window, true);
+  if (fullscreen || Store::getInt(kFullscreenKey) == 1) setFullscreen(window, true);
 }
 
 }  // namespace zd

@@ -10,7 +10,7 @@ class WindowInput;
 
 // What a window run does about the events that are not play: the player looking away pauses
 // the game and quiets it, a pad unplugged pauses it, an audio output coming or going moves the
-// sound, F11 and Alt+Enter switch fullscreen (kept in the stored controls).
+// sound, F11 and Alt+Enter switch fullscreen (kept in the store as "Fullscreen").
 class WindowHooks {
  public:
   static void attach(WindowInput& input, Engine& engine, Window& window, std::unique_ptr<AudioDevice>& speakers,

@@ -23,7 +23,6 @@ ControlSettings ControlSettings::parse(const std::string& value) {
   while (words >> w) {
     if (first && (w == "auto" || w == "tilt")) s.preset = w == "auto" ? Preset::Auto : Preset::Tilt;
     if (w == "left-handed") s.leftHanded = true;
-    if (w == "fullscreen") s.fullscreen = true;
     first = false;
   }
   return s;
@@ -32,7 +31,6 @@ ControlSettings ControlSettings::parse(const std::string& value) {
 std::string ControlSettings::text() const {
   std::string t = name(preset);
   if (leftHanded) t += " left-handed";
-  if (fullscreen) t += " fullscreen";
   return t;
 }
 

@@ -5,15 +5,14 @@ namespace zd {
 
 // How the player holds the game, kept in the one stored string "Controls": the driving preset
 // first ("buttons", the default; "auto", the car keeps its gas on; "tilt", the device steers),
-// then the words "left-handed" (the driving buttons mirrored) and "fullscreen" (the window's
-// last state) when they hold. Unknown words are passed over, so an older game reads a newer value.
+// then the word "left-handed" (the driving buttons mirrored) when it holds. Unknown words are
+// passed over, so an older game reads a newer value.
 struct ControlSettings {
   enum class Preset { Buttons, Auto, Tilt };
   static constexpr const char* kKey = "Controls";
 
   Preset preset = Preset::Buttons;
   bool leftHanded = false;
-  bool fullscreen = false;
 
   static ControlSettings parse(const std::string& value);
   std::string text() const;
