@@ -31,8 +31,8 @@ class LoadingScreen : public SceneFixture {
 
 TEST_F(LoadingScreen, TheBarFillsOverTheWaitAndStandsStillWhilePaused) {
   open(ZDRIVE_CONTENT_DIR, "Level2");
-  EXPECT_EQ(text("Canvas/LevelTitle"), "Level2");  // no theme names it
-  EXPECT_EQ(text("Canvas/LevelHint"), "");
+  EXPECT_EQ(text("Canvas/LevelTitle"), "FARMLAND");  // from the shipped theme that dresses Level2
+  EXPECT_EQ(text("Canvas/LevelHint"), "Fields, fences and barns: don't let the bends throw you");
   EXPECT_NEAR(fill(), 0.25f, 0.02f);  // the target is ready at once: the load's share
   runUntil(1.0);
   EXPECT_NEAR(fill(), 0.25f + 0.75f * 0.5f, 0.02f);
@@ -54,10 +54,11 @@ TEST_F(LoadingScreen, TheBarFillsOverTheWaitAndStandsStillWhilePaused) {
 
 TEST_F(LoadingScreen, TheThemeFileGivesTheLevelsNameAndHint) {
   ContentCopy content;
+  std::filesystem::remove_all(content.dir() / "themes");  // only the files below
   std::filesystem::create_directories(content.dir() / "themes");
-  content.write("themes/docks.json", R"({"scene": "Level3", "title": "DOCKS", "hint": "Mind the water on your left."})");
+  content.write("themes/docks.json", R"({"level": "Level3", "title": "DOCKS", "hint": "Mind the water on your left."})");
   content.write("themes/Level4.json", R"({"title": "NIGHT RUN"})");
-  content.write("themes/broken.json", R"({"scene": )");
+  content.write("themes/broken.json", R"({"level": )");
   struct Case {
     const char *target, *title, *hint;
   } cases[] = {{"Level3", "DOCKS", "Mind the water on your left."}, {"Level4", "NIGHT RUN", ""}, {"Level5", "Level5", ""}};

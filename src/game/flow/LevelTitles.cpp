@@ -27,7 +27,7 @@ LevelTitle LevelTitles::of(const std::string& scene) {
       zd::Diagnostics::error(entry.path().string() + ": not a JSON object; its level title is not shown");
       continue;
     }
-    const bool named = (theme.contains("scene") && theme["scene"] == scene) || entry.path().stem() == scene;
+    const bool named = (theme.contains("level") && theme["level"] == scene) || entry.path().stem() == scene;
     if (!named) continue;
     if (theme.contains("title") && theme["title"].is_string()) found.title = theme["title"].get<std::string>();
     if (theme.contains("hint") && theme["hint"].is_string()) found.hint = theme["hint"].get<std::string>();

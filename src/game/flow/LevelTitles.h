@@ -4,7 +4,8 @@
 namespace game {
 
 // A level's name and one-line hint as its theme file gives them ("title", "hint" in
-// content/themes/*.json, the file that names the scene in "scene" or is named after it);
+// content/themes/*.json, the file that names the scene in "level", as the level generator reads
+// it, or is named after it);
 // without one, the scene's own name and no hint.
 struct LevelTitle {
   std::string title, hint;
