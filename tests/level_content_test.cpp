@@ -369,7 +369,14 @@ TEST_F(Level1Content, ShowsTheLevelsNameForItsFirstTwoSeconds) {
   EXPECT_FALSE(hint->text.empty());
   EXPECT_TRUE(title->enabled() && hint->enabled());
   EXPECT_FLOAT_EQ(title->color.a, 1);
-  frames(90);  // 1.5 s: fading
+  Time::setTimeScale(0);  // paused: the pause panel shows alone, and the banner's time stands still
+  frames(30);
+  EXPECT_FLOAT_EQ(title->color.a, 0);
+  EXPECT_FLOAT_EQ(hint->color.a, 0);
+  Time::setTimeScale(1);
+  frames(1);
+  EXPECT_FLOAT_EQ(title->color.a, 1);
+  frames(89);  // 1.5 s: fading
   EXPECT_TRUE(title->enabled());
   EXPECT_LT(title->color.a, 1);
   frames(40);

@@ -18,6 +18,7 @@ void LevelIntro::update() {
   shown_ += Time::deltaTime();
   float left = seconds - shown_;
   float a = fade > 0 ? std::clamp(left / fade, 0.0f, 1.0f) : (left > 0 ? 1.0f : 0.0f);
+  if (Time::timeScale() == 0) a = 0;  // a stopped level's own panel (pause, fail) stands alone
   title->color.a = titleAlpha_ * a;
   hint->color.a = hintAlpha_ * a;
   backdrop->color.a = backdropAlpha_ * a;

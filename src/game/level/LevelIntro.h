@@ -8,7 +8,8 @@
 namespace game {
 
 // The level's name and hint over the road as the level starts: shown for `seconds` of game
-// time, fading out over the last `fade` of them, then gone for good.
+// time, fading out over the last `fade` of them, then gone for good; hidden while the level
+// stands still, so it never shows through the pause or fail panel.
 class LevelIntro : public zd::Component {
  public:
   zd::Ref<zd::Text> title;
