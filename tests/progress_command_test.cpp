@@ -77,6 +77,25 @@ TEST(ProgressListing, ReadsWithoutChangingAnythingAndExitsOneWhenItCannot) {
   }
 }
 
+// Without --data-dir: the game's own folder under HOME, which the listing finds without making.
+TEST(ProgressListing, FindsTheGamesOwnFolderWithoutMakingIt) {
+  const fs::path root = freshDir("listing-home");
+  const std::string env = "env -u XDG_DATA_HOME HOME=" + shellQuote(root.string());
+  const auto before = snapshot(root);
+  auto empty = runGame({"progress"}, env);
+  EXPECT_EQ(empty.exitCode, 0) << empty.err;
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(snapshot(root), before) << "a listing changes nothing on disk";
+
+  auto played = runGame({"--headless", "--seconds", "4"}, env);
+  EXPECT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_TRUE(fs::exists(root / ".local/share/zdrive" / zd::ProgressStore::kFileName));
+  auto listed = runGame({"progress"}, env);
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_NE(listed.out.find("TotalCoins\tint\t2000\n"), std::string::npos) << listed.out;
+  fs::remove_all(root);
+}
+
 TEST(ProgressListing, ReadsTheValuesOfAStoreTheGameHasOpen) {
   const fs::path data = freshDir("listing-live");
   store_files::writeStore(data, {{"TotalCoins", 777777}});

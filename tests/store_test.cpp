@@ -21,6 +21,7 @@
 
 #include "StoreFiles.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/SaveFolder.h"
 
 using namespace zd;
 using ::testing::HasSubstr;
@@ -762,7 +763,29 @@ TEST_F(StoreTest, SetAsideTakesTheNextFreeNumber) {
 
 // --- data directory -------------------------------------------------------------------------
 
-TEST(DefaultDataDir, FollowsXdgDataHomeThenHome) {
+TEST(SaveFolder, FollowsXdgDataHomeThenHomeThenTheAccount) {
+  using Env = SaveFolder::Environment;
+  struct Case {
+    Env env;
+    fs::path expected;
+  } cases[] = {
+      {{"/srv/data", "/home/ada", {}}, "/srv/data/zdrive"},
+      {{"/srv/data/", "/home/ada", {}}, "/srv/data/zdrive"},
+      {{std::nullopt, "/home/ada", {}}, "/home/ada/.local/share/zdrive"},
+      {{"", "/home/ada", {}}, "/home/ada/.local/share/zdrive"},
+      {{"relative/data", "/home/ada", {}}, "/home/ada/.local/share/zdrive"},  // relative: ignored
+      {{std::nullopt, std::nullopt, "/home/acct"}, "/home/acct/.local/share/zdrive"},
+      {{std::nullopt, "", "/home/acct"}, "/home/acct/.local/share/zdrive"},
+      {{std::nullopt, std::nullopt, std::nullopt}, "zdrive-data"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SaveFolder::locate(c.env), c.expected)
+        << c.env.xdgDataHome.value_or("(unset)") << " " << c.env.home.value_or("(unset)");
+}
+
+// The game makes its folder through SDL_GetPrefPath; the listing names it without making it.
+// Both must land on the same folder, and only the first may touch the disk.
+TEST(SaveFolder, WhatTheGameMakesIsWhatTheListingNames) {
   auto saved = [](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
@@ -773,24 +796,33 @@ TEST(DefaultDataDir, FollowsXdgDataHomeThenHome) {
   };
   const auto savedXdg = saved("XDG_DATA_HOME");
   const auto savedHome = saved("HOME");
-  const passwd* user = getpwuid(getuid());
-  ASSERT_NE(user, nullptr);
-
+  const fs::path root = fs::temp_directory_path() / ("zdrive-savefolder-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "home");
   struct Case {
     std::optional<std::string> xdg, home;
-    fs::path expected;
   } cases[] = {
-      {"/srv/data", "/home/ada", "/srv/data/zdrive"},
-      {std::nullopt, "/home/ada", "/home/ada/.local/share/zdrive"},
-      {"", "/home/ada", "/home/ada/.local/share/zdrive"},
-      {"relative/data", "/home/ada", "/home/ada/.local/share/zdrive"},
-      {std::nullopt, std::nullopt, fs::path(user->pw_dir) / ".local/share/zdrive"},
+      {(root / "xdg").string(), (root / "home").string()},
+      {(root / "xdg2").string() + "/", (root / "home").string()},
+      {std::nullopt, (root / "home").string()},
+      {"relative-xdg", (root / "home").string()},
+      {"", (root / "home").string()},
   };
   for (const auto& c : cases) {
     assign("XDG_DATA_HOME", c.xdg);
     assign("HOME", c.home);
-    EXPECT_EQ(defaultDataDir(), c.expected) << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
+    const std::string label = c.xdg.value_or("(unset)");
+    const fs::path named = SaveFolder::locate();
+    EXPECT_FALSE(fs::exists(named)) << label << ": locating made " << named;
+    const fs::path made = SaveFolder::make();
+    EXPECT_EQ(made, named) << label;
+    EXPECT_TRUE(fs::is_directory(made)) << label;
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << label;
+    EXPECT_EQ(SaveFolder::make(), made) << label << ": a second start";
+    EXPECT_FALSE(fs::exists("relative-xdg")) << "a relative XDG_DATA_HOME is no folder of saves";
+    fs::remove_all(made);
   }
   assign("XDG_DATA_HOME", savedXdg);
   assign("HOME", savedHome);
+  fs::remove_all(root);
 }

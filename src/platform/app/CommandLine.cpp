@@ -9,6 +9,7 @@
 
 #include "platform/core/NumberText.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/SaveFolder.h"
 #include "platform/store/StoredKeys.h"
 
 namespace zd {
@@ -166,7 +167,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   cl.mode = headless ? Mode::Headless : Mode::Window;
   if (headless && cl.fullscreen) throw std::invalid_argument("--fullscreen needs a window; drop --headless");
   if (headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
-  const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir();
+  const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::locate();
   refuseStoreFile("--trace", cl.trace, dataDir);
   refuseStoreFile("--screenshot", cl.screenshot, dataDir);
   return cl;

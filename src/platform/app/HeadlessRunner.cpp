@@ -9,6 +9,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/SaveFolder.h"
 
 namespace zd {
 
@@ -24,7 +25,7 @@ int HeadlessRunner::run(const CommandLine& cl) {
 
     EngineConfig config;
     config.contentDir = content;
-    config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir());
+    config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make());
     config.seed = cl.seed;
     config.headless = true;
     Engine engine(std::move(config));

@@ -6,12 +6,15 @@
 
 #include "platform/store/ProgressDatabase.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/SaveFolder.h"
 
 namespace zd {
 
 int ProgressCommand::run(const CommandLine& cl) {
-  std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir();
-  if (cl.mode == CommandLine::Mode::ProgressList) return list(dataDir / ProgressStore::kFileName);
+  const bool listing = cl.mode == CommandLine::Mode::ProgressList;
+  // The listing names the folder without making it; a set makes it as the game would.
+  std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : listing ? SaveFolder::locate() : SaveFolder::make();
+  if (listing) return list(dataDir / ProgressStore::kFileName);
   auto store = ProgressStore::open(dataDir);
   if (cl.type == "int")
     store->setInt(cl.key, static_cast<int32_t>(std::strtoll(cl.value.c_str(), nullptr, 10)));

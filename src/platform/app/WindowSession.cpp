@@ -14,6 +14,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/SaveFolder.h"
 
 namespace zd {
 
@@ -70,7 +71,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
 
   EngineConfig config;
   config.contentDir = content;
-  config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : defaultDataDir());
+  config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make());
   config.seed = seedFor(cl);
   config.headless = false;
   s->engine_ = std::make_unique<Engine>(std::move(config));

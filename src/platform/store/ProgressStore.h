@@ -88,7 +88,4 @@ class ProgressStore {
   Clock clock_;
 };
 
-// $XDG_DATA_HOME/zdrive, else $HOME/.local/share/zdrive.
-std::filesystem::path defaultDataDir();
-
 }  // namespace zd
