@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,12 +54,17 @@ class AddressOpenerTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "zdrive-open-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
-    Diagnostics::setSink([this](std::string_view m) { diagnostics.emplace_back(m); });
+    Diagnostics::setSink([this](std::string_view m) {
+      std::lock_guard lock(diagnosticsMutex);
+      diagnostics.emplace_back(m);
+    });
+    const char* path = std::getenv("PATH");
+    savedPath = path ? path : "";
   }
   void TearDown() override {
     engine.reset();
     Diagnostics::setSink(nullptr);
-    AddressOpener::setProgram("xdg-open");
+    setenv("PATH", savedPath.c_str(), 1);
     std::filesystem::remove_all(dir);
   }
   void startEngine(bool headless) {
@@ -84,8 +90,22 @@ class AddressOpenerTest : public ::testing::Test {
     return s.str();
   }
 
+  // SDL_OpenURL starts the xdg-open it finds on PATH: a test puts its own first (an empty
+  // script: none at all).
+  void openerOnPath(const std::string& script) {
+    auto bin = dir / "bin";
+    std::filesystem::create_directories(bin);
+    if (!script.empty()) {
+      std::ofstream(bin / "xdg-open") << script;
+      std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    setenv("PATH", (script.empty() ? bin.string() : bin.string() + ":" + savedPath).c_str(), 1);
+  }
+
   std::filesystem::path dir;
+  std::string savedPath;
   std::unique_ptr<Engine> engine;
+  std::mutex diagnosticsMutex;
   std::vector<std::string> diagnostics;
 };
 
@@ -95,12 +115,13 @@ TEST_F(AddressOpenerTest, OnlyWebAddressesWithAHostAreOpenable) {
 
 TEST_F(AddressOpenerTest, HeadlessRecordsTheAddressInsteadOfOpeningIt) {
   startEngine(true);
-  AddressOpener::setProgram((dir / "must-not-run").string());
+  openerOnPath("#!/bin/sh\n: > '" + (dir / "ran").string() + "'\n");
   EXPECT_TRUE(AddressOpener::open("https://example.test/dev?id=1"));
   auto o = opened();
   ASSERT_EQ(o.size(), 1u);
   EXPECT_EQ(o[0]["url"], "https://example.test/dev?id=1");
   EXPECT_TRUE(diagnostics.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "ran"));
 }
 
 TEST_F(AddressOpenerTest, RefusedAddressesAreADiagnosticAndNothingElse) {
@@ -118,13 +139,7 @@ TEST_F(AddressOpenerTest, RefusedAddressesAreADiagnosticAndNothingElse) {
 TEST_F(AddressOpenerTest, WindowedHandsTheAddressOverAsOneArgumentWithoutAShell) {
   startEngine(false);
   auto out = dir / "args";
-  auto opener = dir / "opener";
-  {
-    std::ofstream s(opener);
-    s << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << out.string() << "'\ntouch '" << out.string() << ".done'\n";
-  }
-  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-  AddressOpener::setProgram(opener.string());
+  openerOnPath("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() + "'\n: > '" + out.string() + ".done'\n");
   const std::string address = "https://example.test/a?b=1&c=$(touch%20" + (dir / "pwned").string() + ");d=`id`|x";
   ASSERT_TRUE(AddressOpener::open(address));
   EXPECT_EQ(readWhenWritten(out), "1|" + address + "|");
@@ -134,10 +149,10 @@ TEST_F(AddressOpenerTest, WindowedHandsTheAddressOverAsOneArgumentWithoutAShell)
 
 TEST_F(AddressOpenerTest, AMissingOpenerIsADiagnostic) {
   startEngine(false);
-  AddressOpener::setProgram((dir / "no-such-opener").string());
+  openerOnPath("");
   EXPECT_FALSE(AddressOpener::open("https://example.test/"));
   ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_NE(diagnostics[0].find("cannot start"), std::string::npos);
+  EXPECT_NE(diagnostics[0].find("no xdg-open on PATH"), std::string::npos) << diagnostics[0];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace zd {
 
@@ -24,6 +25,9 @@ void Log::write(std::string_view line) {
 void Log::setSink(Sink sink) { logSink() = std::move(sink); }
 
 void Diagnostics::error(std::string_view message) {
+  // The one report that may come from a thread of its own (the address opener's).
+  static std::mutex one;
+  std::lock_guard lock(one);
   if (diagSink()) return diagSink()(message);
   std::fprintf(stderr, "zdrive: %.*s\n", static_cast<int>(message.size()), message.data());
 }

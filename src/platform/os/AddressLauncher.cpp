@@ -1,41 +1,44 @@
 #include "platform/os/AddressLauncher.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <vector>
+#include <SDL.h>
+#include <unistd.h>
 
-#include <nlohmann/json.hpp>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
 
 #include "platform/core/Log.h"
 
-extern char** environ;
-
 namespace zd {
 
-bool AddressLauncher::launch(const std::string& program, const std::string& address) {
-  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(address.c_str()), nullptr};
-  // The opener's chatter must not land in the game's log on stdout.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    std::string quoted = nlohmann::json(program).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    Diagnostics::error("cannot start " + quoted + " to open an address: " + std::strerror(rc));
+namespace {
+constexpr const char* kOpener = "xdg-open";  // the one SDL_OpenURL starts on Linux
+
+// SDL reports success even when the opener is not there (only its own helper process is
+// waited for), so the player's machine is asked first.
+bool onPath(std::string_view program) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path && path[0] ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    size_t end = dirs.find(':');
+    std::string dir(dirs.substr(0, end));
+    std::string file = (dir.empty() ? std::string(".") : dir) + "/" + std::string(program);
+    if (access(file.c_str(), X_OK) == 0) return true;
+    if (end == std::string_view::npos) return false;
+    dirs.remove_prefix(end + 1);
+  }
+}
+}  // namespace
+
+bool AddressLauncher::launch(const std::string& address) {
+  if (!onPath(kOpener)) {
+    Diagnostics::error(std::string("cannot open an address: no ") + kOpener + " on PATH");
     return false;
   }
-  // Reaped off the game thread: the game never waits for the browser.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+  // Off the game thread: SDL forks and waits there, and the game never waits for the browser.
+  std::thread([address] {
+    if (SDL_OpenURL(address.c_str()) != 0)
+      Diagnostics::error(std::string("cannot open an address: ") + SDL_GetError());
   }).detach();
   return true;
 }

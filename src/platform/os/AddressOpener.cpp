@@ -11,11 +11,6 @@
 namespace zd {
 
 namespace {
-std::string& opener() {
-  static std::string p = "xdg-open";
-  return p;
-}
-
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
@@ -45,9 +40,6 @@ bool AddressOpener::isOpenable(std::string_view address) {
   return !host.empty() && host[0] != ':';
 }
 
-void AddressOpener::setProgram(std::string program) { opener() = std::move(program); }
-const std::string& AddressOpener::program() { return opener(); }
-
 bool AddressOpener::open(const std::string& address) {
   if (!isOpenable(address)) {
     Diagnostics::error("refusing to open " + jsonQuoted(address) + ": only http and https addresses are opened");
@@ -57,7 +49,7 @@ bool AddressOpener::open(const std::string& address) {
     e->trace.emit("open_address", {{"url", address}});
     return true;
   }
-  return AddressLauncher::launch(opener(), address);
+  return AddressLauncher::launch(address);
 }
 
 }  // namespace zd

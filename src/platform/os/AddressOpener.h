@@ -4,19 +4,15 @@
 
 namespace zd {
 
-// The platform's open-address operation: web addresses only, handed to the desktop's opener
-// as one argument (no shell ever sees them), or to the browser as a new tab. Headless runs
-// record the address in the trace.
+// The platform's open-address operation: web addresses only, handed to SDL_OpenURL, which gives
+// them to xdg-open as one argument (no shell ever sees them), or to the browser as a new tab.
+// Headless runs record the address in the trace.
 class AddressOpener {
  public:
   // An http or https address with a host and no spaces or control characters.
   static bool isOpenable(std::string_view address);
   // False when the address is refused (with a diagnostic) or the opener cannot be started.
   static bool open(const std::string& address);
-
-  // The desktop's opener, "xdg-open"; replaceable so a test can see the argument it gets.
-  static void setProgram(std::string program);
-  static const std::string& program();
 };
 
 }  // namespace zd
