@@ -42,8 +42,7 @@ Engine::Engine(EngineConfig config)
   Random::seed(config_.seed);
 
   Log::setSink([this](std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    Log::print(line);
     trace.emit("log", {{"text", std::string(line)}});
   });
   Boundary::setReporter([this](const Component* c, const std::string& hook, const std::string& what) {
@@ -97,7 +96,7 @@ void Engine::start(const std::string& sceneName) {
 void Engine::reportMissing(const Component* c, const std::string& hook, const std::string& what) {
   std::string cls = c ? c->className() : "?";
   if (!reported_.insert({c, hook}).second) return;  // once per component and hook
-  std::fprintf(stderr, "zdrive: missing reference in %s.%s: %s\n", cls.c_str(), hook.c_str(), what.c_str());
+  Diagnostics::error("missing reference in " + cls + "." + hook + ": " + what);
   trace.emit("missing_reference", {{"component", cls}, {"hook", hook}});
 }
 

@@ -6,6 +6,7 @@
 #include "platform/app/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/StartFailure.h"
 #include "platform/core/ContentError.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
@@ -42,9 +43,7 @@ int HeadlessRunner::run(const CommandLine& cl) {
     // Progress that stayed in memory is lost with the process: a run that lost some did not pass.
     return engine.store().flush() ? 0 : kUnsavedProgress;
   } catch (const ContentError& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "zdrive: %s\n", e.what());
-    return 2;
+    return StartFailure::report(e.what());
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace zd {
 
 int StartFailure::report(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zdrive: %s\n", message.c_str());
+  Diagnostics::error(message);
   return 2;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PointerRouter.h"
 
@@ -89,7 +90,7 @@ WindowInput::~WindowInput() {
 void WindowInput::openDevices() {
   if (devicesOpen_) return;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
-    std::fprintf(stderr, "zdrive: no game controllers: %s\n", SDL_GetError());
+    Diagnostics::error(std::string("no game controllers: ") + SDL_GetError());
     return;
   }
   devicesOpen_ = true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Component.h"
+#include "platform/core/Log.h"
 
 namespace zd {
 
@@ -22,8 +23,7 @@ void Boundary::report(const Component* component, const std::string& hook, const
     reporter()(component, hook, what);
     return;
   }
-  std::fprintf(stderr, "zdrive: missing reference in %s.%s: %s\n",
-               component ? component->className().c_str() : "?", hook.c_str(), what.c_str());
+  Diagnostics::error("missing reference in " + (component ? component->className() : std::string("?")) + "." + hook + ": " + what);
 }
 
 }  // namespace zd

@@ -18,6 +18,10 @@ Diagnostics::Sink& diagSink() {
 
 void Log::write(std::string_view line) {
   if (logSink()) return logSink()(line);
+  print(line);
+}
+
+void Log::print(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
 }

@@ -1,4 +1,5 @@
 #include "platform/store/ProgressStore.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +23,7 @@ double steadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void writeToStderr(const std::string& message) { std::cerr << "zdrive: store: " << message << '\n'; }
+void writeToStderr(const std::string& message) { Diagnostics::error("store: " + message); }
 
 fs::path withSuffix(fs::path path, const std::string& suffix) { return path += suffix; }
 
