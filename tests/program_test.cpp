@@ -106,3 +106,30 @@ TEST(ProgramTest, AnInstalledGameRunsFromItsPrefixWhereverThePrefixIsMoved) {
   EXPECT_EQ(broken, 2);
   EXPECT_NE(slurp(data2 / "err").find((moved / "share/zdrive/scenes").string()), std::string::npos) << slurp(data2 / "err");
 }
+
+// The source tree (and a build inside it) out of sight, as after `rm -rf` of the clone: a tmpfs
+// laid over it in a mount namespace of the run's own. Where namespaces are not allowed, the
+// check-deb script does the same in a chroot.
+TEST(ProgramTest, AnInstalledGamePlaysWithItsSourceTreeGone) {
+  const fs::path source = fs::path(ZDRIVE_TEST_DIR).parent_path(), build = fs::path(ZDRIVE_BUILD_DIR);
+  if (std::system("unshare -rm true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespaces here";
+  fs::path root = freshDir("install-gone");
+  fs::path prefix = root / "prefix", data = root / "data";
+  std::string cmd = shellQuote(ZDRIVE_CMAKE) + " --install " + shellQuote(build.string()) + " --prefix " +
+                    shellQuote(prefix.string()) + " >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  fs::copy_file(source / "tests/scripts/autopilot.txt", root / "play.txt");
+  std::string hide = "mount -t tmpfs gone " + shellQuote(source.string());
+  if (build.string().rfind(source.string() + "/", 0) != 0) hide += " && mount -t tmpfs gone " + shellQuote(build.string());
+  std::string inside = hide + " && test ! -e " + shellQuote((source / "CMakeLists.txt").string()) + " && cd / && " +
+                       shellQuote((prefix / "bin/zdrive").string()) + " --headless --seconds 240 --script " +
+                       shellQuote((root / "play.txt").string()) + " --data-dir " + shellQuote(data.string()) + " --trace " +
+                       shellQuote((root / "t.jsonl").string());
+  std::string run = "unshare -rm sh -c " + shellQuote(inside) + " >/dev/null 2>" + shellQuote((root / "err").string());
+  int status = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(root / "err");
+  const std::string trace = slurp(root / "t.jsonl");
+  for (const char* scene : {"\"scene\":\"Level1\"", "\"scene\":\"Win\""}) EXPECT_NE(trace.find(scene), std::string::npos) << scene;
+  EXPECT_EQ(trace.find("missing_reference"), std::string::npos);
+  fs::remove_all(root);
+}
