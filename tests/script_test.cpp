@@ -8,6 +8,10 @@
 #include "platform/app/InputScript.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/Registry.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace zd;
 
@@ -69,6 +73,59 @@ TEST_F(ScriptRun, AcceptedExtremeNumbersRunWithoutFailing) {
   script.feed(*engine, 0.1);
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(engine->input.mousePosition().x, 3.4e38f);
+}
+
+// Counts the clicks that reach it.
+class ClickProbe : public Component {
+ public:
+  int clicks = 0;
+  void onPointerClick(const PointerEvent&) override { ++clicks; }
+  static void reflect(ClassBuilder<ClickProbe>&) {}
+};
+ZD_REGISTER_COMPONENT(ClickProbe);
+
+// A script that looks away lets go of what it holds, as a window that loses focus does: the
+// game sees every key, button and stick come up that frame, and a held button no click.
+TEST_F(ScriptRun, LookingAwayLetsGoOfEverythingTheScriptHolds) {
+  for (const char* away : {"focus lost", "background enter"}) {
+    SCOPED_TRACE(away);
+    makeEngine(std::filesystem::path(ZDRIVE_TEST_DIR) / "fixtures");
+    GameObject& gas = object("Gas");
+    auto& rect = gas.addComponent<RectTransform>();
+    rect.size = {200, 200};
+    auto& pedal = gas.addComponent<Button>();
+    pedal.onDown.push_back({});
+    auto& probe = gas.addComponent<ClickProbe>();
+    InputScript script = InputScript::parse(std::string("at 0 keydown w\n"
+                                                        "at 0 pad a down\n"
+                                                        "at 0 pad dpleft down\n"
+                                                        "at 0 axis lefty -1\n"
+                                                        "at 0 axis triggerright 1\n"
+                                                        "at 0 mouse down 1\n"
+                                                        "at 0 touch 4 down 10 10\n"
+                                                        "at 0 touchui 0 down Gas\n"
+                                                        "at 0.1 ") + away + "\n",
+                                            "s.txt");
+    double t = 0;
+    engine->addWork(Engine::Phase::Input, [&] { script.feed(*engine, t); });
+    frames(1);
+    const InputState& in = engine->input;
+    ASSERT_TRUE(in.getKey('w') && in.getPadButton(PadButton::A) && in.getMouseButton(1) && pedal.pressed());
+    ASSERT_EQ(in.padMove(), Vec2(-1, 1));
+    t = 0.1;
+    frames(1);
+    EXPECT_TRUE(in.getKeyUp('w'));
+    EXPECT_FALSE(in.getKey('w'));
+    EXPECT_TRUE(in.getPadButtonUp(PadButton::A));
+    EXPECT_FALSE(in.getPadButton(PadButton::DpadLeft));
+    EXPECT_EQ(in.padMove(), Vec2(0, 0));
+    EXPECT_EQ(in.padAxis(PadAxis::TriggerRight), 0);
+    EXPECT_TRUE(in.getMouseButtonUp(1));
+    ASSERT_FALSE(in.touches().empty());
+    for (const Touch& touch : in.touches()) EXPECT_EQ(touch.phase, TouchPhase::Ended);
+    EXPECT_FALSE(pedal.pressed());
+    EXPECT_EQ(probe.clicks, 0) << "letting go because the player looked away is no click";
+  }
 }
 
 TEST(ScriptFile, ADirectoryOrAnEndlessFileIsRefused) {

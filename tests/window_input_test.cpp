@@ -239,6 +239,12 @@ TEST_F(WindowEvents, PadButtonsAddUpOverPadsAndSticksReadTheLastMoved) {
   frame({padButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_DPAD_LEFT)});
   frame({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
   EXPECT_TRUE(engine->input.getPadButtonUp(PadButton::DpadLeft)) << "looking away lets go of the pad too";
+  EXPECT_EQ(engine->input.padMove(), Vec2(0, 0)) << "and its sticks";
+  EXPECT_FLOAT_EQ(engine->input.padAxis(PadAxis::TriggerRight), 0);
+  frame({padButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_LEFT)});
+  EXPECT_TRUE(engine->input.getPadButtonDown(PadButton::DpadLeft)) << "a press after coming back is a press";
+  frame({padButton(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_DPAD_LEFT)});
+  EXPECT_FALSE(engine->input.getPadButton(PadButton::DpadLeft)) << "pad 3's old hold is forgotten";
 }
 
 TEST_F(WindowEvents, LookingAwayAndBackReachTheEngine) {

@@ -177,7 +177,13 @@ void Engine::runFrame(double unscaledSeconds) {
   runPhase(Phase::EndOfFrame);
 }
 
+void Engine::releaseInput() {
+  input.releaseAll();
+  pointers.releaseAll();
+}
+
 void Engine::setAway(Away reason, bool away) {
+  if (away) releaseInput();
   const bool wasAway = away_ != 0;
   away_ = away ? away_ | unsigned(reason) : away_ & ~unsigned(reason);
   if (wasAway == (away_ != 0)) return;

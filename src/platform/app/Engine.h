@@ -84,6 +84,9 @@ class Engine {
   // focus and background verbs and the browser page's hiding all come here.
   enum class Away : unsigned { Focus = 1, Minimised = 2, Background = 4 };
   void setAway(Away reason, bool away);
+  // What turning away does to the input, for every way of turning away: whatever is held
+  // (keys, buttons, sticks, fingers, UI presses) is let go, so nothing stays pressed.
+  void releaseInput();
   bool away() const { return away_ != 0; }
   // Only the hook: the player is here but lost their controller.
   void askToPause();

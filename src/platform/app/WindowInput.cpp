@@ -200,6 +200,7 @@ void WindowInput::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT: window(e.window.event); break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
+      releaseAll();
       if (hooks.away) hooks.away(Engine::Away::Background, true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
@@ -217,13 +218,10 @@ void WindowInput::handle(const SDL_Event& e) {
       }
       int code = keyCode(scancode);
       if (code < 0) break;
-      if (e.type == SDL_KEYDOWN) {
-        keysHeld_.insert(code);
+      if (e.type == SDL_KEYDOWN)
         input_.keyDown(code);
-      } else {
-        keysHeld_.erase(code);
+      else
         input_.keyUp(code);
-      }
       break;
     }
     case SDL_CONTROLLERDEVICEADDED: padAdded(e.cdevice.which); break;
@@ -309,17 +307,12 @@ void WindowInput::pump() {
 }
 
 void WindowInput::releaseAll() {
-  for (int code : keysHeld_) input_.keyUp(code);
-  keysHeld_.clear();
-  for (auto& [id, pad] : pads_)
-    for (int b = 0; b < int(PadButton::Count); ++b)
-      if (pad.held[b]) padButton(id, b, false);
-  Vec2 mouse = input_.mousePosition();
-  for (int b = 0; b < 3; ++b) mouseButton(b, false, mouse);
-  while (!fingers_.empty()) {
-    Finger f = fingers_.back();
-    fingerUp(f.device, f.finger, f.position);
-  }
+  // What this side remembers goes too, or a later press would read as held already.
+  for (auto& [id, pad] : pads_) pad.held = {};
+  for (bool& held : mouseHeld_) held = false;
+  fingers_.clear();
+  input_.releaseAll();
+  pointers_.releaseAll();
 }
 
 }  // namespace zd

@@ -54,7 +54,9 @@ class WindowInput {
 
   bool quitRequested() const { return quit_; }
   bool minimised() const { return minimised_; }
-  // Ends every held key, button and finger, as if let go (when the window loses focus).
+  // Ends every held key, button, stick and finger, as if let go (when the window loses focus or
+  // the application goes to the background), through InputState::releaseAll and
+  // PointerRouter::releaseAll as a script's focus and background lines do.
   void releaseAll();
 
   static int keyCode(int scancode);  // our Key code, or -1 for keys the game has no use for
@@ -91,7 +93,6 @@ class WindowInput {
   PointerRouter& pointers_;
   Vec2 windowSize_{1280, 720}, pixelSize_{1280, 720};
   std::vector<Finger> fingers_;
-  std::set<int> keysHeld_;
   bool mouseHeld_[3] = {};
   struct Pad {
     void* controller = nullptr;  // SDL_GameController

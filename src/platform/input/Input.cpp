@@ -42,6 +42,15 @@ void InputState::keyUp(int code) {
 
 void InputState::mouseMove(Vec2 p) { mouse_ = p; }
 
+void InputState::releaseAll() {
+  up_.insert(held_.begin(), held_.end());
+  held_.clear();
+  for (int b = 0; b < 3; ++b) mouseButton(b, false);
+  for (int b = 0; b < int(PadButton::Count); ++b) padButton(PadButton(b), false);
+  padAxes_ = {};
+  for (auto& t : touches_) t.phase = TouchPhase::Ended;
+}
+
 void InputState::padButton(PadButton b, bool down) {
   int i = int(b);
   if (down && !padHeld_[i]) padDown_[i] = true;

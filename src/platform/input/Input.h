@@ -48,6 +48,9 @@ class InputState {
   void setTilt(float t) { tilt_ = std::clamp(t, -1.0f, 1.0f); }
   // What the driving controls on screen ask of the car: gas held by itself, steering by tilt.
   void setDrivingAssists(bool autoGas, bool tiltSteer) { autoGas_ = autoGas, tiltSteer_ = tiltSteer; }
+  // Lets go of every key, mouse and pad button and stick, and ends every touch, as if the player
+  // had let go this frame: a player who looks away holds nothing.
+  void releaseAll();
   // Takes a key's press of this frame away from the game (the UI used it).
   void consumeKeyDown(int code) { down_.erase(code); }
 

@@ -68,7 +68,7 @@ void PointerRouter::pointerDown(int pointerId, Vec2 position) {
   GameObject* hit = hitTest(position);
   if (!hit && picker_) hit = picker_(position);
   if (!hit) return;
-  pressed_[pointerId] = {hit->weak_from_this(), hit};
+  pressed_[pointerId] = {hit->weak_from_this(), hit, position};
   PointerEvent e{pointerId, position};
   deliver(*hit, "onPointerDown", [&](Component& c) { c.onPointerDown(e); });
 }
@@ -85,6 +85,16 @@ void PointerRouter::pointerUp(int pointerId, Vec2 position) {
   if (!now && picker_) now = picker_(position);
   if (now == press.object && press.object->activeInHierarchy())
     deliver(*press.object, "onPointerClick", [&](Component& c) { c.onPointerClick(e); });
+}
+
+void PointerRouter::releaseAll() {
+  std::map<int, Press> presses;
+  presses.swap(pressed_);  // an up handler may press again
+  for (auto& [id, press] : presses) {
+    if (press.life.expired() || press.object->isDestroyed()) continue;
+    PointerEvent e{id, press.at};
+    deliver(*press.object, "onPointerUp", [&](Component& c) { c.onPointerUp(e); });
+  }
 }
 
 }  // namespace zd

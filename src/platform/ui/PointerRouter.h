@@ -29,6 +29,8 @@ class PointerRouter {
   // Presses by a finger or the mouse so far (not the focus's own).
   long long touchPresses() const { return touchPresses_; }
   void pointerUp(int pointerId, Vec2 position);
+  // Every press ends where it began, with its up and never a click: the player looked away.
+  void releaseAll();
 
   // UI elements in drawing order (later ones on top).
   std::vector<GameObject*> drawOrder() const;
@@ -43,6 +45,7 @@ class PointerRouter {
   struct Press {
     std::weak_ptr<Object> life;
     GameObject* object;
+    Vec2 at;
   };
   World& world_;
   int width_ = 1280, height_ = 720;
