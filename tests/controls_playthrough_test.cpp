@@ -94,6 +94,54 @@ TEST(ControlsPlaythrough, TheStickWalksAPressesDriveTheTriggerDrivesAndStartPaus
   EXPECT_EQ(activeAt(p.run, "PauseOverlay/ResumeMenu", 8.5), 0);
 }
 
+// While the d-pad walks, Y takes the pad up to the buttons around the game ("+" first, the
+// pause button beside it) and Y or B hands it back. From boot, so the pause button finds the
+// ads it shows.
+TEST(ControlsPlaythrough, YTakesThePadUpToTheButtonsAroundTheGameAndBack) {
+  Played p = play("Boot", 14,
+                  "at 3 pad a down\n"       // Play
+                  "at 3.1 pad a up\n"
+                  "at 3.5 pad a down\n"     // the interstitial's close; Level1 at 5.6
+                  "at 3.6 pad a up\n"
+                  "at 6.5 pad y down\n"
+                  "at 6.6 pad y up\n"       // the "+" has the focus
+                  "at 6.8 pad dpup down\n"  // moves the focus (there is nothing above), walks nobody
+                  "at 8.7 pad dpup up\n"
+                  "at 8.8 pad b down\n"     // back to the game, and no pause
+                  "at 8.9 pad b up\n"
+                  "at 9.1 pad dpup down\n"  // the d-pad walks again
+                  "at 10.4 pad dpup up\n"
+                  "at 10.6 pad y down\n"
+                  "at 10.7 pad y up\n"
+                  "at 10.8 pad dpright down\n"  // the pause button
+                  "at 10.9 pad dpright up\n"
+                  "at 11 pad a down\n"      // pauses, and an interstitial shows
+                  "at 11.1 pad a up\n"
+                  "at 11.6 pad a down\n"    // its close
+                  "at 11.7 pad a up\n"
+                  "at 12.2 pad a down\n"    // Resume, the pause overlay's own focus
+                  "at 12.3 pad a up\n"
+                  "at 12.8 pad y down\n"
+                  "at 12.9 pad y up\n"
+                  "at 13 pad a down\n"      // "+": the top-up popup
+                  "at 13.1 pad a up\n");
+  ASSERT_EQ(p.run.scenes(), (std::vector<std::string>{"Boot", "Menu", "Loading", "Level1"}));
+  std::vector<float> held = placedAt(p.run, "character", 7), stillHeld = placedAt(p.run, "character", 8.5);
+  std::vector<float> before = placedAt(p.run, "character", 9), walked = placedAt(p.run, "character", 10.5);
+  ASSERT_EQ(held.size(), 3u);
+  ASSERT_EQ(walked.size(), 3u);
+  EXPECT_EQ(held, stillHeld) << "the d-pad moved the focus, not the character";
+  EXPECT_GT(std::abs(walked[2] - before[2]) + std::abs(walked[0] - before[0]), 1.0f) << "the d-pad walks again";
+  EXPECT_EQ(timeScaleAt(p.run, 10.5), 1) << "B left the buttons without pausing";
+  EXPECT_EQ(timeScaleAt(p.run, 11.3), 0) << "the pause button was pressed";
+  EXPECT_EQ(activeAt(p.run, "PauseOverlay/ResumeMenu", 11.3), 1);
+  EXPECT_EQ(p.run.events("ad_close").size(), 2u);
+  EXPECT_EQ(timeScaleAt(p.run, 12.5), 1) << "resumed";
+  EXPECT_NE(activeAt(p.run, "TopUpPopup", 12.9), 1);
+  EXPECT_EQ(activeAt(p.run, "TopUpPopup", 13.5), 1) << "the top-up popup, reached from the pad";
+  EXPECT_TRUE(p.run.events("missing_reference").empty());
+}
+
 TEST(ControlsPlaythrough, LookingAwayPausesALevelOnceAndNeverTheMenu) {
   const struct {
     const char* scene;

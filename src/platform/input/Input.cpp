@@ -59,6 +59,7 @@ void InputState::padButton(PadButton b, bool down) {
 }
 
 Vec2 InputState::padMove() const {
+  if (padMoveToUi_) return {0, 0};
   Vec2 v{Gamepad::pastDeadZone(padAxis(PadAxis::LeftX)), -Gamepad::pastDeadZone(padAxis(PadAxis::LeftY))};
   v.x += float(getPadButton(PadButton::DpadRight)) - float(getPadButton(PadButton::DpadLeft));
   v.y += float(getPadButton(PadButton::DpadUp)) - float(getPadButton(PadButton::DpadDown));

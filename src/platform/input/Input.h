@@ -51,6 +51,8 @@ class InputState {
   // Lets go of every key, mouse and pad button and stick, and ends every touch, as if the player
   // had let go this frame: a player who looks away holds nothing.
   void releaseAll();
+  // While the pad moves the UI's focus, its d-pad and stick walk and steer nothing.
+  void setPadMoveToUi(bool ui) { padMoveToUi_ = ui; }
   // Takes a key's press of this frame away from the game (the UI used it).
   void consumeKeyDown(int code) { down_.erase(code); }
 
@@ -85,7 +87,7 @@ class InputState {
   std::map<std::string, float, std::less<>> axes_;
   std::array<bool, int(PadButton::Count)> padHeld_{}, padDown_{}, padUp_{};
   std::array<float, int(PadAxis::Count)> padAxes_{};
-  bool tiltSensor_ = false, autoGas_ = false, tiltSteer_ = false;
+  bool tiltSensor_ = false, autoGas_ = false, tiltSteer_ = false, padMoveToUi_ = false;
   float tilt_ = 0;
   int width_ = 1280, height_ = 720;
 };

@@ -63,8 +63,9 @@ GameObject* UiFocus::focused() {
   std::vector<Candidate> all = candidates(&controls);
   auto current = std::static_pointer_cast<GameObject>(focused_.lock());
   GameObject* pick = nullptr;
+  const bool anyButton = !controls || hud_;
   for (auto& c : all)
-    if (c.object == current.get() && (!controls || c.first)) pick = c.object;
+    if (c.object == current.get() && (anyButton || c.first)) pick = c.object;
   if (!pick)
     for (auto& c : all)
       if (c.first) {
@@ -80,7 +81,7 @@ void UiFocus::focusOn(GameObject& button) { focused_ = button.weak_from_this(); 
 
 void UiFocus::move(Direction d) {
   GameObject* from = focused();
-  if (!from || gameControlsOnScreen()) return;
+  if (!from || (!hud_ && gameControlsOnScreen())) return;
   Vec2 dir = d == Direction::Up ? Vec2(0, 1) : d == Direction::Down ? Vec2(0, -1) : d == Direction::Left ? Vec2(-1, 0) : Vec2(1, 0);
   const ScreenRect fromRect = pointers_.rectOf(*from);
   const Vec2 c = fromRect.centre();
@@ -106,6 +107,18 @@ void UiFocus::move(Direction d) {
     }
   }
   if (best) focused_ = best->weak_from_this();
+}
+
+// The top of the screen is where the buttons around the game sit; the leftmost of the top row.
+void UiFocus::enterHud() {
+  const Candidate* top = nullptr;
+  std::vector<Candidate> all = candidates();
+  for (auto& c : all)
+    if (!top || c.centre.y > top->centre.y + 0.5f || (std::abs(c.centre.y - top->centre.y) <= 0.5f && c.centre.x < top->centre.x))
+      top = &c;
+  if (!top) return;
+  hud_ = true;
+  focused_ = top->object->weak_from_this();
 }
 
 void UiFocus::press(GameObject& target) {
@@ -143,6 +156,24 @@ void UiFocus::update(InputState& in) {
   auto padDown = [&](PadButton b) { return in.getPadButtonDown(b); };
   auto padUp = [&](PadButton b) { return in.getPadButtonUp(b); };
 
+  // Y goes up among the buttons around the game and back; B comes back too.
+  bool handBack = false;
+  if (hud_ || padDown(PadButton::Y)) {
+    if (!gameControlsOnScreen()) {
+      hud_ = false;  // a panel came up over the controls: its own buttons have the focus
+    } else if (padDown(PadButton::Y)) {
+      shown_ = true;
+      if (hud_)
+        hud_ = false;
+      else
+        enterHud();
+    } else if (padDown(PadButton::B)) {
+      hud_ = false;
+      handBack = true;
+    }
+  }
+  in.setPadMoveToUi(hud_);
+
   // Start pauses and resumes a level as the escape key does.
   if (padDown(PadButton::Start)) in.keyDown(Key::Escape);
   if (padUp(PadButton::Start)) in.keyUp(Key::Escape);
@@ -168,7 +199,7 @@ void UiFocus::update(InputState& in) {
   bool confirmDown = in.getKeyDown(Key::Enter) || in.getKeyDown(Key::Space) || padDown(PadButton::A);
   bool confirmUp = in.getKeyUp(Key::Enter) || in.getKeyUp(Key::Space) || padUp(PadButton::A);
   bool backDown = in.getKeyDown(Key::Escape) && !padDown(PadButton::Start);
-  bool padBackDown = padDown(PadButton::B);
+  bool padBackDown = padDown(PadButton::B) && !handBack;
   bool backUp = in.getKeyUp(Key::Escape) || padUp(PadButton::B);
 
   if (confirmUp || (backUp && backPressed_)) {

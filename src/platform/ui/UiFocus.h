@@ -19,6 +19,9 @@ class PointerRouter;
 // are on screen (a hold button can be reached) the arrows and the stick drive the game, and only
 // a default button such as DRIVE or BUY takes the focus. A, Enter and space press the focused
 // button with a pointer of its own, so it gets the same down, up and click a finger would give.
+// There a pad's Y moves the focus up into the buttons around the game (the top-up "+", pause):
+// the d-pad and the stick go from button to button and no longer walk or steer, until Y or B
+// hands them back to the game or the game controls leave the screen.
 class UiFocus {
  public:
   
@@ -38,6 +41,8 @@ class UiFocus {
   void focusOn(GameObject& button);
   bool gameControlsOnScreen();
   void move(Direction d);
+  // The pad is among the buttons around the game controls (after Y), not driving.
+  bool inHud() const { return hud_; }
 
   struct Candidate {
     GameObject* object;
@@ -52,6 +57,7 @@ class UiFocus {
   void press(GameObject& target);
   void release();
   bool pressBack();
+  void enterHud();
 
   PointerRouter& pointers_;
   std::weak_ptr<Object> focused_;
@@ -59,6 +65,7 @@ class UiFocus {
   bool shown_ = false;
   bool backPressed_ = false;
   bool padEscape_ = false;
+  bool hud_ = false;
   int stickX_ = 0, stickY_ = 0;  // the left stick's last step, so one push moves once
   long long pointerPresses_ = 0;
 };
