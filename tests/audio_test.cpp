@@ -424,6 +424,32 @@ TEST_F(MixerDevice, MoreSoundsThanChannelsGrowTheMixerAndKeepVolumes) {
   EXPECT_TRUE(device->loopPlaying(loop));
 }
 
+// An output unplugged and another plugged in: the mixer opens again, and a loop that was playing
+// sounds on the new output under the same handle, at its volume; one that was stopped stays so.
+TEST_F(MixerDevice, LoopsPlayingWhenTheOutputGoesResumeOnTheNextOne) {
+  auto device = MixerAudioDevice::open(dir_);
+  ASSERT_TRUE(device);
+  const LoopHandle engine = device->startLoop(device->loadClip("engine"), 0.5f);
+  const LoopHandle stopped = device->startLoop(device->loadClip("music"), 1.0f);
+  device->stopLoop(stopped);
+  device->playOneShot(device->loadClip("music"), 0.25f);
+  device->setListenerVolume(0.5f);
+  ASSERT_EQ(device->channelsPlaying(), 2);
+
+  device->outputChanged(false);
+  device->outputChanged(true);
+  EXPECT_TRUE(device->loopPlaying(engine));
+  EXPECT_FALSE(device->loopPlaying(stopped));
+  EXPECT_EQ(device->channelsPlaying(), 1) << "the loop again, not the one-shot";
+  EXPECT_THAT(playingVolumes(), ::testing::ElementsAre(32));
+  device->setLoopVolume(engine, 1.0f);
+  EXPECT_THAT(playingVolumes(), ::testing::ElementsAre(64)) << "the handle still reaches it";
+  const LoopHandle next = device->startLoop(device->loadClip("engine"), 1.0f);
+  EXPECT_NE(next, engine);
+  device->stopLoop(engine);
+  EXPECT_EQ(device->channelsPlaying(), 1);
+}
+
 TEST_F(MixerDevice, OnlyOneDeviceOwnsTheMixer) {
   auto first = MixerAudioDevice::open(dir_);
   ASSERT_TRUE(first);

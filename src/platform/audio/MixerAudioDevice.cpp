@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -91,18 +92,24 @@ void MixerAudioDevice::playOneShot(ClipId clip, float volumeScale) {
 }
 
 LoopHandle MixerAudioDevice::startLoop(ClipId clip, float volume) {
-  if (!validClip(clip) || !chunks_[std::size_t(clip)]) return kNoLoop;
+  const LoopHandle loop = nextLoop_;
+  if (!playLoop(loop, clip, volume)) return kNoLoop;
+  ++nextLoop_;
+  return loop;
+}
+
+bool MixerAudioDevice::playLoop(LoopHandle loop, ClipId clip, float volume) {
+  if (!validClip(clip) || !chunks_[std::size_t(clip)]) return false;
   const int ch = claimFreeChannel();
-  if (ch < 0) return kNoLoop;
+  if (ch < 0) return false;
   channelVolumes_[std::size_t(ch)] = volume;
   Mix_Volume(ch, channelVolume(volume, listenerVolume_));
   if (Mix_PlayChannel(ch, chunks_[std::size_t(clip)], -1) < 0) {
     std::fprintf(stderr, "audio: cannot start loop: %s\n", Mix_GetError());
-    return kNoLoop;
+    return false;
   }
-  const LoopHandle loop = nextLoop_++;
-  loopChannels_.emplace(loop, ch);
-  return loop;
+  loopChannels_[loop] = ch;
+  return true;
 }
 
 void MixerAudioDevice::setLoopVolume(LoopHandle loop, float volume) {
@@ -132,6 +139,18 @@ void MixerAudioDevice::outputChanged(bool added) {
     return;
   }
   if (!outputLost_) return;
+  // The loops start again on the new output under the handles the game holds: an engine or the
+  // music keeps sounding without its source having to start it afresh.
+  struct Playing {
+    LoopHandle loop;
+    ClipId clip;
+    float volume;
+  };
+  std::vector<Playing> loops;
+  for (auto& [loop, ch] : loopChannels_) {
+    auto at = std::find(chunks_.begin(), chunks_.end(), Mix_GetChunk(ch));
+    if (at != chunks_.end()) loops.push_back({loop, ClipId(at - chunks_.begin()), channelVolumes_[std::size_t(ch)]});
+  }
   Mix_HaltChannel(-1);
   loopChannels_.clear();
   for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
@@ -145,6 +164,7 @@ void MixerAudioDevice::outputChanged(bool added) {
   channelVolumes_.assign(std::size_t(Mix_AllocateChannels(int(channelVolumes_.size()))), 0.0f);
   // The clips again, in the format the new output took, under the ids the game holds.
   for (auto& [name, id] : clipIds_) chunks_[std::size_t(id)] = Mix_LoadWAV(clipPath(clipDir_, name).c_str());
+  for (const Playing& p : loops) playLoop(p.loop, p.clip, p.volume);
   setListenerVolume(listenerVolume_);
 }
 

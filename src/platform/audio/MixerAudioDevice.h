@@ -40,6 +40,7 @@ class MixerAudioDevice final : public AudioDevice {
  private:
   explicit MixerAudioDevice(std::filesystem::path clipDir);
   int claimFreeChannel();  // -1 when every channel is busy and no more can be allocated
+  bool playLoop(LoopHandle loop, ClipId clip, float volume);  // on a free channel, under `loop`
   bool validClip(ClipId clip) const { return clip >= 0 && std::size_t(clip) < chunks_.size(); }
 
   std::filesystem::path clipDir_;
