@@ -316,3 +316,23 @@ TEST(WindowRun, AnInputScriptDrivesTheWindowToo) {
   EXPECT_EQ(game.waitForExit(20), 0) << slurp(dir / "err.txt");
   std::filesystem::remove_all(dir);
 }
+
+// As headless: a window run that ends with values the store could not save exits 3, whether
+// it ends by itself (a screenshot) or is closed.
+TEST(WindowRun, EndingWithUnsavedValuesExits3) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+  auto dir = freshDir("window-unsaved");
+  std::ofstream(dir / "file") << "x";
+  const std::string unwritable = (dir / "file" / "data").string();  // under a file: never made
+  GameRun shot = runGame({"--screenshot", (dir / "menu.png").string(), "--at", "3", "--data-dir", unwritable});
+  EXPECT_EQ(shot.exitCode, 3) << shot.err;
+  EXPECT_NE(shot.err.find("could not be saved"), std::string::npos) << shot.err;
+
+  auto trace = dir / "trace.jsonl";
+  GameProcess game({"--data-dir", unwritable, "--trace", trace.string()}, dir);
+  ASSERT_TRUE(game.started());
+  EXPECT_TRUE(waitUntil([&] { return traceHasScene(trace, "Menu"); }, 40)) << slurp(dir / "err.txt");
+  game.stop();
+  EXPECT_EQ(game.waitForExit(20), 3) << slurp(dir / "err.txt");
+  std::filesystem::remove_all(dir);
+}

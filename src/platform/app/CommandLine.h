@@ -14,6 +14,8 @@ namespace zd {
 //   zdrive --help | --version
 // Options may stand before or after the positional arguments; after "--" every argument is positional.
 struct CommandLine {
+  // A window or headless run that ended with values the store could not save exits with this.
+  static constexpr int kUnsavedProgress = 3;
   enum class Mode { Window, Headless, ProgressList, ProgressSet, Help, Version };
   Mode mode = Mode::Window;
   double seconds = 10;

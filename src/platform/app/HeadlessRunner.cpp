@@ -41,7 +41,7 @@ int HeadlessRunner::run(const CommandLine& cl) {
     for (long long f = 0; f <= frames; ++f) engine.runFrame(step);
     std::fflush(stdout);
     // Progress that stayed in memory is lost with the process: a run that lost some did not pass.
-    return engine.store().flush() ? 0 : kUnsavedProgress;
+    return engine.store().flush() ? 0 : CommandLine::kUnsavedProgress;
   } catch (const ContentError& e) {
     return StartFailure::report(e.what());
   }

@@ -11,6 +11,7 @@
 #include "platform/app/WindowSession.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/store/ProgressStore.h"
 
 namespace zd {
 
@@ -50,7 +51,7 @@ int runWindow(const CommandLine& cl) {
     PixelImage image = session->renderer().readPixels(session->screen());
     if (!image.savePng(*cl.screenshot, error)) return fail(error);
     std::fflush(stdout);
-    return 0;
+    return session->engine().store().flush() ? 0 : CommandLine::kUnsavedProgress;
   }
 
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -72,7 +73,9 @@ int runWindow(const CommandLine& cl) {
     frameSeconds = std::min(elapsed, kLongestFrame);
   }
   std::fflush(stdout);
-  return 0;  // the session goes now and the store with it, after its last write
+  // As headless: progress that stays in memory is lost with the process. The session goes now,
+  // and the store says on stderr how much it could not save.
+  return session->engine().store().flush() ? 0 : CommandLine::kUnsavedProgress;
 }
 
 }  // namespace
