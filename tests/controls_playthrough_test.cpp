@@ -142,6 +142,23 @@ TEST(ControlsPlaythrough, YTakesThePadUpToTheButtonsAroundTheGameAndBack) {
   EXPECT_TRUE(p.run.events("missing_reference").empty());
 }
 
+// The pause button shows an interstitial over the pause overlay. Start there is the escape key:
+// it closes the ad card and leaves the level paused beneath it.
+TEST(ControlsPlaythrough, StartUnderTheAdCardClosesItAndTheLevelStaysPaused) {
+  Played p = play("Boot", 9,
+                  "at 3 pad a down\n"
+                  "at 3.1 pad a up\n"
+                  "at 3.5 pad a down\n"
+                  "at 3.6 pad a up\n"
+                  "at 7 tap Pause\n"
+                  "at 7.5 pad start down\n"
+                  "at 7.6 pad start up\n");
+  ASSERT_EQ(p.run.events("ad_display").size(), 2u) << "the way in and the pause button";
+  EXPECT_EQ(p.run.events("ad_close").size(), 2u) << "Start closed the card";
+  EXPECT_EQ(timeScaleAt(p.run, 9), 0);
+  EXPECT_EQ(activeAt(p.run, "PauseOverlay/ResumeMenu", 9), 1) << "the pause overlay is still up";
+}
+
 TEST(ControlsPlaythrough, LookingAwayPausesALevelOnceAndNeverTheMenu) {
   const struct {
     const char* scene;

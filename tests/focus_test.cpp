@@ -201,6 +201,10 @@ TEST_F(Focus, APanelOnTopTakesTheFocusAndBackAndEscapeCloseIt) {
   EXPECT_EQ(FocusClicks::clicks, (std::vector<std::string>{"Close"}));
   pad(PadButton::B);
   EXPECT_EQ(FocusClicks::clicks, (std::vector<std::string>{"Close", "Close"}));
+  padHeld(PadButton::Start, true);
+  EXPECT_FALSE(engine->input.getKeyDown(Key::Escape)) << "Start is escape, and the panel took it";
+  padHeld(PadButton::Start, false);
+  EXPECT_EQ(FocusClicks::clicks, (std::vector<std::string>{"Close", "Close", "Close"}));
 
   panel.setActive(false);
   EXPECT_EQ(focused(), "Play");
@@ -212,7 +216,7 @@ TEST_F(Focus, APanelOnTopTakesTheFocusAndBackAndEscapeCloseIt) {
   padHeld(PadButton::Start, true);
   EXPECT_TRUE(engine->input.getKeyDown(Key::Escape));
   padHeld(PadButton::Start, false);
-  EXPECT_EQ(FocusClicks::clicks.size(), 2u);
+  EXPECT_EQ(FocusClicks::clicks.size(), 3u);
 }
 
 TEST_F(Focus, WhileGameControlsShowTheArrowsDriveAndOnlyADefaultButtonTakesA) {

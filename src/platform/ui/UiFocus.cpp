@@ -198,7 +198,8 @@ void UiFocus::update(InputState& in) {
 
   bool confirmDown = in.getKeyDown(Key::Enter) || in.getKeyDown(Key::Space) || padDown(PadButton::A);
   bool confirmUp = in.getKeyUp(Key::Enter) || in.getKeyUp(Key::Space) || padUp(PadButton::A);
-  bool backDown = in.getKeyDown(Key::Escape) && !padDown(PadButton::Start);
+  // Start is the escape key all through: on a panel it closes the panel, never what lies beneath.
+  bool backDown = in.getKeyDown(Key::Escape);
   bool padBackDown = padDown(PadButton::B) && !handBack;
   bool backUp = in.getKeyUp(Key::Escape) || padUp(PadButton::B);
 
