@@ -196,7 +196,9 @@ void World::compact() {
 }
 
 void World::dropUnused() {
-  auto drop = [](std::vector<Component*>& list, uint8_t hook) {
+  if (!unusedSeen_) return;
+  auto drop = [this](std::vector<Component*>& list, uint8_t hook) {
+    if (!(unusedSeen_ & hook)) return;
     std::erase_if(list, [hook](Component* c) {
       if (!(c->unusedHooks_ & hook)) return false;
       c->listed_ &= ~hook;
@@ -206,6 +208,7 @@ void World::dropUnused() {
   drop(updateList, Component::kUpdate);
   drop(lateUpdateList, Component::kLateUpdate);
   drop(fixedUpdateList, Component::kFixedUpdate);
+  unusedSeen_ = 0;
 }
 
 GameObject* World::find(std::string_view name) const {

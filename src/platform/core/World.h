@@ -53,7 +53,10 @@ class World {
 
   // Hook lists; the engine walks them by index, so additions during a pass are safe.
   std::vector<Component*> updateList, lateUpdateList, fixedUpdateList, pendingStart;
-  void dropUnused();  // removes components whose hook turned out not to be overridden
+  // Removes components whose hook turned out not to be overridden, from the lists where a
+  // pass saw one (noteUnused), so a frame without news walks no list a second time.
+  void dropUnused();
+  void noteUnused(uint8_t hooks) { unusedSeen_ |= hooks; }
 
   // Told of every setActive call on a live object outside scene building (the trace's `active`).
   std::function<void(GameObject&, bool)> onSetActive;
@@ -82,6 +85,7 @@ class World {
   int batchDepth_ = 0;
   int unloading_ = 0;
   bool anyDestroyed_ = false;
+  uint8_t unusedSeen_ = 0;
   double now_ = 0;
   World* previous_ = nullptr;
 };
