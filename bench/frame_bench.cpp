@@ -86,11 +86,11 @@ BENCHMARK(BM_FrameWithScatteredComponents)->Arg(1000)->Arg(10000)->Arg(100000)->
 
 // How flat the frame's cost per component stays from 1 000 to 100 000 components: each
 // iteration builds the three engines in turn (fresh heap, or scattered with argument 1) and
-// times kFrames frames of each. Counters: ns per component at each size, and spread, the
-// largest of the three over the smallest.
+// times as many frames of each as make 20 million hook calls. Counters: ns per component at
+// each size, and spread, the largest of the three over the smallest.
 void BM_FrameCostSpread(benchmark::State& state) {
   constexpr int kSizes[] = {1000, 10000, 100000};
-  constexpr int kFrames = 200;
+  constexpr int kCalls = 20'000'000;
   const bool scattered = state.range(0) != 0;
   double total[3] = {0, 0, 0};
   for (auto _ : state) {
@@ -100,7 +100,7 @@ void BM_FrameCostSpread(benchmark::State& state) {
       if (scattered) heap = std::make_unique<ScatteredHeap>(8 * kSizes[s]);
       auto engine = engineWithSpinners(kSizes[s]);
       auto begin = std::chrono::steady_clock::now();
-      for (int f = 0; f < kFrames; ++f) engine->runFrame(1.0 / 60);
+      for (int f = 0; f < kCalls / kSizes[s]; ++f) engine->runFrame(1.0 / 60);
       double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
       total[s] += took;
       seconds += took;
@@ -109,7 +109,7 @@ void BM_FrameCostSpread(benchmark::State& state) {
   }
   double lo = 1e300, hi = 0;
   for (int s = 0; s < 3; ++s) {
-    double ns = total[s] * 1e9 / (double(state.iterations()) * kFrames * kSizes[s]);
+    double ns = total[s] * 1e9 / (double(state.iterations()) * kCalls);
     state.counters["ns_" + std::to_string(kSizes[s])] = ns;
     lo = std::min(lo, ns), hi = std::max(hi, ns);
   }
