@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -331,10 +332,20 @@ TEST_F(EngineTest, CopyDuplicatesChildrenAndRegisteredFields) {
 }
 
 TEST_F(EngineTest, UnusedHooksAreDroppedFromTheFrameLists) {
-  for (int i = 0; i < 10; ++i) object("W").addComponent<Waiter>();
+  std::vector<Counter*> counters;
+  for (int i = 0; i < 10; ++i) {
+    object("W").addComponent<Waiter>();
+    counters.push_back(&object("C").addComponent<Counter>());
+  }
   frames(1);
-  EXPECT_TRUE(engine->world.updateList.empty());
+  EXPECT_EQ(engine->world.updateList.size(), 10u);  // the counters', in the order they woke
+  EXPECT_TRUE(std::equal(counters.begin(), counters.end(), engine->world.updateList.begin()));
   EXPECT_TRUE(engine->world.lateUpdateList.empty());
+  EXPECT_EQ(engine->world.fixedUpdateList.size(), 20u);  // no physics step yet
+  frames(1, 1.0 / 50);
+  EXPECT_TRUE(engine->world.fixedUpdateList.empty());
+  frames(1);
+  for (Counter* c : counters) EXPECT_EQ(c->updates, 3);
 }
 
 // A recorder that, once, does something to the others from inside its own update.

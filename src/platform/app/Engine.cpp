@@ -93,21 +93,16 @@ void Engine::runPhase(Phase p) {
   for (size_t i = 0; i < list.size(); ++i) list[i]();
 }
 
-// Runs one hook of the listed components in list order. Components added by a hook wait for
-// the next frame; one that turns out not to override the hook is noted, and leaves the list
-// at the end of the frame.
+// Runs one hook of the listed components in list order; components added by a hook wait for
+// the next frame. The walk touches only the list and each component's own slot.
 template <class F>
-void Engine::runList(std::vector<Component*>& list, Component::Hook bit, const char* hook, F&& call) {
+void Engine::runList(std::vector<Component*>& list, const char* hook, F&& call) {
   constexpr size_t kAhead = 8;  // fetch ahead of the walk: a class's components sit side by side
-  uint8_t unused = 0;
   for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
     if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
-    if (!c->started_ || !c->live_) continue;
-    Boundary::run(c, hook, [&] { call(*c); });
-    unused |= c->unusedHooks_;
+    if (c->started_ && c->live_) Boundary::run(c, hook, [&] { call(*c); });
   }
-  if (unused & bit) world.noteUnused(bit);
 }
 
 void Engine::runStarts() {
@@ -143,7 +138,7 @@ void Engine::runFrame(double unscaledSeconds) {
 
   // 2. Physics steps: physics-step hooks, one simulation step, then its contact events.
   for (int steps = clock.takePhysicsSteps(maxPhysicsStepsPerFrame); steps > 0; --steps) {
-    runList(world.fixedUpdateList, Component::kFixedUpdate, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    runList(world.fixedUpdateList, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
     runPhase(Phase::PhysicsStep);
   }
 
@@ -151,7 +146,7 @@ void Engine::runFrame(double unscaledSeconds) {
   runStarts();
 
   // 4. Each-frame hooks.
-  runList(world.updateList, Component::kUpdate, "update", [](Component& c) { c.update(); });
+  runList(world.updateList, "update", [](Component& c) { c.update(); });
 
   // 5. Due scheduled calls and routine resumptions.
   scheduler.runDue();
@@ -160,7 +155,7 @@ void Engine::runFrame(double unscaledSeconds) {
   runPhase(Phase::Animate);
 
   // 7. After-frame hooks.
-  runList(world.lateUpdateList, Component::kLateUpdate, "lateUpdate", [](Component& c) { c.lateUpdate(); });
+  runList(world.lateUpdateList, "lateUpdate", [](Component& c) { c.lateUpdate(); });
 
   // 8. Render.
   runPhase(Phase::Render);

@@ -87,7 +87,7 @@ class Engine : public Services {
   void runPhase(Phase p);
   void runStarts();
   template <class F>
-  void runList(std::vector<Component*>& list, Component::Hook bit, const char* hook, F&& call);
+  void runList(std::vector<Component*>& list, const char* hook, F&& call);
   void reportMissing(const Component* c, const std::string& hook, const std::string& what);
 
   EngineConfig config_;

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Boundary.h"
 #include "platform/core/Registry.h"
@@ -196,9 +197,10 @@ void World::compact() {
 }
 
 void World::dropUnused() {
-  if (!unusedSeen_) return;
-  auto drop = [this](std::vector<Component*>& list, uint8_t hook) {
-    if (!(unusedSeen_ & hook)) return;
+  const uint8_t seen = std::exchange(Component::unusedSeen_, 0);
+  if (!seen) return;
+  auto drop = [seen](std::vector<Component*>& list, uint8_t hook) {
+    if (!(seen & hook)) return;
     std::erase_if(list, [hook](Component* c) {
       if (!(c->unusedHooks_ & hook)) return false;
       c->listed_ &= ~hook;
@@ -208,7 +210,6 @@ void World::dropUnused() {
   drop(updateList, Component::kUpdate);
   drop(lateUpdateList, Component::kLateUpdate);
   drop(fixedUpdateList, Component::kFixedUpdate);
-  unusedSeen_ = 0;
 }
 
 GameObject* World::find(std::string_view name) const {

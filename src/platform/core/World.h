@@ -53,10 +53,9 @@ class World {
 
   // Hook lists; the engine walks them by index, so additions during a pass are safe.
   std::vector<Component*> updateList, lateUpdateList, fixedUpdateList, pendingStart;
-  // Removes components whose hook turned out not to be overridden, from the lists where a
-  // pass saw one (noteUnused), so a frame without news walks no list a second time.
+  // Removes components whose hook turned out not to be overridden, only from the lists of
+  // hooks where that happened since the last time, so most frames walk no list twice.
   void dropUnused();
-  void noteUnused(uint8_t hooks) { unusedSeen_ |= hooks; }
 
   // Told of every setActive call on a live object outside scene building (the trace's `active`).
   std::function<void(GameObject&, bool)> onSetActive;
@@ -85,7 +84,6 @@ class World {
   int batchDepth_ = 0;
   int unloading_ = 0;
   bool anyDestroyed_ = false;
-  uint8_t unusedSeen_ = 0;
   double now_ = 0;
   World* previous_ = nullptr;
 };
