@@ -84,6 +84,21 @@ void BM_FrameWithScatteredComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithScatteredComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// A frame in which one object is made and one destroyed, beside N components that stay: the
+// end of the frame sweeps the destroyed one out of the lists without reading all the others.
+void BM_FrameWithADestroy(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto engine = engineWithSpinners(n);
+  for (auto _ : state) {
+    GameObject& doomed = engine->world.create("doomed");
+    doomed.addComponent<Spinner>();
+    engine->world.destroy(doomed);
+    engine->runFrame(1.0 / 60);
+  }
+  perComponent(state, n);
+}
+BENCHMARK(BM_FrameWithADestroy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // How flat the frame's cost per component stays from 1 000 to 100 000 components: each
 // iteration builds the three engines in turn (fresh heap, or scattered with argument 1) and
 // times as many frames of each as make 20 million hook calls. Counters: ns per component at

@@ -392,6 +392,18 @@ TEST_F(EngineTest, ChangesMadeDuringAnUpdateTakeEffectAsTheyWouldBetweenFrames) 
       {"an object destroyed during update runs out the frame, then is gone", false, [](Scene& s) { s.world->destroy(*s.b); },
        nullptr,
        cat({plain, {"b.onDisable", "b.onDestroy"}}), withoutB},
+      {"a parent destroyed during update takes its child along at the end of the frame", false,
+       [](Scene& s) { s.world->destroy(*s.parent); }, nullptr, cat({plain, {"b.onDisable", "b.onDestroy"}}), withoutB},
+      {"a component added and destroyed in the same update never starts", false,
+       [](Scene& s) {
+         auto& n = s.world->create("N");
+         n.addComponent<Recorder>();
+         s.world->destroy(n);
+       },
+       nullptr,
+       cat({fixedAll, {"a.update", "r.awake", "r.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate",
+                       "r.onDisable", "r.onDestroy"}}),
+       plain},
       {"a component disabled during update misses the rest of the frame", false, [](Scene& s) { s.rb->setEnabled(false); },
        nullptr, cat({fixedAll, {"a.update", "b.onDisable", "c.update", "a.lateUpdate", "c.lateUpdate"}}), withoutB},
       {"disabled and enabled again in the same update, it runs on", false,

@@ -84,6 +84,10 @@ class World {
   int batchDepth_ = 0;
   int unloading_ = 0;
   bool anyDestroyed_ = false;
+  // Marked destroyed since the last sweep, and the hook lists those components are in.
+  std::vector<GameObject*> doomedObjects_;
+  std::vector<Component*> doomedComponents_;
+  uint8_t doomedListed_ = 0;
   double now_ = 0;
   World* previous_ = nullptr;
 };
