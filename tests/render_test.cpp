@@ -514,3 +514,43 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   // Sky, shadow and colour passes for three meshes (the plane casts nothing), one UI batch.
   EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 1);
 }
+
+// A portrait is a texture of its own, freed on request; the freed id goes to the next texture and
+// meanwhile draws plain, not as some other picture.
+TEST(RenderPixels, PortraitTexturesAreFreedAndTheirIdsReused) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
+  WindowOptions options;
+  options.hidden = true;
+  options.width = 64;
+  options.height = 64;
+  std::string error;
+  auto window = Window::open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  auto renderer = Renderer::create({}, error);
+  ASSERT_NE(renderer, nullptr) << error;
+  const std::size_t before = renderer->liveTextureCount();
+
+  PortraitRequest request;
+  request.width = request.height = 32;
+  request.camera.position = {0, 1, -3};
+  request.instances.push_back({MeshKind::Box, Mat4(1), {0.9f, 0.1f, 0.1f, 1}, false});
+  const TextureId first = renderer->drawPortrait(request);
+  const TextureId second = renderer->drawPortrait(request);
+  ASSERT_NE(first.value, 0u);
+  EXPECT_NE(first, second) << "each drawing is its own texture; keeping them is the cache's work";
+  EXPECT_EQ(renderer->liveTextureCount(), before + 2);
+  renderer->deleteTexture(first);
+  renderer->deleteTexture(first);
+  EXPECT_EQ(renderer->liveTextureCount(), before + 1);
+
+  RenderFrame frame;
+  frame.ui.push_back(UiImage{{0, 0, 64, 64}, {1, 1, 1, 1}, first});
+  renderer->render(frame, {64, 64});
+  PixelImage image = renderer->readPixels({64, 64});
+  EXPECT_EQ(image.pixels[(32 * 64 + 32) * 4], 255) << "a freed picture draws white";
+
+  const std::uint8_t grey[4] = {128, 128, 128, 255};
+  EXPECT_EQ(renderer->addTexture(1, 1, grey), first);
+  EXPECT_EQ(renderer->liveTextureCount(), before + 2);
+}
+
