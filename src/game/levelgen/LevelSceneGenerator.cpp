@@ -57,8 +57,8 @@ json chassis() { return box({1.8f, 0.8f, 4.2f}, {0, 0.8f, 0}); }
 
 }  // namespace
 
-LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout)
-    : LevelSceneGenerator(layout, LevelTheme::load(LevelTheme::directory() / (layout.theme + ".json"))) {}
+LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout, const std::filesystem::path& themes)
+    : LevelSceneGenerator(layout, LevelTheme::load(themes / (layout.theme + ".json"))) {}
 
 LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout, LevelTheme theme)
     : layout_(std::move(layout)), theme_(std::move(theme)), line_(layout_.road, layout_.cornerRadius) {

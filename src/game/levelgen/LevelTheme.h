@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,12 @@ struct LevelTheme {
   // Throws std::runtime_error naming the file and the key at fault.
   static LevelTheme load(const std::filesystem::path& file);
   static LevelTheme parse(const nlohmann::json& j, const std::string& file);
-  static std::filesystem::path directory();  // the content's themes/
+  // The theme among dir's *.json that dresses `scene` (names it in "level"). A file that does not
+  // read is told to `skipped` and passed over. The running game gives its content's themes/, so
+  // an installed copy reads its own files.
+  static std::optional<LevelTheme> dressing(const std::filesystem::path& dir, const std::string& scene,
+                                            const std::function<void(const std::string&)>& skipped = {});
+  static std::filesystem::path directory();  // the source tree's content/themes/, for the generator
 };
 
 }  // namespace game
