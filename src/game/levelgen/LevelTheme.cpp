@@ -129,6 +129,11 @@ LevelTheme LevelTheme::parse(const json& j, const std::string& file) {
   t.fogStart = r.number("fogStart", t.fogStart);
   t.fogEnd = r.number("fogEnd", t.fogEnd);
   if (t.fogEnd <= t.fogStart) r.fail("fogEnd", "beyond fogStart");
+  t.moonRadius = r.number("moonRadius", 0);
+  if (t.moonRadius < 0 || t.moonRadius > 30) r.fail("moonRadius", "0 (none) to 30 degrees");
+  t.moonDirection = r.vec("moonDirection", Vec3(0));
+  if (t.moonDirection.y < 0) r.fail("moonDirection", "the moon stands above the horizon (y 0 or more)");
+  t.moonColor = r.color("moonColor", t.moonColor);
   t.ground = r.color("ground", t.ground);
   t.verge = r.color("verge", t.verge);
   t.vergeWidth = r.number("vergeWidth", 0);

@@ -47,6 +47,9 @@ struct LevelTheme {
   zd::Color ambient{0.5f, 0.55f, 0.62f, 1};
   zd::Color fog{0.75f, 0.86f, 0.95f, 1};
   float fogStart = 90, fogEnd = 320;
+  float moonRadius = 0;       // degrees; a moon in the sky, 0 for none
+  zd::Vec3 moonDirection{0};  // the way to it; zero: where the light comes from
+  zd::Color moonColor{0.86f, 0.88f, 0.95f, 1};
 
   zd::Color ground{0.36f, 0.62f, 0.27f, 1};
   zd::Color verge{0.3f, 0.5f, 0.22f, 1};  // a strip each side of the asphalt

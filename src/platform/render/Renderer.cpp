@@ -343,6 +343,15 @@ void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection) {
   skyProgram_->set("u_horizonColor", rgb(light.fogColor));
   skyProgram_->set("u_sunDirection", glm::normalize(light.sunDirection));
   skyProgram_->set("u_sunColor", rgb(light.sunColor));
+  // The disc's centre and radius on the screen; none when it stands behind the camera.
+  const float disc = std::clamp(light.discRadius, 0.0f, 30.0f);
+  const Vec3 way = glm::length(light.discDirection) > 1e-6f ? glm::normalize(light.discDirection) : -glm::normalize(light.sunDirection);
+  const Vec4 clip = projection * rotationOnlyView * Vec4(way, 0);
+  const bool inFront = disc > 0 && clip.w > 1e-4f;
+  skyProgram_->set("u_discCentre", inFront ? Vec2(clip) / clip.w : Vec2(0));
+  skyProgram_->set("u_discRadius", inFront ? std::tan(glm::radians(disc)) * projection[1][1] : 0.0f);
+  skyProgram_->set("u_aspect", projection[1][1] / projection[0][0]);
+  skyProgram_->set("u_discColor", rgb(light.discColor));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;

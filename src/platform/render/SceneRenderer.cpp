@@ -115,6 +115,9 @@ void SceneRenderer::addEnvironment(const World& world) {
   light.fogColor = env->fog;
   light.fogStart = env->fogStart;
   light.fogEnd = env->fogEnd;
+  light.discRadius = env->moonRadius;
+  light.discDirection = env->moonDirection;
+  light.discColor = env->moonColor;
 }
 
 template <class T>
