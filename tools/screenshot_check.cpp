@@ -27,7 +27,7 @@
 #include "game/levelgen/LevelTheme.h"
 #include "game/levelgen/RoadLine.h"
 #include "platform/app/CommandLine.h"
-#include "platform/app/ContentPaths.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/ContentError.h"

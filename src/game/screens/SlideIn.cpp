@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/app/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -11,13 +11,13 @@ namespace game {
 using namespace zd;
 
 TweenArgs SlideIn::offScreen(GameObject& element, TweenArgs args) {
-  Engine* engine = Engine::currentOrNull();
-  if (!engine || args.local || !element.getComponent<RectTransform>()) return args;
+  PointerRouter* pointers = PointerRouter::currentOrNull();
+  if (!pointers || args.local || !element.getComponent<RectTransform>()) return args;
   const Vec2 screen{float(Input::screenWidth()), float(Input::screenHeight())};
   const float scale = RectTransform::canvasScale(int(screen.x), int(screen.y));
   if (scale <= 0) return args;
   // A world move of d shifts the rect by d * scale pixels.
-  const ScreenRect rect = engine->pointers.rectOf(element);
+  const ScreenRect rect = pointers->rectOf(element);
   const Vec3 at = element.transform().position();
   auto push = [&](std::optional<float>& value, int axis) {
     if (!value) return;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/GameObject.h"
+#include "platform/time/Clock.h"
 
 namespace zd {
 
@@ -58,7 +59,7 @@ Vec3 localOf(Transform& t, Vec3 world) {
 }  // namespace
 
 double Tweener::now(const TweenMotion& m) const {
-  return m.args.unscaled ? engine_.clock.unscaledTime() : engine_.clock.time();
+  return m.args.unscaled ? Time::clock().unscaledTime() : Time::clock().time();
 }
 
 void Tweener::request(GameObject& target, TweenOp op, const TweenArgs& args) {
@@ -88,7 +89,7 @@ void Tweener::request(GameObject& target, TweenOp op, const TweenArgs& args) {
     case TweenOp::moveTo:
     case TweenOp::scaleTo: break;  // they start from wherever the object is when the delay ends
   }
-  if (engine_.trace.enabled()) traceRequest(m);
+  if (services_.tracing()) traceRequest(m);
   motions_.push_back(m);
 }
 
@@ -138,7 +139,7 @@ void Tweener::step() {
     if (now + kEpsilon >= m.endsAt) {
       write(m, 1.0, true);
       m.finished = true;
-      if (engine_.trace.enabled()) traceEnd(m);
+      if (services_.tracing()) traceEnd(m);
       continue;
     }
     double p = (now - m.startsAt) / (m.endsAt - m.startsAt);
@@ -157,19 +158,19 @@ void Tweener::traceRequest(const TweenMotion& m) {
   f["ease"] = Ease::name(m.args.ease);
   f["local"] = m.args.local;
   if (m.args.unscaled) f["unscaled"] = true;  // only then, so older traces read the same
-  engine_.trace.emit("tween", std::move(f));
+  services_.emit("tween", std::move(f));
 }
 
 void Tweener::traceEnd(const TweenMotion& m) {
   Vec3 v = m.isMove() ? m.target->transform().localPosition() : m.target->transform().localScale();
-  engine_.trace.emit("tween_end", {{"object", m.target->path()},
+  services_.emit("tween_end", {{"object", m.target->path()},
                                    {"op", opName(m.op)},
                                    {m.isMove() ? "localPosition" : "localScale", {shortest(v.x), shortest(v.y), shortest(v.z)}}});
 }
 
-ZD_ENGINE_MODULE(tween, 40, [](Engine& e) -> std::unique_ptr<Engine::Module> {
-  auto m = std::make_unique<Tweener>(e);
-  e.addWork(Engine::Phase::Animate, [t = m.get()] { t->step(); });
+ZD_ENGINE_MODULE(tween, 40, [](Services& s) -> std::unique_ptr<Services::Module> {
+  auto m = std::make_unique<Tweener>(s);
+  s.addWork(Services::Phase::Animate, [t = m.get()] { t->step(); });
   return m;
 });
 
