@@ -264,6 +264,17 @@ TEST(LoopResampler, ARateChangeGlidesWithoutAClick) {
   const std::vector<float> jumped = renderMono(sudden, 100);
   jump.insert(jump.end(), jumped.begin(), jumped.end());
   EXPECT_GT(roughness(jump).second, toneCurve * 4);
+
+  // The mixer asks for blocks of any size: cut anywhere, the sound is the same.
+  LoopResampler pieces(tone, 44100);
+  std::vector<float> joined = renderMono(pieces, 30000);
+  pieces.setRate(2.0f);
+  for (std::size_t n : {1u, 37u, 512u, 4096u, 25354u}) {
+    const std::vector<float> part = renderMono(pieces, n);
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  ASSERT_EQ(joined.size(), heard.size());
+  EXPECT_EQ(joined, heard);
 }
 
 TEST(LoopResampler, RatesOutsideTheRangeAreClamped) {
