@@ -94,7 +94,6 @@ TEST_F(ScriptRun, LookingAwayLetsGoOfEverythingTheScriptHolds) {
     auto& rect = gas.addComponent<RectTransform>();
     rect.size = {200, 200};
     auto& pedal = gas.addComponent<Button>();
-    pedal.onDown.push_back({});
     auto& probe = gas.addComponent<ClickProbe>();
     InputScript script = InputScript::parse(std::string("at 0 keydown w\n"
                                                         "at 0 pad a down\n"
