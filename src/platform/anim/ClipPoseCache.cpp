@@ -1,8 +1,38 @@
 #include "platform/anim/ClipPoseCache.h"
 
 #include <bit>
+#include <cmath>
 
 namespace zd {
+
+namespace {
+
+bool plusZero(float v) { return std::bit_cast<uint32_t>(v) == 0; }
+
+// eulerToRotation, to the bit, without its two turns by zero where a part turns about one
+// axis (most of them): a turn by +0 is exactly the identity in the product. Anything else
+// takes the full product.
+Quat turnOf(Vec3 e) {
+  static const Quat none = eulerToRotation(Vec3(0));
+  auto about = [](float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); };
+  bool x = plusZero(e.x), y = plusZero(e.y), z = plusZero(e.z);
+  if (x && y && z) return none;
+  if (y && z && e.x != 0) {
+    Quat q = about(e.x, kRight);
+    return Quat(q.w, q.x, 0, 0);
+  }
+  if (x && z && e.y != 0) {
+    Quat q = about(e.y, kUp);
+    return Quat(q.w, 0, q.y, 0);
+  }
+  if (x && y && e.z != 0) {
+    Quat q = about(e.z, kForward);
+    return Quat(q.w, 0, 0, q.z);
+  }
+  return eulerToRotation(e);
+}
+
+}  // namespace
 
 ClipPoseCache& ClipPoseCache::local() {
   thread_local ClipPoseCache cache;
@@ -12,7 +42,7 @@ ClipPoseCache& ClipPoseCache::local() {
 ClipPoseCache::Pose ClipPoseCache::work(const AnimationClip* clip, float t) {
   AnimationClip::Offsets offsets = clip ? clip->sample(t) : AnimationClip::Offsets{};
   Pose pose;
-  for (size_t i = 0; i < pose.size(); ++i) pose[i] = {offsets[i].shift, eulerToRotation(offsets[i].euler)};
+  for (size_t i = 0; i < pose.size(); ++i) pose[i] = {offsets[i].shift, turnOf(offsets[i].euler)};
   return pose;
 }
 
