@@ -15,17 +15,7 @@ namespace zd {
 
 namespace {
 Engine* g_current = nullptr;
-
-std::vector<std::pair<int, Engine::ModuleFactory>>& moduleFactories() {
-  static std::vector<std::pair<int, Engine::ModuleFactory>> f;
-  return f;
-}
 }  // namespace
-
-bool Engine::registerModule(int order, ModuleFactory factory) {
-  moduleFactories().emplace_back(order, std::move(factory));
-  return true;
-}
 
 Engine::Engine(EngineConfig config)
     : scenes(world, SceneCatalogue(config.contentDir / "scenes")),
@@ -65,16 +55,13 @@ Engine::Engine(EngineConfig config)
   scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
   addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
 
-  auto factories = moduleFactories();
-  std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, make] : factories)
-    if (auto m = make(*this)) modules_.push_back(std::move(m));
+  buildModules();
 }
 
 Engine::~Engine() {
   // Objects go first, while the modules they reach are still there.
   world.destroyAll();
-  modules_.clear();
+  dropModules();
   Log::setSink(nullptr);
   Boundary::setReporter(nullptr);
   Store::use(nullptr);

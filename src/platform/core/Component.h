@@ -34,7 +34,7 @@ class Component : public Object {
   void schedule(std::string_view method, float seconds);
   // Runs a routine at once up to its first wait; it resumes on the game clock and ends
   // when this component's object is deactivated or destroyed.
-  void startRoutine(Routine routine);
+  void startRoutine(Routine&& routine);
 
   // Hooks.
   virtual void awake() {}

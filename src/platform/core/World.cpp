@@ -4,7 +4,7 @@
 
 #include "platform/core/Boundary.h"
 #include "platform/core/Registry.h"
-#include "platform/time/Scheduler.h"
+#include "platform/core/ComponentTimers.h"
 
 namespace zd {
 
@@ -183,7 +183,7 @@ void World::compact() {
   std::erase_if(fixedUpdateList, gone);
   std::erase_if(pendingStart, gone);
   std::erase_if(batch_, [](GameObject* o) { return o->destroyed_; });
-  if (Scheduler* s = Scheduler::currentOrNull()) s->dropDestroyed();
+  if (ComponentTimers* t = ComponentTimers::currentOrNull()) t->dropDestroyed();
   // Components may outlive their object (a static that owns one); they no longer point back.
   std::vector<std::shared_ptr<GameObject>> dead;
   std::erase_if(objects_, [&](std::shared_ptr<GameObject>& o) {
@@ -276,7 +276,7 @@ void World::activeChanged(GameObject& object, bool nowActive) {
         Boundary::run(&c, "onEnable", [&] { c.onEnable(); });
       }
     } else {
-      if (Scheduler* s = Scheduler::currentOrNull()) s->stopRoutines(c);
+      if (ComponentTimers* t = ComponentTimers::currentOrNull()) t->stopRoutines(c);
       if (c.enabledNotified_) {
         c.enabledNotified_ = false;
         Boundary::run(&c, "onDisable", [&] { c.onDisable(); });
