@@ -50,10 +50,11 @@ const std::array<AnimationClip, 3>& library() {
 
 }  // namespace
 
-AnimationClip::Offsets AnimationClip::sample(float t) const {
-  float at = loop_ ? std::fmod(t, length_) : std::min(t, length_);
+float AnimationClip::localTime(float t) const { return loop_ ? std::fmod(t, length_) : std::min(t, length_); }
+
+AnimationClip::Offsets AnimationClip::sampleAt(float clipTime) const {
   Offsets out{};
-  sampler_(at, out);
+  sampler_(clipTime, out);
   return out;
 }
 

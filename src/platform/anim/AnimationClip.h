@@ -32,7 +32,10 @@ class AnimationClip {
   float length() const { return length_; }
   bool loops() const { return loop_; }
   // Offsets of all parts at time t; a clip that does not loop holds its last pose.
-  Offsets sample(float t) const;
+  Offsets sample(float t) const { return sampleAt(localTime(t)); }
+  // Where in the clip time t falls: the pose depends on nothing else.
+  float localTime(float t) const;
+  Offsets sampleAt(float clipTime) const;
   PartOffset sample(std::string_view part, float t) const;
 
   // The index of a part name in kParts, or -1.

@@ -39,19 +39,22 @@ ClipPoseCache& ClipPoseCache::local() {
   return cache;
 }
 
-ClipPoseCache::Pose ClipPoseCache::work(const AnimationClip* clip, float t) {
-  AnimationClip::Offsets offsets = clip ? clip->sample(t) : AnimationClip::Offsets{};
+ClipPoseCache::Pose ClipPoseCache::work(const AnimationClip* clip, float clipTime) {
+  AnimationClip::Offsets offsets = clip ? clip->sampleAt(clipTime) : AnimationClip::Offsets{};
   Pose pose;
   for (size_t i = 0; i < pose.size(); ++i) pose[i] = {offsets[i].shift, turnOf(offsets[i].euler)};
   return pose;
 }
 
 const ClipPoseCache::Pose& ClipPoseCache::at(const AnimationClip* clip, float t) {
-  uint32_t bits = std::bit_cast<uint32_t>(t);
+  // Keyed by the time within the clip: a finished clip that holds its last pose, or a loop
+  // come round again, finds the pose already made.
+  const float clipTime = clip ? clip->localTime(t) : 0.0f;
+  uint32_t bits = std::bit_cast<uint32_t>(clipTime);
   uint64_t key = (uint64_t(reinterpret_cast<uintptr_t>(clip)) >> 4) * 0x9E3779B97F4A7C15ull ^ bits * 2654435761u;
   Slot& s = slots_[(key ^ (key >> 29)) % kSlots];
   if (!s.used || s.clip != clip || s.time != bits) {
-    s.pose = work(clip, t);
+    s.pose = work(clip, clipTime);
     s.clip = clip;
     s.time = bits;
     s.used = true;

@@ -26,11 +26,11 @@ class ClipPoseCache {
   static ClipPoseCache& local();
 
  private:
-  static Pose work(const AnimationClip* clip, float t);
+  static Pose work(const AnimationClip* clip, float clipTime);
 
   struct Slot {
     const AnimationClip* clip = nullptr;
-    uint32_t time = 0;  // the bits of t: 0 and -0 are different times to a sampler
+    uint32_t time = 0;  // the bits of the clip time: 0 and -0 are different times to a sampler
     bool used = false;
     Pose pose;
   };
