@@ -93,13 +93,15 @@ void Engine::runPhase(Phase p) {
   for (size_t i = 0; i < list.size(); ++i) list[i]();
 }
 
+// Runs one hook of the listed components in list order; components added by a hook wait for
+// the next frame. The walk touches only the list and each component's own slot.
 template <class F>
 void Engine::runList(std::vector<Component*>& list, const char* hook, F&& call) {
-  constexpr size_t kAhead = 8;  // components are scattered on the heap: fetch ahead of the walk
+  constexpr size_t kAhead = 8;  // fetch ahead of the walk: a class's components sit side by side
   for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
     if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
-    if (c->started_ && c->isActiveAndEnabled()) Boundary::run(c, hook, [&] { call(*c); });
+    if (c->started_ && c->live_) Boundary::run(c, hook, [&] { call(*c); });
   }
 }
 
