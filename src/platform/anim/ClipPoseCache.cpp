@@ -47,6 +47,10 @@ ClipPoseCache::Pose ClipPoseCache::work(const AnimationClip* clip, float clipTim
 }
 
 const ClipPoseCache::Pose& ClipPoseCache::at(const AnimationClip* clip, float t) {
+  const uint32_t asked = std::bit_cast<uint32_t>(t);
+  if (lastSlot_ && clip == lastClip_ && asked == lastTime_ && lastSlot_->clip == clip &&
+      lastSlot_->time == lastSlotTime_)
+    return lastSlot_->pose;
   // Keyed by the time within the clip: a finished clip that holds its last pose, or a loop
   // come round again, finds the pose already made.
   const float clipTime = clip ? clip->localTime(t) : 0.0f;
@@ -59,6 +63,10 @@ const ClipPoseCache::Pose& ClipPoseCache::at(const AnimationClip* clip, float t)
     s.time = bits;
     s.used = true;
   }
+  lastClip_ = clip;
+  lastTime_ = asked;
+  lastSlot_ = &s;
+  lastSlotTime_ = bits;
   return s.pose;
 }
 

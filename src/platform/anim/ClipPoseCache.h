@@ -36,6 +36,11 @@ class ClipPoseCache {
   };
   static constexpr size_t kSlots = 64;  // a few clips at a few distinct times a frame
   std::array<Slot, kSlots> slots_{};
+  // The last question and where its answer went: the figures of a crowd ask one after another.
+  const AnimationClip* lastClip_ = nullptr;
+  uint32_t lastTime_ = 0;  // the bits of t as asked
+  const Slot* lastSlot_ = nullptr;
+  uint32_t lastSlotTime_ = 0;  // the slot's key then: a later question may have taken the slot
 };
 
 }  // namespace zd
