@@ -561,7 +561,7 @@ TEST_F(MixerDevice, MoreSoundsThanChannelsGrowTheMixerAndKeepVolumes) {
 
 // An output unplugged and another plugged in: the mixer opens again, and a loop that was playing
 // sounds on the new output under the same handle, at its volume and rate; one that was stopped
-// stays so.
+// stays so. Another output going changes nothing.
 TEST_F(MixerDevice, LoopsPlayingWhenTheOutputGoesResumeOnTheNextOne) {
   auto device = MixerAudioDevice::open(dir_);
   ASSERT_TRUE(device);
@@ -573,8 +573,13 @@ TEST_F(MixerDevice, LoopsPlayingWhenTheOutputGoesResumeOnTheNextOne) {
   device->setLoopRate(engine, 1.5f);
   ASSERT_EQ(device->channelsPlaying(), 2);
 
-  device->outputChanged(false);
-  device->outputChanged(true);
+  ASSERT_NE(device->outputDevice(), 0u);
+  device->outputChanged(false, device->outputDevice() + 1);
+  device->outputChanged(true, 0);
+  EXPECT_EQ(device->channelsPlaying(), 2) << "another output went: nothing starts again";
+
+  device->outputChanged(false, device->outputDevice());
+  device->outputChanged(true, 0);
   EXPECT_TRUE(device->loopPlaying(engine));
   EXPECT_FLOAT_EQ(device->loopRate(engine), 1.5f) << "at the pitch it had";
   EXPECT_FALSE(device->loopPlaying(stopped));

@@ -26,8 +26,8 @@ void WindowHooks::attach(WindowInput& input, Engine& engine, Window& window, std
   input.openDevices();
   input.hooks.away = [&engine](Engine::Away reason, bool away) { engine.setAway(reason, away); };
   input.hooks.padRemoved = [&engine] { engine.askToPause(); };
-  input.hooks.speakers = [&speakers](bool added) {
-    if (speakers) speakers->outputChanged(added);
+  input.hooks.speakers = [&speakers](bool added, uint32_t device) {
+    if (speakers) speakers->outputChanged(added, device);
   };
   input.hooks.toggleFullscreen = [&window] {
     const bool on = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN) == 0;

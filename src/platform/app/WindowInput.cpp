@@ -242,7 +242,7 @@ void WindowInput::handle(const SDL_Event& e) {
       break;
     case SDL_AUDIODEVICEADDED:
     case SDL_AUDIODEVICEREMOVED:
-      if (!e.adevice.iscapture && hooks.speakers) hooks.speakers(e.type == SDL_AUDIODEVICEADDED);
+      if (!e.adevice.iscapture && hooks.speakers) hooks.speakers(e.type == SDL_AUDIODEVICEADDED, e.adevice.which);
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a finger; the finger comes itself

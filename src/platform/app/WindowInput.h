@@ -37,7 +37,7 @@ class WindowInput {
   struct Hooks {
     std::function<void(Engine::Away reason, bool away)> away;
     std::function<void()> padRemoved;             // a pad in use went: a level pauses
-    std::function<void(bool added)> speakers;     // an audio output was removed or added
+    std::function<void(bool added, uint32_t device)> speakers;  // an audio output was removed or added
     std::function<void()> toggleFullscreen;       // F11 or Alt+Enter
   };
   Hooks hooks;

@@ -32,9 +32,9 @@ class AudioDevice {
   virtual bool loopPlaying(LoopHandle loop) const = 0;
   virtual void setListenerVolume(float volume) = 0;
   virtual float listenerVolume() const = 0;
-  // An output device was removed or added: a device that lost its output plays on silently
-  // and takes the next one that comes.
-  virtual void outputChanged(bool /*added*/) {}
+  // An output device was removed or added (`device`: SDL's id of the one removed): a device that
+  // lost its output plays on silently and takes the next one that comes.
+  virtual void outputChanged(bool /*added*/, uint32_t /*device*/) {}
 
   static std::filesystem::path clipPath(const std::filesystem::path& dir, const std::string& name) {
     return dir / (name + ".wav");

@@ -59,6 +59,11 @@ void MixerAudioDevice::takeOutputSpec() {
   Uint16 format = AUDIO_S16SYS;
   Mix_QuerySpec(&rate, &format, &channels);
   outputRate_ = rate, outputChannels_ = channels, outputFormat_ = format;
+  // SDL_mixer does not say which device it opened; it is the one audio device this process keeps
+  // open, so the open one among SDL's ids (which start at 1 and stay small) is it.
+  outputDevice_ = 0;
+  for (SDL_AudioDeviceID id = 1; id <= 64 && !outputDevice_; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) outputDevice_ = id;
   if (silentChunk_) Mix_FreeChunk(silentChunk_);
   // A loop's channel plays this, round and round, for its voice to write over.
   silence_.assign(std::size_t(kBufferFrames * channels) * (SDL_AUDIO_BITSIZE(format) / 8), 0);
@@ -183,10 +188,10 @@ void MixerAudioDevice::setListenerVolume(float volume) {
     if (Mix_Playing(int(ch))) Mix_Volume(int(ch), channelVolume(channelVolumes_[ch], listenerVolume_));
 }
 
-void MixerAudioDevice::outputChanged(bool added) {
+void MixerAudioDevice::outputChanged(bool added, uint32_t device) {
   if (!added) {
     // SDL keeps a device whose output went as a silent one; only ours matters.
-    outputLost_ = SDL_GetAudioStatus() == SDL_AUDIO_STOPPED || outputLost_;
+    outputLost_ = outputLost_ || outputDevice_ == 0 || device == outputDevice_;
     return;
   }
   if (!outputLost_) return;

@@ -37,7 +37,8 @@ class MixerAudioDevice final : public AudioDevice {
   bool loopPlaying(LoopHandle loop) const override { return loopChannels_.contains(loop); }
   void setListenerVolume(float volume) override;
   float listenerVolume() const override { return listenerVolume_; }
-  void outputChanged(bool added) override;
+  void outputChanged(bool added, uint32_t device) override;
+  uint32_t outputDevice() const { return outputDevice_; }  // SDL's id of the output the mixer opened
 
   // Mixer channel volume (0..MIX_MAX_VOLUME) for a sound at `volume` under the listener volume.
   static int channelVolume(float volume, float listener);
@@ -66,6 +67,7 @@ class MixerAudioDevice final : public AudioDevice {
   uint16_t outputFormat_ = 0;
   LoopHandle nextLoop_ = 0;
   float listenerVolume_ = 1.0f;
+  uint32_t outputDevice_ = 0;  // 0: not found, so any removal may be ours
   bool outputLost_ = false;
 };
 
