@@ -25,7 +25,11 @@ out vec3 v_worldPosition;
 out vec3 v_shaded;  // colour under the ambient light alone
 out vec3 v_sunlit;  // what the sun adds where it is not shadowed
 out float v_alpha;
+#ifdef SOFTWARE_TIER
+out vec3 v_shadowCoord;  // u_lightViewProjection goes straight to the map's texture space
+#else
 out vec4 v_shadowPosition;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -43,32 +47,47 @@ void main() {
   v_sunlit = glows ? vec3(0.0) : color * u_sunColor * max(dot(n, -u_sunDirection), 0.0);
   v_alpha = a_color.a;
   // Offsetting along the normal keeps lit faces from shadowing themselves.
+#ifdef SOFTWARE_TIER
+  v_shadowCoord = (u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0)).xyz;  // orthographic: w is 1
+#else
   v_shadowPosition = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
+#endif
   gl_Position = u_viewProjection * world;
 }
 )";
 
+// SOFTWARE_TIER is the lighter shading chosen for a software rasteriser, where every
+// instruction a pixel runs shows in the frame time: one shadow tap straight from the vertex
+// stage's texture coordinate, no range checks (the map's border texels are kept clear, and a
+// depth beyond the far plane clamps to it, so outside the map is lit), and the shadows fading
+// out with distance rather than towards the map's edges.
 inline constexpr const char* kSceneFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_shaded;
 in vec3 v_sunlit;
 in float v_alpha;
+#ifdef SOFTWARE_TIER
+in vec3 v_shadowCoord;
+#else
 in vec4 v_shadowPosition;
+#endif
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 uniform vec3 u_cameraPosition;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
+uniform vec2 u_shadowFade;  // shadow weight = clamp(x - distance * y, 0, 1), 0 without shadows
 uniform sampler2DShadow u_shadowMap;
 layout(location = 0) out vec4 o_color;
 
-float sunVisibility() {
+#ifdef SOFTWARE_TIER
+float sunVisibility(float dist) {
+  return mix(1.0, texture(u_shadowMap, v_shadowCoord), clamp(u_shadowFade.x - dist * u_shadowFade.y, 0.0, 1.0));
+}
+#else
+float sunVisibility(float dist) {
   vec3 p = v_shadowPosition.xyz / v_shadowPosition.w * 0.5 + 0.5;
   if (u_shadowStrength <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-#ifdef ONE_SHADOW_TAP
-  // One tap of the hardware 2 x 2 comparison: for software rasterisers, where each costs.
-  float lit = texture(u_shadowMap, p);
-#else
   // Four taps of the hardware 2 x 2 comparison, half a texel apart: a soft 3 x 3 texel filter.
   float lit = 0.0;
   lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, p.z));
@@ -76,16 +95,16 @@ float sunVisibility() {
   lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, p.z));
   lit += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, p.z));
   lit *= 0.25;
-#endif
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = smoothstep(0.0, 0.06, min(edge.x, edge.y));
   return mix(1.0, lit, fade * u_shadowStrength);
 }
+#endif
 
 void main() {
-  vec3 lit = v_shaded;
-  if (v_sunlit.r + v_sunlit.g + v_sunlit.b > 0.0) lit += v_sunlit * sunVisibility();  // faces turned from the sun skip the map
   float dist = distance(v_worldPosition, u_cameraPosition);
+  vec3 lit = v_shaded;
+  if (v_sunlit.r + v_sunlit.g + v_sunlit.b > 0.0) lit += v_sunlit * sunVisibility(dist);  // faces turned from the sun skip the map
   float fog = clamp((dist - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
   o_color = vec4(mix(lit, u_fogColor, fog), v_alpha);
 }

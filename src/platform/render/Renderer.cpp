@@ -78,9 +78,10 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   if (!font_) return false;
 
   software_ = isSoftwareRasterizer(GlContext::renderer().c_str());
-  const bool lighter = software_ && options.lighterOnSoftware;
-  const std::string sceneFragment = std::string(lighter ? "#define ONE_SHADOW_TAP\n" : "") + shaders::kSceneFragment;
-  sceneProgram_ = ShaderProgram::build("scene", shaders::kSceneVertex, sceneFragment.c_str(), gles_, error);
+  lighter_ = software_ && options.lighterOnSoftware;
+  const std::string tier = lighter_ ? "#define SOFTWARE_TIER\n" : "";
+  const std::string sceneVertex = tier + shaders::kSceneVertex, sceneFragment = tier + shaders::kSceneFragment;
+  sceneProgram_ = ShaderProgram::build("scene", sceneVertex.c_str(), sceneFragment.c_str(), gles_, error);
   if (!sceneProgram_) return false;
   shadowProgram_ = ShaderProgram::build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error);
   if (!shadowProgram_) return false;
@@ -94,7 +95,7 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
     addMesh(MeshFactory::build(static_cast<MeshKind>(k)));
 
   // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter.
-  shadowSize_ = std::clamp(options.shadowMapSize, 256, lighter ? 1024 : 8192);
+  shadowSize_ = std::clamp(options.shadowMapSize, 256, lighter_ ? kSoftwareShadowMapSize : 8192);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -301,6 +302,9 @@ void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The lighter tier keeps a ring of cleared texels round the map, so that what lies beyond it
+  // samples as lit without a range check per pixel.
+  if (lighter_) glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);  // thin shapes such as the plane cast from both sides
@@ -311,6 +315,17 @@ void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   shadowProgram_->set("u_lightViewProjection", lightViewProjection);
   for (const InstanceBatch& b : opaqueBatches_) drawInstances(b.mesh, b.first, b.shadowOnly + b.both);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+Mat4 Renderer::shadowTextureMatrix() const {
+  // The light's clip space onto the texels inside the cleared ring, depth onto 0..1.
+  const float size = static_cast<float>(shadowSize_);
+  const float scale = 0.5f * (size - 2) / size, offset = 0.5f;
+  Mat4 m(1.0f);
+  m[0][0] = m[1][1] = scale;
+  m[2][2] = 0.5f;
+  m[3] = Vec4(offset, offset, 0.5f, 1);
+  return m;
 }
 
 void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection) {
@@ -359,6 +374,9 @@ void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection
   bool shadows = light.shadows && shadowCasterCount_ > 0;
   sceneProgram_->set("u_shadowStrength", shadows ? 1.0f : 0.0f);
   sceneProgram_->set("u_shadowTexel", Vec2(1.0f / static_cast<float>(shadowSize_)));
+  // Full weight out to 80 % of the shadow distance, none at it.
+  const float fadeWidth = 0.2f * std::max(light.shadowDistance, 1.0f);
+  sceneProgram_->set("u_shadowFade", shadows ? Vec2(light.shadowDistance / fadeWidth, 1 / fadeWidth) : Vec2(0));
   sceneProgram_->set("u_shadowMap", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -432,7 +450,9 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   CameraMatrices camera = CameraMatrices::of(frame.camera, aspect);
   const RenderLighting& light = frame.lighting;
   ShadowFrustum shadow;
-  if (light.shadows) shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance, shadowSize_);
+  if (light.shadows)
+    shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance,
+                                lighter_ ? shadowSize_ - 2 : shadowSize_);
   uploadInstances(frame, camera.viewProjection, light.shadows ? &shadow.viewProjection : nullptr);
   for (const InstanceBatch& b : opaqueBatches_) stats_.instances += static_cast<int>(b.both + b.seenOnly);
   for (const InstanceBatch& b : blendedBatches_) stats_.instances += static_cast<int>(b.seenOnly);
@@ -444,7 +464,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glClearColor(light.skyColor.r, light.skyColor.g, light.skyColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  renderOpaque(frame, camera.viewProjection, shadow.viewProjection, shadow.texelWorldSize);
+  renderOpaque(frame, camera.viewProjection, lighter_ ? shadowTextureMatrix() * shadow.viewProjection : shadow.viewProjection,
+               shadow.texelWorldSize);
   renderSky(frame, camera.projection);
   renderBlended();  // over the sky too
   renderUi(frame, size);
