@@ -57,7 +57,7 @@ void main() {
 )";
 
 // SOFTWARE_TIER is the lighter shading chosen for a software rasteriser, where every
-// instruction a pixel runs shows in the frame time: one shadow tap straight from the vertex
+// instruction a pixel runs shows in the frame time: one shadow texel straight from the vertex
 // stage's texture coordinate, no range checks (the map's border texels are kept clear, and a
 // depth beyond the far plane clamps to it, so outside the map is lit), and the shadows fading
 // out with distance rather than towards the map's edges.
@@ -72,7 +72,7 @@ in vec3 v_shadowCoord;
 in vec4 v_shadowPosition;
 #endif
 uniform vec3 u_fogColor;
-uniform vec2 u_fogRange;
+uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1)
 uniform vec3 u_cameraPosition;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
@@ -105,7 +105,7 @@ void main() {
   float dist = distance(v_worldPosition, u_cameraPosition);
   vec3 lit = v_shaded;
   if (v_sunlit.r + v_sunlit.g + v_sunlit.b > 0.0) lit += v_sunlit * sunVisibility(dist);  // faces turned from the sun skip the map
-  float fog = clamp((dist - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
+  float fog = clamp(dist * u_fog.x + u_fog.y, 0.0, 1.0);
   o_color = vec4(mix(lit, u_fogColor, fog), v_alpha);
 }
 )";

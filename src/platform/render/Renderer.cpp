@@ -94,14 +94,17 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(MeshKind::Count); ++k)
     addMesh(MeshFactory::build(static_cast<MeshKind>(k)));
 
-  // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter.
+  // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter
+  // (in the full look).
   shadowSize_ = std::clamp(options.shadowMapSize, 256, lighter_ ? kSoftwareShadowMapSize : 8192);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // The lighter tier compares one texel, not four: a software sampler pays for each.
+  const GLint shadowFilter = lighter_ ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -369,7 +372,8 @@ void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection
   sceneProgram_->set("u_sunColor", rgb(light.sunColor));
   sceneProgram_->set("u_ambientColor", rgb(light.ambientColor));
   sceneProgram_->set("u_fogColor", rgb(light.fogColor));
-  sceneProgram_->set("u_fogRange", Vec2(light.fogStart, light.fogEnd));
+  const float fogScale = 1 / std::max(light.fogEnd - light.fogStart, 0.001f);
+  sceneProgram_->set("u_fog", Vec2(fogScale, -light.fogStart * fogScale));
   sceneProgram_->set("u_cameraPosition", frame.camera.position);
   bool shadows = light.shadows && shadowCasterCount_ > 0;
   sceneProgram_->set("u_shadowStrength", shadows ? 1.0f : 0.0f);

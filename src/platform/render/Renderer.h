@@ -27,8 +27,8 @@ struct RendererOptions {
   int shadowMapSize = 2048;
   std::string fontPath;  // empty: Font::loadDefault
   // On a software rasteriser (Mesa's llvmpipe, SwiftShader) most of the frame goes on shading
-  // pixels, so it gets a lighter tier: a smaller shadow map sampled once a pixel without range
-  // checks, shadows fading out with distance. A screenshot turns this off for the full look.
+  // pixels, so it gets a lighter tier: a smaller shadow map sampled at one texel a pixel without
+  // range checks, shadows fading out with distance. A screenshot turns this off for the full look.
   bool lighterOnSoftware = true;
 };
 
@@ -37,7 +37,7 @@ struct RendererOptions {
 // mesh, so a frame costs about two draw calls per mesh in use plus a few for the UI.
 class Renderer {
  public:
-  static constexpr int kSoftwareShadowMapSize = 512;
+  static constexpr int kSoftwareShadowMapSize = 1024;
 
   // Needs a current context (Window::open makes one). Returns null and sets error on failure.
   static std::unique_ptr<Renderer> create(const RendererOptions& options, std::string& error);
