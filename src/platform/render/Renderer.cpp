@@ -378,7 +378,8 @@ void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection
   bool shadows = light.shadows && shadowCasterCount_ > 0;
   sceneProgram_->set("u_shadowStrength", shadows ? 1.0f : 0.0f);
   sceneProgram_->set("u_shadowTexel", Vec2(1.0f / static_cast<float>(shadowSize_)));
-  // Full weight out to 80 % of the shadow distance, none at it.
+  // The lighter tier's shadows: clamp(x - depth * y, 0, 1), full weight out to 80 % of the
+  // shadow distance, none at it.
   const float fadeWidth = 0.2f * std::max(light.shadowDistance, 1.0f);
   sceneProgram_->set("u_shadowFade", shadows ? Vec2(light.shadowDistance / fadeWidth, 1 / fadeWidth) : Vec2(0));
   sceneProgram_->set("u_shadowMap", 0);
