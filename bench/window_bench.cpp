@@ -241,6 +241,7 @@ void measure(benchmark::State& state, GameWindow& g, const std::string& shotName
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;
   state.counters["triangles"] = stats.triangles;
+  state.counters["shadow_casters"] = stats.shadowCasters;
 }
 
 void run(benchmark::State& state, const std::string& scene) {

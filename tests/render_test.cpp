@@ -442,7 +442,11 @@ TEST(RenderWindow, ReportsAMissingDisplay) {
   }
 }
 
-TEST(RenderPixels, DrawsTheSceneAndTheUi) {
+// Both looks: a software rasteriser's lighter tier (what the window gets on llvmpipe, with its
+// own shadow lookup and depth fog) and the full one (screenshots), which other GL draws anyway.
+class RenderPixels : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RenderPixels, DrawsTheSceneAndTheUi) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
   WindowOptions options;
   options.hidden = true;
@@ -451,8 +455,11 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   std::string error;
   auto window = Window::open(options, error);
   ASSERT_NE(window, nullptr) << error;
-  auto renderer = Renderer::create({}, error);
+  RendererOptions renderOptions;
+  renderOptions.lighterOnSoftware = GetParam();
+  auto renderer = Renderer::create(renderOptions, error);
   ASSERT_NE(renderer, nullptr) << error;
+  EXPECT_EQ(renderer->lighterTier(), GetParam() && renderer->softwareRasterizer());
   glm::ivec2 size = window->drawableSize();
   ASSERT_EQ(size, glm::ivec2(320, 240));
 
@@ -513,4 +520,8 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   EXPECT_EQ(stats.instances + stats.culled, 203);  // the yellow row runs out of the view at both ends
   // Sky, shadow and colour passes for three meshes (the plane casts nothing), one UI batch.
   EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 1);
+  EXPECT_EQ(stats.shadowCasters, 2 + 200) << "the plane casts none";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tiers, RenderPixels, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "LighterOnSoftware" : "FullLook"; });

@@ -222,6 +222,12 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
   const Vec3 eye = frame.camera.position;
   const float fogEnd = std::max(frame.lighting.fogStart, frame.lighting.fogEnd);
   const float seenWithin = std::min(frame.camera.farPlane, fogEnd);
+  const Vec3 forward = glm::normalize(frame.camera.rotation) * kForward;
+  // The lighter tier's shadows are gone by the shadow distance in view depth: a caster farther
+  // than that, with the longest shadow its height could throw, shades nothing.
+  const Vec3 sun = glm::length(frame.lighting.sunDirection) > 1e-6f ? glm::normalize(frame.lighting.sunDirection) : Vec3(0, -1, 0);
+  const float shadowReach = std::sqrt(sun.x * sun.x + sun.z * sun.z) / std::max(-sun.y, 0.05f);
+  const float castsWithin = frame.lighting.shadowDistance;
   opaque_.clear();
   blended_.clear();
   stats_.culled = 0;
@@ -240,8 +246,9 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
     }
     // A plane is the ground, seen from above only: there is nothing under it to shadow, and
     // drawn into the shadow map it would cover all of it.
-    const bool casts = light && inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane) &&
-                       light->touchesSphere(centre, radius);
+    bool casts = light && inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane) && light->touchesSphere(centre, radius);
+    if (casts && lighter_)
+      casts = glm::dot(centre - eye, forward) - radius - std::max(centre.y + radius, 0.0f) * shadowReach < castsWithin;
     if (seen || casts) opaque_.push_back({&inst, seen ? (casts ? Pass::Both : Pass::SeenOnly) : Pass::ShadowOnly});
   }
   // Opaque: grouped by mesh, each group in pass order.
@@ -250,7 +257,6 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
     return a.pass < b.pass;
   });
   // Blended: far to near, so what is behind shows through.
-  const Vec3 forward = glm::normalize(frame.camera.rotation) * kForward;
   auto depth = [&](const Placed& p) { return glm::dot(Vec3(p.instance->model[3]) - eye, forward); };
   std::stable_sort(blended_.begin(), blended_.end(), [&](const Placed& a, const Placed& b) { return depth(a) > depth(b); });
 
@@ -461,6 +467,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   uploadInstances(frame, camera.viewProjection, light.shadows ? &shadow.viewProjection : nullptr);
   for (const InstanceBatch& b : opaqueBatches_) stats_.instances += static_cast<int>(b.both + b.seenOnly);
   for (const InstanceBatch& b : blendedBatches_) stats_.instances += static_cast<int>(b.seenOnly);
+  stats_.shadowCasters = light.shadows ? static_cast<int>(shadowCasterCount_) : 0;
 
   if (light.shadows && shadowCasterCount_ > 0) renderShadowMap(frame, shadow.viewProjection);
 

@@ -21,6 +21,7 @@ struct RenderStats {
   int instances = 0;  // drawn on screen
   int culled = 0;     // outside the view or beyond the fog (some of these may still cast a shadow into it)
   int triangles = 0;
+  int shadowCasters = 0;  // drawn into the shadow map
 };
 
 struct RendererOptions {
