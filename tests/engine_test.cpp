@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -327,10 +332,151 @@ TEST_F(EngineTest, CopyDuplicatesChildrenAndRegisteredFields) {
 }
 
 TEST_F(EngineTest, UnusedHooksAreDroppedFromTheFrameLists) {
-  for (int i = 0; i < 10; ++i) object("W").addComponent<Waiter>();
+  std::vector<Counter*> counters;
+  for (int i = 0; i < 10; ++i) {
+    object("W").addComponent<Waiter>();
+    counters.push_back(&object("C").addComponent<Counter>());
+  }
   frames(1);
-  EXPECT_TRUE(engine->world.updateList.empty());
+  EXPECT_EQ(engine->world.updateList.size(), 10u);  // the counters', in the order they woke
+  EXPECT_TRUE(std::equal(counters.begin(), counters.end(), engine->world.updateList.begin()));
   EXPECT_TRUE(engine->world.lateUpdateList.empty());
+  EXPECT_EQ(engine->world.fixedUpdateList.size(), 20u);  // no physics step yet
+  frames(1, 1.0 / 50);
+  EXPECT_TRUE(engine->world.fixedUpdateList.empty());
+  frames(1);
+  for (Counter* c : counters) EXPECT_EQ(c->updates, 3);
+}
+
+// A recorder that, once, does something to the others from inside its own update.
+class Actor : public Recorder {
+ public:
+  std::function<void()> once;
+  void update() override {
+    Recorder::update();
+    if (auto f = std::exchange(once, nullptr)) f();
+  }
+};
+ZD_REGISTER_COMPONENT(Actor);
+
+// Three components a, b, c (woken in that order; b's object under a parent P), one frame with
+// one physics step each. In frame 2 (and optionally frame 3) a's update changes the others;
+// the journal of each frame shows who ran, in which order, and which hooks the change caused.
+TEST_F(EngineTest, ChangesMadeDuringAnUpdateTakeEffectAsTheyWouldBetweenFrames) {
+  using Journal = std::vector<std::string>;
+  struct Scene {
+    GameObject *parent, *b;
+    Recorder *rb, *rc;
+    World* world;
+  };
+  struct Case {
+    const char* name;
+    bool cStartsDisabled;
+    std::function<void(Scene&)> inFrame2, inFrame3;
+    Journal frame2, frame3;
+  };
+  const Journal fixedAll{"a.fixedUpdate", "b.fixedUpdate", "c.fixedUpdate"};
+  auto cat = [](std::initializer_list<Journal> parts) {
+    Journal out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Journal plain = cat({fixedAll, {"a.update", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}});
+  const Journal withoutB = {"a.fixedUpdate", "c.fixedUpdate", "a.update", "c.update", "a.lateUpdate", "c.lateUpdate"};
+  const Case cases[] = {
+      {"a component added during update wakes at once and starts next frame", false,
+       [](Scene& s) { s.world->create("N").addComponent<Recorder>(); }, nullptr,
+       cat({fixedAll, {"a.update", "r.awake", "r.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}}),
+       cat({fixedAll, {"r.start", "a.update", "b.update", "c.update", "r.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate",
+                       "r.lateUpdate"}})},
+      {"an object destroyed during update runs out the frame, then is gone", false, [](Scene& s) { s.world->destroy(*s.b); },
+       nullptr,
+       cat({plain, {"b.onDisable", "b.onDestroy"}}), withoutB},
+      {"a parent destroyed during update takes its child along at the end of the frame", false,
+       [](Scene& s) { s.world->destroy(*s.parent); }, nullptr, cat({plain, {"b.onDisable", "b.onDestroy"}}), withoutB},
+      {"a component added and destroyed in the same update never starts", false,
+       [](Scene& s) {
+         auto& n = s.world->create("N");
+         n.addComponent<Recorder>();
+         s.world->destroy(n);
+       },
+       nullptr,
+       cat({fixedAll, {"a.update", "r.awake", "r.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate",
+                       "r.onDisable", "r.onDestroy"}}),
+       plain},
+      {"a component disabled during update misses the rest of the frame", false, [](Scene& s) { s.rb->setEnabled(false); },
+       nullptr, cat({fixedAll, {"a.update", "b.onDisable", "c.update", "a.lateUpdate", "c.lateUpdate"}}), withoutB},
+      {"disabled and enabled again in the same update, it runs on", false,
+       [](Scene& s) {
+         s.rb->setEnabled(false);
+         s.rb->setEnabled(true);
+       },
+       nullptr,
+       cat({fixedAll, {"a.update", "b.onDisable", "b.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate",
+                       "c.lateUpdate"}}),
+       plain},
+      {"a parent deactivated during update stops its child's hooks, reactivated they resume", false,
+       [](Scene& s) { s.parent->setActive(false); }, [](Scene& s) { s.parent->setActive(true); },
+       cat({fixedAll, {"a.update", "b.onDisable", "c.update", "a.lateUpdate", "c.lateUpdate"}}),
+       {"a.fixedUpdate", "c.fixedUpdate", "a.update", "b.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate",
+        "c.lateUpdate"}},
+      {"a component enabled for the first time during update starts next frame", true,
+       [](Scene& s) { s.rc->setEnabled(true); }, nullptr,
+       {"a.fixedUpdate", "b.fixedUpdate", "a.update", "c.onEnable", "b.update", "a.lateUpdate", "b.lateUpdate"},
+       {"a.fixedUpdate", "b.fixedUpdate", "c.start", "a.update", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate",
+        "c.lateUpdate"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    makeEngine(std::filesystem::path(ZDRIVE_TEST_DIR) / "fixtures");
+    auto& a = object("A").addComponent<Actor>();
+    a.label = "a";
+    Scene s{};
+    s.world = &engine->world;
+    s.parent = &object("P");
+    s.b = &object("B", s.parent);
+    s.rb = &s.b->addComponent<Recorder>();
+    s.rb->label = "b";
+    s.rc = &object("C").addComponent<Recorder>();
+    s.rc->label = "c";
+    if (k.cStartsDisabled) s.rc->setEnabled(false);
+    frames(2, 1.0 / 50);
+    journal.clear();
+    a.once = [&] { k.inFrame2(s); };
+    frames(1, 1.0 / 50);
+    EXPECT_EQ(journal, k.frame2);
+    journal.clear();
+    if (k.inFrame3) a.once = [&] { k.inFrame3(s); };
+    frames(1, 1.0 / 50);
+    EXPECT_EQ(journal, k.frame3);
+    journal.clear();
+  }
+}
+
+// Components live in their class's slots: a slot is reused only once nothing refers to what
+// was in it, and a class asking for wide alignment gets it.
+class alignas(64) WideComponent : public Component {
+ public:
+  float lanes[16] = {};
+};
+
+TEST_F(EngineTest, ComponentSlotsAreReusedOnlyWhenNothingHoldsTheirComponent) {
+  auto& first = object("Held").addComponent<Counter>();
+  std::weak_ptr<Object> held = first.weak_from_this();
+  const void* heldAt = &first;
+  engine->world.destroyNow(first.gameObject());
+  EXPECT_TRUE(held.expired());  // gone, but our weak reference still keeps its slot
+  std::vector<Counter*> made;
+  for (int i = 0; i < 600; ++i) made.push_back(&object("C").addComponent<Counter>());
+  for (Counter* c : made) EXPECT_NE(static_cast<const void*>(c), heldAt);
+  frames(1);
+  for (Counter* c : made) EXPECT_EQ(c->updates, 1);
+
+  for (int i = 0; i < 8; ++i) {
+    auto& w = object("W").addComponent<WideComponent>();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(&w) % 64, 0u);
+    w.lanes[15] = float(i);
+  }
 }
 
 TEST(Random, SameSeedSameDraws) {

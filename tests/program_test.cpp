@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RunGame.h"
-#include "platform/app/ContentPaths.h"
+#include "platform/os/ContentPaths.h"
 
 using zd::ContentPaths;
 

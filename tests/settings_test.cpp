@@ -11,7 +11,7 @@
 #include "platform/ads/TracedInterstitialService.h"
 #include "platform/ads/UnavailableInterstitialService.h"
 #include "platform/app/Engine.h"
-#include "platform/app/Settings.h"
+#include "platform/ads/Settings.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/store/ProgressStore.h"

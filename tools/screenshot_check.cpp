@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/app/CommandLine.h"
-#include "platform/app/ContentPaths.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/ContentError.h"

@@ -10,14 +10,14 @@
 
 namespace zd {
 
-std::filesystem::path AdsModule::settingsFile(const Engine& engine) {
+std::filesystem::path AdsModule::settingsFile(const Services& services) {
   if (const char* env = std::getenv("ZDRIVE_SETTINGS"); env && *env) return env;
-  return engine.config().contentDir / "settings.json";
+  return services.contentDir() / "settings.json";
 }
 
-AdsModule::AdsModule(const Engine& engine) {
+AdsModule::AdsModule(const Services& services) {
   try {
-    settings_ = Settings::load(settingsFile(engine));
+    settings_ = Settings::load(settingsFile(services));
   } catch (const ContentError& e) {
     Diagnostics::error(std::string(e.what()) + "; no ads this run");
     settings_ = Settings{};
@@ -42,6 +42,6 @@ AdsModule::~AdsModule() {
   Ads::setRewardedVideoGameId({});
 }
 
-ZD_ENGINE_MODULE(ads, 5, [](Engine& e) -> std::unique_ptr<Engine::Module> { return std::make_unique<AdsModule>(e); });
+ZD_ENGINE_MODULE(ads, 5, [](Services& s) -> std::unique_ptr<Services::Module> { return std::make_unique<AdsModule>(s); });
 
 }  // namespace zd

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 #include "platform/os/AddressOpener.h"
 #include "platform/time/Clock.h"
@@ -58,7 +58,7 @@ HouseInterstitialCard& HouseInterstitialCard::show(const std::string& address) {
 void HouseInterstitialCard::Close() {
   if (closing_) return;
   closing_ = true;
-  if (Engine* e = Engine::currentOrNull()) e->trace.emit("ad_close");
+  if (Services* s = Services::currentOrNull()) s->emit("ad_close");
   releaseClock();
   World::current().destroy(gameObject());
 }

@@ -1,12 +1,12 @@
 #include "platform/ads/TracedInterstitialService.h"
 
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
 
 namespace zd {
 
 namespace {
 void emit(const std::string& event, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) {
-  if (Engine* e = Engine::currentOrNull()) e->trace.emit(event, std::move(fields));
+  if (Services* s = Services::currentOrNull()) s->emit(event, std::move(fields));
 }
 }  // namespace
 

@@ -1,12 +1,12 @@
 #include "platform/ads/TracedRewardedVideoService.h"
 
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
 
 namespace zd {
 
 namespace {
 void emit(const std::string& event, nlohmann::ordered_json fields) {
-  if (Engine* e = Engine::currentOrNull()) e->trace.emit(event, std::move(fields));
+  if (Services* s = Services::currentOrNull()) s->emit(event, std::move(fields));
 }
 }  // namespace
 

@@ -4,12 +4,13 @@
 
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/core/Boundary.h"
+#include "platform/time/Clock.h"
 
 namespace zd {
 
 AnimationModule* AnimationModule::current() {
-  Engine* e = Engine::currentOrNull();
-  return e ? e->module<AnimationModule>() : nullptr;
+  Services* s = Services::currentOrNull();
+  return s ? s->module<AnimationModule>() : nullptr;
 }
 
 void AnimationModule::add(AnimationPlayer& p) {
@@ -25,9 +26,9 @@ void AnimationModule::advance(float seconds) {
   }
 }
 
-ZD_ENGINE_MODULE(animation, 30, [](Engine& e) -> std::unique_ptr<Engine::Module> {
+ZD_ENGINE_MODULE(animation, 30, [](Services& s) -> std::unique_ptr<Services::Module> {
   auto m = std::make_unique<AnimationModule>();
-  e.addWork(Engine::Phase::Animate, [p = m.get()] { p->advance(Time::deltaTime()); });
+  s.addWork(Services::Phase::Animate, [p = m.get()] { p->advance(Time::deltaTime()); });
   return m;
 });
 

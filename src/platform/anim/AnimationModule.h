@@ -1,14 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
 
 namespace zd {
 
 class AnimationPlayer;
 
 // Advances the enabled animation players in the frame's animation phase.
-class AnimationModule : public Engine::Module {
+class AnimationModule : public Services::Module {
  public:
   static AnimationModule* current();
   void add(AnimationPlayer& p);

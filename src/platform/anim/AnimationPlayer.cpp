@@ -4,7 +4,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationModule.h"
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -26,8 +26,8 @@ void AnimationPlayer::play(const std::string& name) {
     Diagnostics::error("animation player on \"" + gameObject().path() + "\" has no clip \"" + name + "\"");
     return;
   }
-  if (Engine* e = Engine::currentOrNull(); e && e->trace.enabled())
-    e->trace.emit("anim_play", {{"object", gameObject().path()}, {"clip", name}});
+  if (Services* s = Services::currentOrNull(); s && s->tracing())
+    s->emit("anim_play", {{"object", gameObject().path()}, {"clip", name}});
   if (c == playing_) return;
   playing_ = c;
   time_ = 0;

@@ -15,17 +15,7 @@ namespace zd {
 
 namespace {
 Engine* g_current = nullptr;
-
-std::vector<std::pair<int, Engine::ModuleFactory>>& moduleFactories() {
-  static std::vector<std::pair<int, Engine::ModuleFactory>> f;
-  return f;
-}
 }  // namespace
-
-bool Engine::registerModule(int order, ModuleFactory factory) {
-  moduleFactories().emplace_back(order, std::move(factory));
-  return true;
-}
 
 Engine::Engine(EngineConfig config)
     : scenes(world, SceneCatalogue(config.contentDir / "scenes")),
@@ -65,16 +55,13 @@ Engine::Engine(EngineConfig config)
   scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
   addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
 
-  auto factories = moduleFactories();
-  std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, make] : factories)
-    if (auto m = make(*this)) modules_.push_back(std::move(m));
+  buildModules();
 }
 
 Engine::~Engine() {
   // Objects go first, while the modules they reach are still there.
   world.destroyAll();
-  modules_.clear();
+  dropModules();
   Log::setSink(nullptr);
   Boundary::setReporter(nullptr);
   Store::use(nullptr);
@@ -106,13 +93,15 @@ void Engine::runPhase(Phase p) {
   for (size_t i = 0; i < list.size(); ++i) list[i]();
 }
 
+// Runs one hook of the listed components in list order; components added by a hook wait for
+// the next frame. The walk touches only the list and each component's own slot.
 template <class F>
 void Engine::runList(std::vector<Component*>& list, const char* hook, F&& call) {
-  constexpr size_t kAhead = 8;  // components are scattered on the heap: fetch ahead of the walk
+  constexpr size_t kAhead = 8;  // fetch ahead of the walk: a class's components sit side by side
   for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
     if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
-    if (c->started_ && c->isActiveAndEnabled()) Boundary::run(c, hook, [&] { call(*c); });
+    if (c->started_ && c->live_) Boundary::run(c, hook, [&] { call(*c); });
   }
 }
 

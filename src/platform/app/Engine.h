@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app/Trace.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -30,13 +31,11 @@ struct EngineConfig {
 
 // The engine: owns the facilities and runs one frame in a fixed order. Facilities that
 // live in their own folders (physics, tweens, audio, rendering) join as modules that add
-// work to the phases below.
-class Engine {
+// work to the phases; they see the engine only as Services.
+class Engine : public Services {
  public:
-  enum class Phase { Input, PhysicsStep, Animate, Render, EndOfFrame };
-
   explicit Engine(EngineConfig config);
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -50,19 +49,11 @@ class Engine {
   int maxPhysicsStepsPerFrame = 5;
   double fps = 0;  // headless frame rate: the trace clock is frame ÷ fps
 
-  void addWork(Phase phase, std::function<void()> work) { work_[static_cast<int>(phase)].push_back(std::move(work)); }
-  // A module's state, kept for the engine's life; find it again by type.
-  template <class T>
-  T* module() const {
-    for (auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
-    return nullptr;
+  void addWork(Phase phase, std::function<void()> work) override { work_[static_cast<int>(phase)].push_back(std::move(work)); }
+  bool tracing() const override { return trace.enabled(); }
+  void emit(const std::string& event, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) override {
+    trace.emit(event, std::move(fields));
   }
-  struct Module {
-    virtual ~Module() = default;
-  };
-  using ModuleFactory = std::function<std::unique_ptr<Module>(Engine&)>;
-  static bool registerModule(int order, ModuleFactory factory);
 
   World world;
   Scheduler scheduler;
@@ -74,7 +65,8 @@ class Engine {
   Trace trace;
   ProgressStore& store() { return *store_; }
   const EngineConfig& config() const { return config_; }
-  bool headless() const { return config_.headless; }
+  bool headless() const override { return config_.headless; }
+  const std::filesystem::path& contentDir() const override { return config_.contentDir; }
 
   void setScreenSize(int w, int h);
 
@@ -101,14 +93,9 @@ class Engine {
   EngineConfig config_;
   std::unique_ptr<ProgressStore> store_;
   std::vector<std::function<void()>> work_[5];
-  std::vector<std::unique_ptr<Module>> modules_;
   std::set<std::pair<const Component*, std::string>> reported_;
   Engine* previous_ = nullptr;
   unsigned away_ = 0;
 };
 
 }  // namespace zd
-
-// Adds a facility to every engine: `factory` gets the engine and returns the module's state.
-#define ZD_ENGINE_MODULE(name, order, factory) \
-  static const bool zd_module_##name [[maybe_unused]] = ::zd::Engine::registerModule(order, factory)

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/app/ContentPaths.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/ContentError.h"

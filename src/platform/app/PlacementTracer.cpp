@@ -29,7 +29,8 @@ void PlacementTracer::sample() {
   if (Camera* camera = Camera::main()) emit("camera", camera->gameObject());
 }
 
-ZD_ENGINE_MODULE(placements, 90, [](Engine& e) -> std::unique_ptr<Engine::Module> {
+ZD_ENGINE_MODULE(placements, 90, [](Services&) -> std::unique_ptr<Engine::Module> {
+  Engine& e = Engine::current();  // the engine being built
   auto m = std::make_unique<PlacementTracer>(e);
   e.addWork(Engine::Phase::EndOfFrame, [p = m.get()] { p->sample(); });
   return m;

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/app/ContentPaths.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/WindowHooks.h"
 #include "platform/audio/Audio.h"

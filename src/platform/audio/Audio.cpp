@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
+#include "platform/time/Clock.h"
 #include "platform/audio/AudioDevice.h"
 
 namespace zd {
@@ -10,7 +11,7 @@ namespace zd {
 void Audio::setListenerVolume(float volume) {
   listenerVolume_ = AudioDevice::clampVolume(volume);
   if (device_ && !away_) device_->setListenerVolume(listenerVolume_);
-  if (Engine* e = Engine::currentOrNull()) e->trace.emit("listener_volume", {{"value", listenerVolume_}});
+  if (Services* s = Services::currentOrNull()) s->emit("listener_volume", {{"value", listenerVolume_}});
 }
 
 void Audio::setAway(bool away) {
@@ -21,10 +22,10 @@ void Audio::setAway(bool away) {
 // One voice of a clip a frame: strikes in the same frame sound as one hit, not a louder stack.
 // Each play is still traced.
 bool Audio::firstVoiceThisFrame(const std::string& clip) {
-  Engine* e = Engine::currentOrNull();
-  if (!e) return true;
-  const uint64_t frame = e->clock.frame();
-  if (frame != voicedFrame_ || e != voicedEngine_) voiced_.clear(), voicedFrame_ = frame, voicedEngine_ = e;
+  Services* s = Services::currentOrNull();
+  if (!s) return true;
+  const uint64_t frame = Time::frameCount();
+  if (frame != voicedFrame_ || s != voicedEngine_) voiced_.clear(), voicedFrame_ = frame, voicedEngine_ = s;
   if (std::find(voiced_.begin(), voiced_.end(), clip) != voiced_.end()) return false;
   voiced_.push_back(clip);
   return true;
@@ -32,12 +33,12 @@ bool Audio::firstVoiceThisFrame(const std::string& clip) {
 
 void Audio::playOneShot(const std::string& clip, float volumeScale) {
   if (device_ && firstVoiceThisFrame(clip)) device_->playOneShot(device_->loadClip(clip), volumeScale);
-  if (Engine* e = Engine::currentOrNull()) e->trace.emit("sound_play", {{"clip", clip}, {"volume", volumeScale}});
+  if (Services* s = Services::currentOrNull()) s->emit("sound_play", {{"clip", clip}, {"volume", volumeScale}});
 }
 
 LoopHandle Audio::startLoop(const std::string& clip, float volume) {
   LoopHandle handle = device_ ? device_->startLoop(device_->loadClip(clip), volume) : kNoLoop;
-  if (Engine* e = Engine::currentOrNull()) e->trace.emit("sound_play", {{"clip", clip}, {"volume", volume}, {"loop", true}});
+  if (Services* s = Services::currentOrNull()) s->emit("sound_play", {{"clip", clip}, {"volume", volume}, {"loop", true}});
   return handle;
 }
 

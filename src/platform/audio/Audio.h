@@ -7,7 +7,7 @@
 
 namespace zd {
 
-class Engine;
+class Services;
 
 // The game's sound: the global listener volume and clip playback. With no device attached
 // (headless) plays are only recorded in the trace.
@@ -27,7 +27,7 @@ class Audio {
 
   static inline float listenerVolume_ = 1;
   static inline uint64_t voicedFrame_ = ~uint64_t(0);
-  static inline const Engine* voicedEngine_ = nullptr;
+  static inline const Services* voicedEngine_ = nullptr;
   static inline std::vector<std::string> voiced_;
   static inline AudioDevice* device_ = nullptr;
   static inline bool away_ = false;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/app/ContentPaths.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/audio/RecordingAudioDevice.h"
 

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
-#include "platform/time/Scheduler.h"
+#include "platform/core/ComponentTimers.h"
 
 namespace zd {
 
@@ -28,8 +28,8 @@ void Component::setEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return live_; }
 
-void Component::schedule(std::string_view method, float seconds) { Scheduler::current().schedule(*this, method, seconds); }
+void Component::schedule(std::string_view method, float seconds) { ComponentTimers::currentOrNull()->scheduleCall(*this, method, seconds); }
 
-void Component::startRoutine(Routine routine) { Scheduler::current().start(*this, std::move(routine)); }
+void Component::startRoutine(Routine&& routine) { ComponentTimers::currentOrNull()->startRoutine(*this, static_cast<Routine&&>(routine)); }
 
 }  // namespace zd

@@ -34,16 +34,16 @@ class Component : public Object {
   void schedule(std::string_view method, float seconds);
   // Runs a routine at once up to its first wait; it resumes on the game clock and ends
   // when this component's object is deactivated or destroyed.
-  void startRoutine(Routine routine);
+  void startRoutine(Routine&& routine);
 
   // Hooks.
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update() { unusedHooks_ |= kUpdate; }
-  virtual void lateUpdate() { unusedHooks_ |= kLateUpdate; }
-  virtual void fixedUpdate() { unusedHooks_ |= kFixedUpdate; }
+  virtual void update() { unused(kUpdate); }
+  virtual void lateUpdate() { unused(kLateUpdate); }
+  virtual void fixedUpdate() { unused(kFixedUpdate); }
   virtual void onDestroy() {}
   virtual void onTriggerEnter(GameObject& /*other*/) {}
   virtual void onTriggerExit(GameObject& /*other*/) {}
@@ -61,6 +61,13 @@ class Component : public Object {
   friend class World;
   friend class Engine;
   friend class ComponentLists;
+  void unused(Hook hook) {
+    unusedHooks_ |= hook;
+    unusedSeen_ |= hook;
+  }
+  // Hooks some component found not overridden since the world last dropped them from its lists.
+  static inline uint8_t unusedSeen_ = 0;
+
   GameObject* owner_ = nullptr;
   mutable const ClassInfo* class_ = nullptr;
   bool enabled_ = true;

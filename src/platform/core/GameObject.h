@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentAllocator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -62,7 +63,7 @@ class GameObject : public Object {
   Component* getComponent(std::string_view className) const;
   template <class T>
   T& addComponent() {
-    auto c = std::make_shared<T>();
+    auto c = makeComponent<T>();
     T& ref = *c;
     attach(std::move(c));
     return ref;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ComponentAllocator.h"
 #include "platform/core/FieldCodec.h"
 
 namespace zd {
@@ -105,7 +106,7 @@ bool registerComponent(const char* name) {
   ClassInfo info;
   info.name = name;
   info.type = std::type_index(typeid(T));
-  info.create = [] { return std::make_shared<T>(); };
+  info.create = [] { return makeComponent<T>(); };
   ClassInfo& added = Registry::get().add(std::move(info));
   if constexpr (requires(ClassBuilder<T>& b) { T::reflect(b); }) {
     ClassBuilder<T> builder(added);

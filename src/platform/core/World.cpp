@@ -1,10 +1,12 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/core/Boundary.h"
 #include "platform/core/Registry.h"
-#include "platform/time/Scheduler.h"
+#include "platform/core/ComponentTimers.h"
 
 namespace zd {
 
@@ -155,15 +157,18 @@ void World::markDestroyed(GameObject& object) {
     object.activeSelf_ = false;
     object.refreshActive(false);  // onDisable down the tree
   }
-  auto finish = [](auto& self, GameObject& o) -> void {
+  auto finish = [this](auto& self, GameObject& o) -> void {
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       if (c.destroyed_) continue;
       if (c.awoken_) Boundary::run(&c, "onDestroy", [&] { c.onDestroy(); });
       c.destroyed_ = true;
       c.live_ = false;
+      doomedComponents_.push_back(&c);
+      doomedListed_ |= c.listed_;
     }
     o.destroyed_ = true;
+    doomedObjects_.push_back(&o);
     for (auto* child : o.children_) self(self, *child);
   };
   finish(finish, object);
@@ -177,17 +182,24 @@ void World::markDestroyed(GameObject& object) {
 void World::compact() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
-  auto gone = [](Component* c) { return c->destroyed_; };
-  std::erase_if(updateList, gone);
-  std::erase_if(lateUpdateList, gone);
-  std::erase_if(fixedUpdateList, gone);
+  // Found by address among the few destroyed ones, so the sweep reads the lists, not every
+  // live object and component.
+  std::vector<Component*> components = std::exchange(doomedComponents_, {});
+  std::vector<GameObject*> objects = std::exchange(doomedObjects_, {});
+  const uint8_t listed = std::exchange(doomedListed_, 0);
+  std::sort(components.begin(), components.end(), std::less<>());
+  std::sort(objects.begin(), objects.end(), std::less<>());
+  auto gone = [&](Component* c) { return std::binary_search(components.begin(), components.end(), c, std::less<>()); };
+  if (listed & Component::kUpdate) std::erase_if(updateList, gone);
+  if (listed & Component::kLateUpdate) std::erase_if(lateUpdateList, gone);
+  if (listed & Component::kFixedUpdate) std::erase_if(fixedUpdateList, gone);
   std::erase_if(pendingStart, gone);
   std::erase_if(batch_, [](GameObject* o) { return o->destroyed_; });
-  if (Scheduler* s = Scheduler::currentOrNull()) s->dropDestroyed();
+  if (ComponentTimers* t = ComponentTimers::currentOrNull()) t->dropDestroyed();
   // Components may outlive their object (a static that owns one); they no longer point back.
   std::vector<std::shared_ptr<GameObject>> dead;
   std::erase_if(objects_, [&](std::shared_ptr<GameObject>& o) {
-    if (!o->destroyed_) return false;
+    if (!std::binary_search(objects.begin(), objects.end(), o.get(), std::less<>())) return false;
     dead.push_back(std::move(o));
     return true;
   });
@@ -196,7 +208,10 @@ void World::compact() {
 }
 
 void World::dropUnused() {
-  auto drop = [](std::vector<Component*>& list, uint8_t hook) {
+  const uint8_t seen = std::exchange(Component::unusedSeen_, 0);
+  if (!seen) return;
+  auto drop = [seen](std::vector<Component*>& list, uint8_t hook) {
+    if (!(seen & hook)) return;
     std::erase_if(list, [hook](Component* c) {
       if (!(c->unusedHooks_ & hook)) return false;
       c->listed_ &= ~hook;
@@ -276,7 +291,7 @@ void World::activeChanged(GameObject& object, bool nowActive) {
         Boundary::run(&c, "onEnable", [&] { c.onEnable(); });
       }
     } else {
-      if (Scheduler* s = Scheduler::currentOrNull()) s->stopRoutines(c);
+      if (ComponentTimers* t = ComponentTimers::currentOrNull()) t->stopRoutines(c);
       if (c.enabledNotified_) {
         c.enabledNotified_ = false;
         Boundary::run(&c, "onDisable", [&] { c.onDisable(); });

@@ -53,7 +53,9 @@ class World {
 
   // Hook lists; the engine walks them by index, so additions during a pass are safe.
   std::vector<Component*> updateList, lateUpdateList, fixedUpdateList, pendingStart;
-  void dropUnused();  // removes components whose hook turned out not to be overridden
+  // Removes components whose hook turned out not to be overridden, only from the lists of
+  // hooks where that happened since the last time, so most frames walk no list twice.
+  void dropUnused();
 
   // Told of every setActive call on a live object outside scene building (the trace's `active`).
   std::function<void(GameObject&, bool)> onSetActive;
@@ -82,6 +84,10 @@ class World {
   int batchDepth_ = 0;
   int unloading_ = 0;
   bool anyDestroyed_ = false;
+  // Marked destroyed since the last sweep, and the hook lists those components are in.
+  std::vector<GameObject*> doomedObjects_;
+  std::vector<Component*> doomedComponents_;
+  uint8_t doomedListed_ = 0;
   double now_ = 0;
   World* previous_ = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "platform/input/VirtualJoystick.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zd {
@@ -34,25 +34,25 @@ void VirtualJoystick::onDisable() {
 }
 
 void VirtualJoystick::follow(Vec2 p) {
-  Engine& e = Engine::current();
-  Vec2 centre = e.pointers.rectOf(gameObject()).centre();
-  float scale = RectTransform::canvasScale(e.input.screenWidth(), e.input.screenHeight());
+  InputState& input = Input::state();
+  Vec2 centre = PointerRouter::current().rectOf(gameObject()).centre();
+  float scale = RectTransform::canvasScale(input.screenWidth(), input.screenHeight());
   Vec2 v = (p - centre) / std::max(radius * scale, 1.0f);
   float len = glm::length(v);
   if (len > 1) v /= len;
   if (len < deadZone) v = {0, 0};
   value_ = v;
-  e.input.setAxis(horizontalAxis, v.x);
-  e.input.setAxis(verticalAxis, v.y);
+  input.setAxis(horizontalAxis, v.x);
+  input.setAxis(verticalAxis, v.y);
   if (handle.valid()) handle->transform().setLocalPosition(Vec3(v * radius, 0));
 }
 
 void VirtualJoystick::release() {
   held_ = false;
   value_ = {0, 0};
-  Engine& e = Engine::current();
-  e.input.setAxis(horizontalAxis, 0);
-  e.input.setAxis(verticalAxis, 0);
+  InputState& input = Input::state();
+  input.setAxis(horizontalAxis, 0);
+  input.setAxis(verticalAxis, 0);
   if (handle.valid()) handle->transform().setLocalPosition({0, 0, 0});
 }
 

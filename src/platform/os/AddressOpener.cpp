@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/core/Log.h"
 #include "platform/os/AddressLauncher.h"
 
@@ -53,8 +53,8 @@ bool AddressOpener::open(const std::string& address) {
     Diagnostics::error("refusing to open " + jsonQuoted(address) + ": only http and https addresses are opened");
     return false;
   }
-  if (Engine* e = Engine::currentOrNull(); e && e->headless()) {
-    e->trace.emit("open_address", {{"url", address}});
+  if (Services* s = Services::currentOrNull(); s && s->headless()) {
+    s->emit("open_address", {{"url", address}});
     return true;
   }
   return AddressLauncher::launch(opener(), address);

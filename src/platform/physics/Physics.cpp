@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/Camera.h"
 
@@ -10,9 +12,8 @@ namespace zd {
 
 bool Physics::screenRay(Vec2 p, Vec3& origin, Vec3& direction) {
   Camera* camera = Camera::main();
-  Engine* e = Engine::currentOrNull();
-  if (!camera || !e) return false;
-  float w = float(std::max(1, e->input.screenWidth())), h = float(std::max(1, e->input.screenHeight()));
+  if (!camera || !Services::currentOrNull()) return false;
+  float w = float(std::max(1, Input::screenWidth())), h = float(std::max(1, Input::screenHeight()));
   float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
   Vec3 local{(2 * p.x / w - 1) * tanHalf * (w / h), (2 * p.y / h - 1) * tanHalf, 1};
   const Transform& t = camera->transform();

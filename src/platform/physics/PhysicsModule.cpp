@@ -4,18 +4,22 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace zd {
 
-PhysicsModule::PhysicsModule(Engine& engine) : engine_(engine) {
-  engine_.pointers.setWorldPicker([this](Vec2 p) { return pick(p); });
+PhysicsModule::PhysicsModule() {
+  if (PointerRouter* p = PointerRouter::currentOrNull()) p->setWorldPicker([this](Vec2 p) { return pick(p); });
 }
 
-PhysicsModule::~PhysicsModule() { engine_.pointers.setWorldPicker(nullptr); }
+PhysicsModule::~PhysicsModule() {
+  if (PointerRouter* p = PointerRouter::currentOrNull()) p->setWorldPicker(nullptr);
+}
 
 PhysicsModule* PhysicsModule::current() {
-  Engine* e = Engine::currentOrNull();
-  return e ? e->module<PhysicsModule>() : nullptr;
+  Services* s = Services::currentOrNull();
+  return s ? s->module<PhysicsModule>() : nullptr;
 }
 
 GameObject* PhysicsModule::pick(Vec2 screenPoint) const {
@@ -27,9 +31,9 @@ GameObject* PhysicsModule::pick(Vec2 screenPoint) const {
   return hit.gameObject;
 }
 
-ZD_ENGINE_MODULE(physics, 10, [](Engine& e) -> std::unique_ptr<Engine::Module> {
-  auto m = std::make_unique<PhysicsModule>(e);
-  e.addWork(Engine::Phase::PhysicsStep, [p = m.get()] { p->world().step(Time::fixedDeltaTime()); });
+ZD_ENGINE_MODULE(physics, 10, [](Services& s) -> std::unique_ptr<Services::Module> {
+  auto m = std::make_unique<PhysicsModule>();
+  s.addWork(Services::Phase::PhysicsStep, [p = m.get()] { p->world().step(Time::fixedDeltaTime()); });
   return m;
 });
 

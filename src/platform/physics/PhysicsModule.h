@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace zd {
@@ -8,9 +8,9 @@ class GameObject;
 
 // The physics facility of an engine: one world, stepped in the physics-step phase after the
 // physics-step hooks, and the picker that turns a tap on the 3D view into an object.
-class PhysicsModule : public Engine::Module {
+class PhysicsModule : public Services::Module {
  public:
-  explicit PhysicsModule(Engine& engine);
+  PhysicsModule();
   ~PhysicsModule() override;
 
   PhysicsWorld& world() { return world_; }
@@ -20,7 +20,6 @@ class PhysicsModule : public Engine::Module {
   static PhysicsModule* current();
 
  private:
-  Engine& engine_;
   PhysicsWorld world_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/render/Font.h"
 
-#include "platform/app/ContentPaths.h"
+#include "platform/os/ContentPaths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,6 @@
 namespace zd {
 
 namespace {
-Scheduler* g_current = nullptr;
 // Frame times add up in binary fractions, and delays arrive as float seconds (0.2f is
 // 3e-9 above 0.2): a microsecond of slack keeps a call on the frame it is due.
 constexpr double kEpsilon = 1e-6;
@@ -18,17 +17,6 @@ bool alive(const std::weak_ptr<const Object>& life, const Component* c) { return
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
   h.promise().resumeAt = Scheduler::current().now() + seconds;
-}
-
-Scheduler::Scheduler() { makeCurrent(); }
-Scheduler::~Scheduler() {
-  if (g_current == this) g_current = previous_;
-}
-Scheduler& Scheduler::current() { return *g_current; }
-Scheduler* Scheduler::currentOrNull() { return g_current; }
-void Scheduler::makeCurrent() {
-  if (g_current != this) previous_ = g_current;
-  g_current = this;
 }
 
 void Scheduler::schedule(Component& owner, std::string_view method, float seconds) {

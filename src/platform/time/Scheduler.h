@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/core/ComponentTimers.h"
 #include "platform/time/Routine.h"
 
 namespace zd {
@@ -14,13 +16,13 @@ class Object;
 
 // Scheduled calls of a component's own method by name, and resumable routines, both on
 // the game clock. Due work runs once per frame, in due order, then in order of request.
-class Scheduler {
+class Scheduler : public ComponentTimers {
  public:
-  Scheduler();
-  ~Scheduler();
-  static Scheduler& current();
-  static Scheduler* currentOrNull();
-  void makeCurrent();
+  Scheduler() = default;
+  // The current timers are the running engine's scheduler.
+  static Scheduler& current() { return *currentOrNull(); }
+  static Scheduler* currentOrNull() { return static_cast<Scheduler*>(ComponentTimers::currentOrNull()); }
+  using ComponentTimers::makeCurrent;
 
   void setTime(double gameTime) { now_ = gameTime; }
   double now() const { return now_; }
@@ -28,8 +30,10 @@ class Scheduler {
   void schedule(Component& owner, std::string_view method, float seconds);
   void start(Component& owner, Routine routine);
   void runDue();
-  void stopRoutines(Component& owner);
-  void dropDestroyed();
+  void stopRoutines(Component& owner) override;
+  void dropDestroyed() override;
+  void scheduleCall(Component& owner, std::string_view method, float seconds) override { schedule(owner, method, seconds); }
+  void startRoutine(Component& owner, Routine&& routine) override { start(owner, std::move(routine)); }
   size_t pendingCalls() const { return calls_.size(); }
   size_t runningRoutines() const { return routines_.size(); }
 
@@ -54,7 +58,6 @@ class Scheduler {
   std::vector<std::unique_ptr<Running>> routines_;
   double now_ = 0;
   uint64_t seq_ = 0;
-  Scheduler* previous_ = nullptr;
 };
 
 }  // namespace zd

@@ -1,13 +1,12 @@
 #include "platform/tween/Tween.h"
 
-#include "platform/app/Engine.h"
 #include "platform/tween/Tweener.h"
 
 namespace zd {
 
 namespace {
 void request(GameObject& target, TweenOp op, const TweenArgs& args) {
-  Engine::current().module<Tweener>()->request(target, op, args);
+  Services::current().module<Tweener>()->request(target, op, args);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/GameObject.h"
+#include "platform/time/Clock.h"
 
 namespace zd {
 
@@ -63,7 +64,7 @@ void Tweener::request(GameObject& target, TweenOp op, const TweenArgs& args) {
   m.target = &target;
   m.op = op;
   m.args = args;
-  m.startsAt = engine_.clock.time() + std::max(0.0f, args.delay);
+  m.startsAt = Time::clock().time() + std::max(0.0f, args.delay);
   m.endsAt = m.startsAt + std::max(0.0f, args.time);
   Transform& t = target.transform();
   switch (op) {
@@ -84,7 +85,7 @@ void Tweener::request(GameObject& target, TweenOp op, const TweenArgs& args) {
     case TweenOp::moveTo:
     case TweenOp::scaleTo: break;  // they start from wherever the object is when the delay ends
   }
-  if (engine_.trace.enabled()) traceRequest(m);
+  if (services_.tracing()) traceRequest(m);
   motions_.push_back(m);
 }
 
@@ -121,7 +122,7 @@ void Tweener::write(TweenMotion& m, double q, bool last) {
 }
 
 void Tweener::step() {
-  const double now = engine_.clock.time();
+  const double now = Time::clock().time();
   for (size_t i = 0; i < motions_.size(); ++i) {
     TweenMotion& m = motions_[i];
     if (m.finished) continue;
@@ -134,7 +135,7 @@ void Tweener::step() {
     if (now + kEpsilon >= m.endsAt) {
       write(m, 1.0, true);
       m.finished = true;
-      if (engine_.trace.enabled()) traceEnd(m);
+      if (services_.tracing()) traceEnd(m);
       continue;
     }
     double p = (now - m.startsAt) / (m.endsAt - m.startsAt);
@@ -152,19 +153,19 @@ void Tweener::traceRequest(const TweenMotion& m) {
   f["delay"] = shortest(m.args.delay);
   f["ease"] = Ease::name(m.args.ease);
   f["local"] = m.args.local;
-  engine_.trace.emit("tween", std::move(f));
+  services_.emit("tween", std::move(f));
 }
 
 void Tweener::traceEnd(const TweenMotion& m) {
   Vec3 v = m.isMove() ? m.target->transform().localPosition() : m.target->transform().localScale();
-  engine_.trace.emit("tween_end", {{"object", m.target->path()},
+  services_.emit("tween_end", {{"object", m.target->path()},
                                    {"op", opName(m.op)},
                                    {m.isMove() ? "localPosition" : "localScale", {shortest(v.x), shortest(v.y), shortest(v.z)}}});
 }
 
-ZD_ENGINE_MODULE(tween, 40, [](Engine& e) -> std::unique_ptr<Engine::Module> {
-  auto m = std::make_unique<Tweener>(e);
-  e.addWork(Engine::Phase::Animate, [t = m.get()] { t->step(); });
+ZD_ENGINE_MODULE(tween, 40, [](Services& s) -> std::unique_ptr<Services::Module> {
+  auto m = std::make_unique<Tweener>(s);
+  s.addWork(Services::Phase::Animate, [t = m.get()] { t->step(); });
   return m;
 });
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/core/Services.h"
 #include "platform/tween/TweenMotion.h"
 
 namespace zd {
@@ -12,9 +12,9 @@ class GameObject;
 // of each frame on the game clock, so they stand still while the time scale is 0. A motion
 // stops when its object is destroyed, and ends exactly on its end value. When a motion begins,
 // a running motion of the same kind (move or scale) on the same object gives way to it.
-class Tweener : public Engine::Module {
+class Tweener : public Services::Module {
  public:
-  explicit Tweener(Engine& engine) : engine_(engine) {}
+  explicit Tweener(Services& services) : services_(services) {}
 
   void request(GameObject& target, TweenOp op, const TweenArgs& args);
   void step();
@@ -28,7 +28,7 @@ class Tweener : public Engine::Module {
   void traceRequest(const TweenMotion& m);
   void traceEnd(const TweenMotion& m);
 
-  Engine& engine_;
+  Services& services_;
   std::vector<TweenMotion> motions_;
 };
 

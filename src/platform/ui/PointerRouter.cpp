@@ -17,6 +17,12 @@ void deliver(GameObject& o, const char* hook, F&& f) {
 }
 }  // namespace
 
+PointerRouter::PointerRouter(World& world) : world_(world), previous_(current_) { current_ = this; }
+
+PointerRouter::~PointerRouter() {
+  if (current_ == this) current_ = previous_;
+}
+
 std::vector<GameObject*> PointerRouter::drawOrder() const {
   std::vector<GameObject*> out;
   drawOrder(out);

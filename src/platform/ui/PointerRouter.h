@@ -19,7 +19,13 @@ class Object;
 // or, where no UI element is hit, to the 3D object a picker finds.
 class PointerRouter {
  public:
-  explicit PointerRouter(World& world) : world_(world) {}
+  // The newest router is the current one (the running engine's) until it goes.
+  explicit PointerRouter(World& world);
+  ~PointerRouter();
+  PointerRouter(const PointerRouter&) = delete;
+  PointerRouter& operator=(const PointerRouter&) = delete;
+  static PointerRouter& current() { return *current_; }
+  static PointerRouter* currentOrNull() { return current_; }
 
   void setScreenSize(int w, int h) { width_ = w, height_ = h; }
   void setWorldPicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
@@ -50,6 +56,8 @@ class PointerRouter {
   std::map<int, Press> pressed_;
   long long touchPresses_ = 0;
   mutable std::vector<GameObject*> roots_;  // scratch of drawOrder
+  PointerRouter* previous_ = nullptr;
+  static inline PointerRouter* current_ = nullptr;
 };
 
 }  // namespace zd

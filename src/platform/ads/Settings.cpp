@@ -1,4 +1,4 @@
-#include "platform/app/Settings.h"
+#include "platform/ads/Settings.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/app/ContentPaths.h"
+#include "platform/os/ContentPaths.h"
 
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
