@@ -25,4 +25,4 @@ function(zdrive_sources out target)
 endfunction()
 
 # The clips tools/make_clips synthesises, for both builds.
-set(ZDRIVE_AUDIO_CLIPS engine engine2 engine3 skid crash hit coin click fanfare failsting music)
+set(ZDRIVE_AUDIO_CLIPS engine skid crash hit coin click fanfare failsting music)

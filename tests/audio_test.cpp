@@ -15,8 +15,10 @@
 #include "platform/audio/AudioDeviceFactory.h"
 #include "platform/audio/ClipStats.h"
 #include "platform/audio/ClipSynthesizer.h"
+#include "platform/audio/LoopResampler.h"
 #include "platform/audio/MixBuffer.h"
 #include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/MixerLoopVoice.h"
 #include "platform/audio/MusicLoopComposer.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/audio/WavFile.h"
@@ -183,13 +185,138 @@ TEST(MixBuffer, LoopingBufferWrapsTailsOntoItsStart) {
   EXPECT_FLOAT_EQ(once.at(5), 0.0f);
 }
 
+// ---------------------------------------------------------------- variable-rate loops
+
+namespace {
+
+std::vector<float> renderMono(LoopResampler& r, std::size_t frames) {
+  std::vector<float> out(frames);
+  r.render(out.data(), frames, 1);
+  return out;
+}
+
+int upwardCrossings(const std::vector<float>& v) {
+  int n = 0;
+  for (std::size_t i = 1; i < v.size(); ++i) n += v[i - 1] < 0 && v[i] >= 0;
+  return n;
+}
+
+// Largest |x[n+1] - x[n]| and |x[n+1] - 2 x[n] + x[n-1]|: a jump shows in the first, a kink in the second.
+std::pair<double, double> roughness(const std::vector<float>& v) {
+  double step = 0, curve = 0;
+  for (std::size_t i = 1; i < v.size(); ++i) step = std::max(step, double(std::abs(v[i] - v[i - 1])));
+  for (std::size_t i = 1; i + 1 < v.size(); ++i) curve = std::max(curve, double(std::abs(v[i + 1] - 2 * v[i] + v[i - 1])));
+  return {step, curve};
+}
+
+}  // namespace
+
+TEST(LoopResampler, RateOneIsTheClipAndRateTwoIsAnOctaveUpInHalfTheTime) {
+  const auto tone = std::make_shared<const PcmClip>(sineClip(100, 44100));  // 1 s of 100 Hz
+  PcmClip slowClip = sineClip(100, 44100);
+  slowClip.sampleRate = 22050;  // the same samples recorded at half the rate: 50 Hz over 2 s
+  const auto slow = std::make_shared<const PcmClip>(slowClip);
+  struct Case {
+    std::shared_ptr<const PcmClip> clip;
+    float rate;
+    int cyclesPerSecond;
+    std::size_t loopFrames;  // output frames one pass of the clip takes
+  } cases[] = {
+      {tone, 1.0f, 100, 44100}, {tone, 2.0f, 200, 22050}, {tone, 0.5f, 50, 88200},
+      {tone, 4.0f, 400, 11025}, {slow, 1.0f, 50, 88200},  {slow, 2.0f, 100, 44100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clip->sampleRate) + " Hz clip at rate " + std::to_string(c.rate));
+    LoopResampler r(c.clip, 44100, c.rate);
+    const std::vector<float> second = renderMono(r, 44100);
+    EXPECT_NEAR(upwardCrossings(second), c.cyclesPerSecond, 1);
+    LoopResampler pass(c.clip, 44100, c.rate);
+    renderMono(pass, c.loopFrames);
+    EXPECT_NEAR(pass.position(), 0.0, 1e-6) << "one pass ends where the loop starts";
+    if (c.rate == 1.0f && c.clip == tone) {
+      for (std::size_t i = 0; i < 44100; i += 997) EXPECT_FLOAT_EQ(second[i], float(tone->samples[i]) / 32768.0f) << i;
+    }
+  }
+}
+
+// A rate change between two buffers glides: the wave neither jumps nor kinks at the change, the
+// rate gets there within a quarter of a second, and the loop's end runs into its start at any rate.
+TEST(LoopResampler, ARateChangeGlidesWithoutAClick) {
+  const auto tone = std::make_shared<const PcmClip>(sineClip(100, 44100));
+  LoopResampler r(tone, 44100);
+  std::vector<float> heard = renderMono(r, 30000);
+  r.setRate(2.0f);
+  EXPECT_FLOAT_EQ(r.rate(), 1.0f);
+  const std::vector<float> after = renderMono(r, 30000);  // crosses the loop's end too
+  EXPECT_FLOAT_EQ(r.rate(), 2.0f);
+  heard.insert(heard.end(), after.begin(), after.end());
+
+  LoopResampler atTwo(tone, 44100, 2.0f);
+  const auto [toneStep, toneCurve] = roughness(renderMono(atTwo, 44100));
+  const auto [step, curve] = roughness(heard);
+  EXPECT_LE(step, toneStep * 1.01);
+  EXPECT_LE(curve, toneCurve * 1.05);
+
+  // What a rate taken at once does, for comparison: the kink is many times the tone's own curve.
+  LoopResampler sudden(tone, 44100);
+  std::vector<float> jump = renderMono(sudden, 30000);
+  sudden.jumpToRate(2.0f);
+  const std::vector<float> jumped = renderMono(sudden, 100);
+  jump.insert(jump.end(), jumped.begin(), jumped.end());
+  EXPECT_GT(roughness(jump).second, toneCurve * 4);
+
+  // The mixer asks for blocks of any size: cut anywhere, the sound is the same.
+  LoopResampler pieces(tone, 44100);
+  std::vector<float> joined = renderMono(pieces, 30000);
+  pieces.setRate(2.0f);
+  for (std::size_t n : {1u, 37u, 512u, 4096u, 25354u}) {
+    const std::vector<float> part = renderMono(pieces, n);
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  ASSERT_EQ(joined.size(), heard.size());
+  EXPECT_EQ(joined, heard);
+}
+
+TEST(LoopResampler, RatesOutsideTheRangeAreClamped) {
+  const auto tone = std::make_shared<const PcmClip>(sineClip(100, 4410));
+  struct Case { float asked, kept; } cases[] = {
+      {0.0f, LoopResampler::kMinRate}, {-3.0f, LoopResampler::kMinRate}, {100.0f, LoopResampler::kMaxRate},
+      {std::numeric_limits<float>::quiet_NaN(), 1.0f}, {1.25f, 1.25f},
+  };
+  for (const auto& c : cases) {
+    LoopResampler r(tone, 44100);
+    r.jumpToRate(c.asked);
+    EXPECT_FLOAT_EQ(r.rate(), c.kept) << c.asked;
+    EXPECT_NO_THROW(renderMono(r, 10000));
+  }
+  LoopResampler empty(std::make_shared<const PcmClip>(), 44100);
+  EXPECT_THAT(renderMono(empty, 8), ::testing::Each(0.0f));
+}
+
+// What the mixer channel gets: the clip in the output's format, on every channel, at the rate the
+// game asked for from the first block on.
+TEST(MixerLoopVoice, WritesTheResampledClipInTheOutputFormat) {
+  const auto tone = std::make_shared<const PcmClip>(sineClip(100, 44100));
+  MixerLoopVoice voice(tone, 44100, 2, AUDIO_S16SYS);
+  voice.setRate(2.0f);
+  std::vector<int16_t> block(2 * 512, 1234);
+  MixerLoopVoice::effect(0, block.data(), int(block.size() * sizeof(int16_t)), &voice);
+  for (std::size_t f = 0; f < 512; f += 37) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(block[2 * f], block[2 * f + 1]);
+    EXPECT_NEAR(block[2 * f], tone->samples[2 * f], 1);
+  }
+  MixerLoopVoice floats(tone, 44100, 1, AUDIO_F32SYS);
+  std::vector<float> out(256, 9.0f);
+  MixerLoopVoice::effect(0, out.data(), int(out.size() * sizeof(float)), &floats);
+  EXPECT_NEAR(out[100], float(tone->samples[100]) / 32768.0f, 1e-6);
+}
+
 // ---------------------------------------------------------------- generated clips
 
 TEST(ClipSynthesizer, EveryClipHasSensibleLengthAndLevel) {
   struct Case { std::string_view name; double minSeconds, maxSeconds; bool loops; } cases[] = {
       {"engine", 0.5, 4.0, true},
-      {"engine2", 0.5, 4.0, true},
-      {"engine3", 0.5, 4.0, true},
       {"skid", 0.2, 2.0, true},
       {"crash", 0.3, 1.0, false},
       {"hit", 0.15, 0.8, false},
@@ -322,7 +449,12 @@ TEST_F(RecordingDevice, KeepsLoopState) {
   EXPECT_FALSE(device.loopPlaying(a));
   EXPECT_TRUE(device.loopPlaying(b));
   device.setLoopVolume(a, 0.9f);  // a stopped loop stays stopped
+  device.setLoopRate(a, 1.5f);
   EXPECT_FALSE(device.loopPlaying(a));
+  EXPECT_FLOAT_EQ(device.loopRate(a), 0.0f);
+  EXPECT_FLOAT_EQ(device.loopRate(b), 1.0f);  // as recorded until told otherwise
+  device.setLoopRate(b, 1.5f);
+  EXPECT_FLOAT_EQ(device.loopRate(b), 1.5f);
   EXPECT_FALSE(device.loopPlaying(kNoLoop));
 }
 
@@ -401,8 +533,11 @@ TEST_F(MixerDevice, PlaysOneShotsAndLoopsUnderTheListenerVolume) {
   EXPECT_FLOAT_EQ(device->listenerVolume(), 1.0f);
   EXPECT_THAT(playingVolumes(), ::testing::ElementsAre(MIX_MAX_VOLUME, MIX_MAX_VOLUME, MIX_MAX_VOLUME));
 
+  device->setLoopRate(loop, 1.7f);
+  EXPECT_FLOAT_EQ(device->loopRate(loop), 1.7f);
   device->stopLoop(loop);
   EXPECT_FALSE(device->loopPlaying(loop));
+  EXPECT_FLOAT_EQ(device->loopRate(loop), 0.0f);
   EXPECT_EQ(device->channelsPlaying(), 2);
   device->stopLoop(loop);
   device->playOneShot(kNoClip, 1.0f);

@@ -34,14 +34,28 @@ class CarSoundsTest : public TracedFixture {
   game::CarSounds* sounds;
 };
 
-// The engine loop moves up a clip as the car passes each band's speed, and only then; the
-// squeal loops while the car slides sideways.
-TEST_F(CarSoundsTest, TheEngineClimbsWithSpeedAndTheTyresSquealOnASlide) {
-  drive({0, 0, 2});
-  drive({0, 0, 5});  // still the idle band: nothing new
-  drive({0, 0, 12});
-  drive({0, 0, 25});
-  EXPECT_EQ(plays(), (std::vector<std::string>{"engine loop", "engine2 loop", "engine3 loop"}));
+// One engine loop, started once, whose pitch follows the forward speed from idle to top speed and
+// no further; reversing revs it as much as going forward. The squeal loops while the car slides.
+TEST_F(CarSoundsTest, TheEnginePitchFollowsTheSpeedAndTheTyresSquealOnASlide) {
+  LoopHandle engineLoop = kNoLoop;
+  RecordingAudioDevice device(ZDRIVE_AUDIO_DIR, {[&](const SoundPlay& p) {
+                                                   if (p.clip == "engine") engineLoop = 0;
+                                                 },
+                                                 {}});
+  AudioDevice* before = Audio::device();
+  Audio::useDevice(&device);
+  struct Case { float speed, pitch; } cases[] = {
+      {0, 1}, {7.5f, 1.25f}, {15, 1.5f}, {-15, 1.5f}, {30, 2}, {45, 2}, {3, 1.1f},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    drive({0, 0, c.speed});
+    ASSERT_NE(engineLoop, kNoLoop);
+    EXPECT_NEAR(car->getComponent<AudioSource>()->pitch, c.pitch, 0.02f);
+    EXPECT_NEAR(device.loopRate(engineLoop), c.pitch, 0.02f);  // what the speakers are told
+  }
+  Audio::useDevice(before);
+  EXPECT_EQ(plays(), (std::vector<std::string>{"engine loop"}));
   drive({8, 0, 20});   // sliding
   drive({9, 0, 20});   // still sliding: the same squeal
   drive({0.5f, 0, 20});  // gripping again

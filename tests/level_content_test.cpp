@@ -326,6 +326,8 @@ TEST(LevelTheme, ABadThemeNamesItsFileAndKey) {
       {"/props/0/parts", nlohmann::json::array(), "t.json.props[0].parts: at least one part"},
       {"/props/0/parts/0/scale", {1, -1, 1}, "t.json.props[0].parts[0].scale: every axis above 0"},
       {"/props/0/sides", {0}, "t.json.props[0].sides: a list of -1 (left) and 1 (right)"},
+      {"/moonRadius", -1, "t.json.moonRadius: 0 (none) to 30 degrees"},
+      {"/moonDirection", {0, -0.2, 1}, "t.json.moonDirection: the moon stands above the horizon"},
   };
   for (auto& c : cases) {
     nlohmann::json bad = good;

@@ -57,11 +57,17 @@ TEST_F(LoadingScreen, TheThemeFileGivesTheLevelsNameAndHint) {
   std::filesystem::remove_all(content.dir() / "themes");  // only the files below
   std::filesystem::create_directories(content.dir() / "themes");
   content.write("themes/docks.json", R"({"level": "Level3", "title": "DOCKS", "hint": "Mind the water on your left."})");
-  content.write("themes/Level4.json", R"({"title": "NIGHT RUN"})");
+  content.write("themes/nightrun.json", R"({"level": "Level4", "title": "NIGHT RUN", "hint": "Lights on."})");
   content.write("themes/broken.json", R"({"level": )");
+  content.write("themes/nohint.json", R"({"level": "Level5", "title": "HALF DONE"})");  // as the generator would refuse it
+  content.write("themes/Level1.json", R"({"level": "Level2", "title": "FIELDS", "hint": "Named for one, dressing another."})");
   struct Case {
     const char *target, *title, *hint;
-  } cases[] = {{"Level3", "DOCKS", "Mind the water on your left."}, {"Level4", "NIGHT RUN", ""}, {"Level5", "Level5", ""}};
+  } cases[] = {{"Level3", "DOCKS", "Mind the water on your left."},
+               {"Level4", "NIGHT RUN", "Lights on."},
+               {"Level5", "Level5", ""},
+               {"Level2", "FIELDS", "Named for one, dressing another."},
+               {"Level1", "Level1", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     open(content.dir(), c.target);

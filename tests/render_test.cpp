@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -444,9 +445,9 @@ TEST(RenderWindow, ReportsAMissingDisplay) {
 
 // Both looks: a software rasteriser's lighter tier (what the window gets on llvmpipe, with its
 // own shadow lookup and depth fog) and the full one (screenshots), which other GL draws anyway.
-class RenderPixels : public ::testing::TestWithParam<bool> {};
+class RenderTiers : public ::testing::TestWithParam<bool> {};
 
-TEST_P(RenderPixels, DrawsTheSceneAndTheUi) {
+TEST_P(RenderTiers, DrawsTheSceneAndTheUi) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
   WindowOptions options;
   options.hidden = true;
@@ -523,5 +524,92 @@ TEST_P(RenderPixels, DrawsTheSceneAndTheUi) {
   EXPECT_EQ(stats.shadowCasters, 2 + 200) << "the plane casts none";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiers, RenderPixels, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Tiers, RenderTiers, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "LighterOnSoftware" : "FullLook"; });
+
+// A portrait is a texture of its own, freed on request; the freed id goes to the next texture and
+// meanwhile draws plain, not as some other picture.
+TEST(RenderPixels, PortraitTexturesAreFreedAndTheirIdsReused) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
+  WindowOptions options;
+  options.hidden = true;
+  options.width = 64;
+  options.height = 64;
+  std::string error;
+  auto window = Window::open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  auto renderer = Renderer::create({}, error);
+  ASSERT_NE(renderer, nullptr) << error;
+  const std::size_t before = renderer->liveTextureCount();
+
+  PortraitRequest request;
+  request.width = request.height = 32;
+  request.camera.position = {0, 1, -3};
+  request.instances.push_back({MeshKind::Box, Mat4(1), {0.9f, 0.1f, 0.1f, 1}, false});
+  const TextureId first = renderer->drawPortrait(request);
+  const TextureId second = renderer->drawPortrait(request);
+  ASSERT_NE(first.value, 0u);
+  EXPECT_NE(first, second) << "each drawing is its own texture; keeping them is the cache's work";
+  EXPECT_EQ(renderer->liveTextureCount(), before + 2);
+  renderer->deleteTexture(first);
+  renderer->deleteTexture(first);
+  EXPECT_EQ(renderer->liveTextureCount(), before + 1);
+
+  RenderFrame frame;
+  frame.ui.push_back(UiImage{{0, 0, 64, 64}, {1, 1, 1, 1}, first});
+  renderer->render(frame, {64, 64});
+  PixelImage image = renderer->readPixels({64, 64});
+  EXPECT_EQ(image.pixels[(32 * 64 + 32) * 4], 255) << "a freed picture draws white";
+
+  const std::uint8_t grey[4] = {128, 128, 128, 255};
+  EXPECT_EQ(renderer->addTexture(1, 1, grey), first);
+  EXPECT_EQ(renderer->liveTextureCount(), before + 2);
+}
+
+// A moon in the sky: a round disc of its colour where its direction lies on the screen, the same
+// size at the centre of the view and off to the side; nothing of it when it stands behind.
+TEST(RenderPixels, TheMoonIsARoundDiscWhereverItStands) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
+  WindowOptions options;
+  options.hidden = true;
+  options.width = 400;
+  options.height = 200;
+  std::string error;
+  auto window = Window::open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  auto renderer = Renderer::create({}, error);
+  ASSERT_NE(renderer, nullptr) << error;
+  const glm::ivec2 size{400, 200};
+  RenderFrame frame;
+  frame.camera.verticalFov = 60;
+  frame.lighting.skyColor = frame.lighting.fogColor = {0.05f, 0.05f, 0.15f, 1};
+  frame.lighting.sunColor = {0, 0, 0, 1};
+  frame.lighting.shadows = false;
+  frame.lighting.discRadius = 3;
+  frame.lighting.discColor = {1, 1, 0, 1};
+  // The disc's widest row and its count of rows, in pixels: round is as tall as it is wide.
+  auto disc = [&](Vec3 way) {
+    frame.lighting.discDirection = way;
+    renderer->render(frame, size);
+    PixelImage image = renderer->readPixels(size);
+    int widest = 0, rows = 0;
+    for (int y = 0; y < 200; ++y) {
+      int lit = 0;
+      for (int x = 0; x < 400; ++x) lit += image.pixels[(size_t(y) * 400 + size_t(x)) * 4 + 1] > 128;
+      widest = std::max(widest, lit);
+      rows += lit > 0;
+    }
+    return glm::ivec2(widest, rows);
+  };
+  auto litWidth = [&](Vec3 way) { return disc(way).x; };
+  const int ahead = litWidth({0, 0, 1});
+  const float expected = 2 * std::tan(glm::radians(3.0f)) / std::tan(glm::radians(30.0f)) * 100;  // pixels
+  EXPECT_NEAR(ahead, expected, 2.5f);
+  const glm::ivec2 aside = disc(glm::normalize(Vec3(0.6f, 0.2f, 1)));
+  EXPECT_NEAR(aside.x, ahead, 2) << "as wide off to the side";
+  EXPECT_NEAR(aside.y, aside.x, 2) << "and as tall";
+  EXPECT_EQ(litWidth({0, 0, -1}), 0) << "behind the camera";
+  frame.lighting.discRadius = 0;
+  EXPECT_EQ(litWidth({0, 0, 1}), 0) << "no moon";
+}
+

@@ -1,6 +1,8 @@
 // What SceneRenderer takes from the world into the frame the renderer draws (no GL needed).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelPortrait.h"
+#include "platform/render/PortraitCache.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -232,3 +235,65 @@ TEST_F(SceneFrame, APortraitShowsItsModelFromInFrontWhereverTheModelStands) {
   EXPECT_EQ(textured, 3);
   EXPECT_EQ(asked, (std::vector<std::uint64_t>{a.key, b.key, c.key}));
 }
+
+// The window keeps a portrait's texture while an image shows it: hidden, or shown at another
+// aspect (another picture), its texture is freed once it has gone unused for a while; an image
+// shrunk to nothing asks for no picture; one that cannot be drawn is not tried again.
+TEST_F(SceneFrame, PortraitTexturesLeaveWithTheirPictures) {
+  GameObject& model = object("Model");
+  model.addComponent<MeshRenderer>().shape = "torso";
+  auto portrait = [&](const std::string& name) -> GameObject& {
+    GameObject& ui = object(name);
+    ui.addComponent<RectTransform>().size = {100, 100};
+    ui.addComponent<Image>();
+    ui.addComponent<ModelPortrait>().model.reset(&model);
+    return ui;
+  };
+  GameObject& a = portrait("A");
+  GameObject& b = portrait("B");
+  b.getComponent<ModelPortrait>()->yaw = 90;
+  std::set<std::uint32_t> live;
+  std::uint32_t next = 1;
+  int drawn = 0;
+  bool failing = false;
+  PortraitCache cache(
+      [&](const PortraitRequest&) {
+        ++drawn;
+        if (failing) return TextureId{};
+        live.insert(next);
+        return TextureId{next++};
+      },
+      [&](TextureId t) { EXPECT_EQ(live.erase(t.value), 1u) << "freed once, and only what was drawn"; });
+  renderer.setPortraitMaker([&](const PortraitRequest& r) { return cache.get(r); });
+  auto run = [&](std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n; ++i) build(), cache.endFrame();
+  };
+
+  run(5);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(live.size(), 2u);
+  b.setActive(false);
+  run(PortraitCache::kKeepFrames - 1);
+  EXPECT_EQ(live.size(), 2u) << "a moment hidden is kept";
+  run(1);
+  EXPECT_EQ(live.size(), 1u);
+  EXPECT_EQ(cache.size(), 1u);
+
+  a.getComponent<RectTransform>()->size = {200, 100};  // twice as wide: another picture
+  run(PortraitCache::kKeepFrames + 1);
+  EXPECT_EQ(drawn, 3);
+  EXPECT_EQ(live.size(), 1u) << "the old size went";
+  a.transform().setLocalScale({0, 0, 1});
+  run(PortraitCache::kKeepFrames + 1);
+  EXPECT_EQ(drawn, 3);
+  EXPECT_TRUE(live.empty());
+
+  failing = true;
+  b.setActive(true);
+  run(3);
+  EXPECT_EQ(drawn, 4) << "a picture that cannot be drawn is asked for once";
+  b.setActive(false);
+  run(PortraitCache::kKeepFrames + 1);
+  EXPECT_EQ(cache.size(), 0u);
+}
+

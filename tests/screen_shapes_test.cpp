@@ -12,6 +12,7 @@
 #include "game/screens/OnBtnClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/tween/Tweener.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace zd;
@@ -99,6 +100,29 @@ TEST_F(ScreenShapes, ATouchInTheTopRightCornerHitsPause) {
       GameObject* hit = engine->pointers.hitTest({float(s.width - 70), float(s.height - 70)});
       ASSERT_TRUE(hit);
       EXPECT_EQ(hit->name, "Pause");
+    }
+}
+
+// A screen's elements wait for their entrance wholly off the screen at every shape: on a 20:9
+// phone the reference layout's x -1500 from the right edge would still be in sight.
+TEST_F(ScreenShapes, ElementsWaitForTheirEntranceOffTheScreen) {
+  for (Shape s : kShapes)
+    for (const char* scene : {"Menu", "Win", "Fail"}) {
+      SCOPED_TRACE(std::string(scene) + " at " + nameOf(s));
+      open(scene, s);
+      engine->runFrame(1.0 / 60);
+      int waiting = 0;
+      for (const TweenMotion& m : engine->module<Tweener>()->motions()) {
+        if (m.begun || !m.isMove()) continue;
+        SCOPED_TRACE(m.target->path());
+        const ScreenRect r = rectOf(*m.target, s);
+        EXPECT_TRUE(r.max.x <= 0 || r.min.x >= s.width || r.max.y <= 0 || r.min.y >= s.height)
+            << "at " << r.min.x << "," << r.min.y << " .. " << r.max.x << "," << r.max.y;
+        ++waiting;
+      }
+      EXPECT_GE(waiting, 4);
+      runUntil(8);
+      EXPECT_TRUE(engine->module<Tweener>()->motions().empty()) << "and then come in";
     }
 }
 

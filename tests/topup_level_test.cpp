@@ -88,7 +88,7 @@ TEST_F(TopUpLevel, ThePlusButtonSitsBesideTheCoinLabelAndThePopupTakesEveryTap) 
   EXPECT_LE(button.min.x, label.max.x + 40) << "beside it";
 
   tap("PlusButton");
-  frames(1);
+  frames(66);  // its entrance
   ASSERT_TRUE(at("TopUpPopup").activeInHierarchy());
   for (const char* name : {"TopUpPopup/Card/WatchVideo", "TopUpPopup/Card/Ok", "TopUpPopup/Card/Close"})
     expectTappable(at(name));
@@ -97,9 +97,27 @@ TEST_F(TopUpLevel, ThePlusButtonSitsBesideTheCoinLabelAndThePopupTakesEveryTap) 
     EXPECT_EQ(engine->pointers.hitTest(rectOf(*beneath).centre()), &at("TopUpPopup")) << beneath->path();
 }
 
+// The plus button pauses the level before the popup shows, and the popup still springs in: from
+// nothing to its full size in its entrance's second, while the paused level stands still.
+TEST_F(TopUpLevel, ThePopupAnimatesInOverThePausedLevel) {
+  GameObject& card = at("TopUpPopup/Card");
+  const double gameTime = engine->clock.time();
+  tap("PlusButton");
+  EXPECT_EQ(Time::timeScale(), 0);
+  frames(1);
+  EXPECT_LT(card.transform().localScale().x, 0.05f) << "grows from nothing";
+  frames(30);
+  EXPECT_GT(card.transform().localScale().x, 0.5f) << "on its way while the game is paused";
+  frames(35);
+  for (const char* name : {"TopUpPopup/Card", "TopUpPopup/Card/Close", "TopUpPopup/Card/Ok"})
+    EXPECT_EQ(at(name).transform().localScale(), Vec3(1, 1, 1)) << name;
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_NEAR(engine->clock.time(), gameTime, 1.0 / 60) << "the level's clock stood still";
+}
+
 TEST_F(TopUpLevel, AVideoWatchedToTheEndShowsOnTheGaragesLabelTheNextFrame) {
   tap("PlusButton");
-  frames(1);
+  frames(66);  // its entrance
   EXPECT_EQ(Time::timeScale(), 0);
   tap("WatchVideo");
   EXPECT_EQ(Time::timeScale(), 1);

@@ -174,6 +174,29 @@ TEST_F(TweenTest, TimeScaleZeroFreezesDelaysAndMotions) {
   EXPECT_EQ(moving.transform().localPosition().x, 10);
 }
 
+// An unscaled motion (a popup over a paused game) plays on real time through a pause and ends on
+// time; a scaled one requested in the same frame still waits for the game.
+TEST_F(TweenTest, AnUnscaledMotionPlaysThroughAPauseAndAScaledOneStillWaits) {
+  GameObject& popup = object("Popup");
+  GameObject& scaled = object("Scaled");
+  frames(1);
+  Time::setTimeScale(0);
+  Tween::scaleFrom(popup, {.x = 0, .y = 0, .delay = 0.02f, .ease = EaseType::spring, .unscaled = true});
+  Tween::scaleFrom(scaled, {.x = 0, .y = 0, .delay = 0.02f, .ease = EaseType::spring});
+  EXPECT_EQ(popup.transform().localScale(), Vec3(0, 0, 1));
+  frames(31);  // half way, at 60 frames a second
+  const float half = popup.transform().localScale().x;
+  EXPECT_GT(half, 0.5f);
+  EXPECT_EQ(popup.transform().localScale().x, popup.transform().localScale().y);
+  frames(32);  // 1.02 s since the request
+  EXPECT_EQ(popup.transform().localScale(), Vec3(1, 1, 1));
+  EXPECT_EQ(scaled.transform().localScale(), Vec3(0, 0, 1));
+  EXPECT_EQ(tweener().motions().size(), 1u);
+  Time::setTimeScale(1);
+  frames(62);
+  EXPECT_EQ(scaled.transform().localScale(), Vec3(1, 1, 1));
+}
+
 TEST_F(TweenTest, MotionStopsWhenItsObjectIsDestroyed) {
   GameObject& doomed = object("Doomed");
   GameObject& other = object("Other");

@@ -17,9 +17,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 #include "EngineFixture.h"
 #include "RunGame.h"
@@ -153,6 +157,54 @@ TEST(ScreenshotCheck, RejectsABlankImage) {
   EXPECT_NE(report.find("rc=1"), std::string::npos) << report;
   EXPECT_NE(report.find("1 distinct colours"), std::string::npos) << report;
   EXPECT_NE(report.find("  FAIL "), std::string::npos) << "the menu's labels are missing: " << report;
+  std::filesystem::remove_all(dir);
+}
+
+// Two levels at the same moment of the same drive: in each the road ahead of the car shows and
+// each looks unlike the other. Painted over with the field beside it, the road is missed; a shot
+// held against itself is no different.
+TEST(ScreenshotCheck, TheRoadAheadShowsAndTwoLevelsLookApart) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+  auto dir = freshDir("levels");
+  const std::string script = std::string(ZDRIVE_TEST_DIR) + "/scripts/autopilot_level.txt";
+  auto shot = [&](const std::string& scene) {
+    const std::string png = (dir / (scene + ".png")).string();
+    std::filesystem::remove_all(dir / "data");
+    GameRun r = runGame({"--screenshot", png, "--at", "8", "--size", "800x360", "--scene", scene, "--script", script,
+                         "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return png;
+  };
+  auto check = [&](const std::string& png, const std::string& scene, const std::string& more) {
+    return output(shellQuote(ZDRIVE_SCREENSHOT_CHECK) + " " + shellQuote(png) + " --at 8 --scene " + scene + " --script " +
+                  shellQuote(script) + " " + more + "; echo rc=$?");
+  };
+  const std::string day = shot("Level1"), night = shot("Level5");
+  for (auto [png, scene, other] : {std::tuple{day, "Level1", night}, std::tuple{night, "Level5", day}}) {
+    std::string report = check(png, scene, "--road-ahead --differs-from " + shellQuote(other));
+    EXPECT_NE(report.find("ok   road ahead"), std::string::npos) << report;
+    EXPECT_NE(report.find("ok   differs from"), std::string::npos) << report;
+    EXPECT_NE(report.find("rc=0"), std::string::npos) << report;
+  }
+  std::string self = check(day, "Level1", "--differs-from " + shellQuote(day));
+  EXPECT_NE(self.find("FAIL differs from"), std::string::npos) << self;
+  EXPECT_NE(self.find("rc=1"), std::string::npos) << self;
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgba = stbi_load(day.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(rgba, nullptr);
+  PixelImage painted{w, h, std::vector<std::uint8_t>(rgba, rgba + std::size_t(w) * h * 4)};
+  stbi_image_free(rgba);
+  const std::uint8_t* field = &painted.pixels[(std::size_t(h * 3 / 10) * w + w / 10) * 4];
+  const std::uint8_t green[4] = {field[0], field[1], field[2], 255};
+  for (int y = h * 28 / 100; y < h * 42 / 100; ++y)
+    for (int x = w * 40 / 100; x < w * 60 / 100; ++x) std::copy(green, green + 4, &painted.pixels[(std::size_t(y) * w + x) * 4]);
+  std::string error;
+  const std::string paintedPng = (dir / "painted.png").string();
+  ASSERT_TRUE(painted.savePng(paintedPng, error)) << error;
+  std::string report = check(paintedPng, "Level1", "--road-ahead");
+  EXPECT_NE(report.find("FAIL road ahead"), std::string::npos) << report;
+  EXPECT_NE(report.find("rc=1"), std::string::npos) << report;
   std::filesystem::remove_all(dir);
 }
 

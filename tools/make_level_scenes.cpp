@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::filesystem::path file = content / "scenes" / (layout.name + ".json");
     std::string text;
     try {
-      text = game::LevelSceneGenerator(layout).text();
+      text = game::LevelSceneGenerator(layout, content / "themes").text();
     } catch (const std::runtime_error& e) {  // a theme file at fault
       std::fprintf(stderr, "make_level_scenes: %s\n", e.what());
       return 1;

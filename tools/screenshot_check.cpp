@@ -2,10 +2,15 @@
 // should be visible has its ink where the UI layout puts it, with its glyphs wholly inside the
 // screen, its own rect and the widget (the nearest image it sits on) that holds it.
 //   screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]
+//                    [--road-ahead] [--differs-from OTHER.png]...
 // The options are those the screenshot was taken with: the run is replayed headless (fresh
 // progress, as a screenshot with a fresh --data-dir has) at the image's size, and the labels are
 // read from the UI of the frame at T. Exit 0 when the image passes, 1 when it does not, 2 for
 // bad arguments.
+// --road-ahead (a level, driving): the road in front of the driven car shows, set off from the
+// ground beside it and nearer the road's material than the ground's, lit by the level's light.
+// --differs-from: the image's colours differ clearly from each other image's (another level's
+// shot at the same moment of the same drive must not look like this one).
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -18,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "game/levelgen/LevelLayout.h"
+#include "game/levelgen/LevelTheme.h"
+#include "game/levelgen/RoadLine.h"
 #include "platform/app/CommandLine.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/app/Engine.h"
@@ -26,6 +34,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/render/CameraMatrices.h"
 #include "platform/render/Font.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiMeshBuilder.h"
@@ -69,10 +78,17 @@ bool contains(const PixelRect& r, float x, float y) {
   return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
 }
 
+// What the road check needs of the frame at T: the view, and the car being driven.
+struct DrivingView {
+  RenderCamera camera;
+  Vec3 car{0}, carForward{0, 0, 1};
+  bool driving = false;
+};
+
 // The labels the frame at T should show: opaque text of some size, mostly on screen, not under a
 // later image of at least half opacity (an overlay card hides the menu beneath it; a dimming
 // backdrop changes the colour of its ink).
-std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height) {
+std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, DrivingView* view = nullptr) {
   std::optional<InputScript> script;
   if (cl.script) script = InputScript::load(*cl.script);
   EngineConfig config;
@@ -97,6 +113,15 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height) 
                        std::abs(later.width - label.rect.width) > 1 || std::abs(later.height - label.rect.height) > 1;
       }
     if (static_cast<long long>(engine.clock.frame()) != lastFrame) return;
+    if (view) {
+      SceneRenderer scene;
+      view->camera = scene.build(engine.world, engine.pointers, {width, height}).camera;
+      if (GameObject* car = engine.world.findWithTag("Player")) {
+        view->driving = true;
+        view->car = car->transform().position();
+        view->carForward = car->transform().forward();
+      }
+    }
     std::vector<GameObject*> order = engine.pointers.drawOrder();
     for (size_t i = 0; i < order.size(); ++i) {
       const Text* text = order[i]->getComponent<Text>();
@@ -187,20 +212,133 @@ Verdict labelShows(const Picture& p, const Label& label, std::string& why) {
   return ink >= std::max(12L, area / 400) && other >= area / 10 ? Verdict::Shows : Verdict::Missing;
 }
 
+// The mean colour of a small square about (x, y); nullopt off the picture.
+std::optional<Vec3> patch(const Picture& p, float x, float y) {
+  constexpr int kHalf = 3;
+  const int cx = int(x), cy = int(y);
+  if (cx - kHalf < 0 || cy - kHalf < 0 || cx + kHalf >= p.width || cy + kHalf >= p.height) return std::nullopt;
+  Vec3 sum{0};
+  for (int dy = -kHalf; dy <= kHalf; ++dy)
+    for (int dx = -kHalf; dx <= kHalf; ++dx) {
+      Rgb c = p.at(cx + dx, cy + dy);
+      sum += Vec3(c.r, c.g, c.b);
+    }
+  return sum / float((2 * kHalf + 1) * (2 * kHalf + 1));
+}
+
+// A flat surface of `material` as the level's light and fog show it `distance` metres away (no
+// shadow, no lamp), in 0..255.
+Vec3 litFlat(const game::LevelTheme& t, Color material, float distance) {
+  const Vec3 c(material.r, material.g, material.b);
+  const float sun = std::max(-glm::normalize(t.sunDirection).y, 0.0f);
+  Vec3 lit = glm::min(c * Vec3(t.ambient.r, t.ambient.g, t.ambient.b) + c * Vec3(t.sunColor.r, t.sunColor.g, t.sunColor.b) * sun, Vec3(1));
+  const float fog = std::clamp((distance - t.fogStart) / std::max(t.fogEnd - t.fogStart, 0.001f), 0.0f, 1.0f);
+  return glm::mix(lit, Vec3(t.fog.r, t.fog.g, t.fog.b), fog) * 255.0f;
+}
+
+// Samples the road 10 to 22 m ahead of the car, in both lanes. A sample counts as road when it is
+// nearer the road's lit material than the ground's (lamps and headlights only brighten it) and
+// clearly apart from the ground's: a road the colour of its fields, one under a wall or lost in
+// the fog or the dark does not count. Most samples must count: a zombie may stand on one.
+bool roadAhead(const Picture& p, const std::string& scene, const DrivingView& view) {
+  if (!view.driving) {
+    std::printf("  FAIL road ahead: no car is being driven at this moment\n");
+    return false;
+  }
+  std::optional<game::LevelLayout> layout;
+  for (const game::LevelLayout& l : game::LevelLayout::all())
+    if (l.name == scene) layout = l;
+  auto theme = game::LevelTheme::dressing(ContentPaths::contentDir() / "themes", scene);
+  if (!layout || !theme) {
+    std::printf("  FAIL road ahead: %s is not a generated level with a theme\n", scene.c_str());
+    return false;
+  }
+  const game::RoadLine line(layout->road, layout->cornerRadius);
+  float at = 0;
+  line.distanceTo({view.car.x, view.car.z}, &at);
+  const Vec2 forward(view.carForward.x, view.carForward.z);
+  const float way = glm::dot(forward, line.directionAt(at)) >= 0 ? 1.0f : -1.0f;
+  const CameraMatrices camera = CameraMatrices::of(view.camera, float(p.width) / float(p.height));
+  int samples = 0, road = 0;
+  for (float ahead : {10.0f, 14.0f, 18.0f, 22.0f})
+    for (float lane : {-0.22f, 0.22f}) {  // of the road's width from the centre line: clear of the painted lines
+      const float s = at + way * ahead;
+      const Vec2 centre = line.pointAt(s), side = line.sideAt(s);
+      const Vec2 onRoad = centre + side * (lane * layout->roadWidth);
+      const Vec3 r = camera.toScreen({onRoad.x, 0.02f, onRoad.y}, float(p.width), float(p.height));
+      std::optional<Vec3> seenRoad = patch(p, r.x, r.y);
+      if (r.z <= 0 || !seenRoad) continue;
+      ++samples;
+      const float distance = glm::length(Vec3(onRoad.x, 0, onRoad.y) - view.camera.position);
+      const Vec3 asphalt = litFlat(*theme, theme->asphalt, distance), ground = litFlat(*theme, theme->ground, distance);
+      // Lamps add light: compare the sample's colour direction, and its level only from below.
+      auto unlike = [&](Vec3 seen, Vec3 material) {
+        const float hue = glm::length(seen / std::max(glm::length(seen), 1.0f) - material / std::max(glm::length(material), 1.0f));
+        const float darker = std::max(glm::length(material) - glm::length(seen), 0.0f) / 255.0f;
+        return hue + darker;
+      };
+      constexpr float kApart = 16;  // of 255, RGB distance
+      const float fromGround = glm::length(*seenRoad - ground);
+      const bool counts = unlike(*seenRoad, asphalt) < unlike(*seenRoad, ground) && fromGround >= kApart;
+      road += counts;
+      std::printf("  %s road %4.0f m ahead at %.0f,%.0f: seen %.0f,%.0f,%.0f, asphalt %.0f,%.0f,%.0f, ground %.0f,%.0f,%.0f (%.0f away)\n",
+                  counts ? "ok  " : "miss", ahead, r.x, r.y, seenRoad->x, seenRoad->y, seenRoad->z, asphalt.x, asphalt.y, asphalt.z,
+                  ground.x, ground.y, ground.z, fromGround);
+    }
+  const bool ok = samples >= 4 && road * 4 >= samples * 3;
+  std::printf("  %s road ahead: %d of %d samples show the road\n", ok ? "ok  " : "FAIL", road, samples);
+  return ok;
+}
+
+// Share of the picture whose colour (4 bits a channel) would have to change to turn one picture's
+// colours into the other's: 0 for the same colours, 1 for none in common.
+double histogramDistance(const Picture& a, const Picture& b) {
+  auto histogram = [](const Picture& p) {
+    std::vector<double> h(4096, 0.0);
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) h[(p.rgb[i] >> 4) << 8 | (p.rgb[i + 1] >> 4) << 4 | (p.rgb[i + 2] >> 4)] += 1;
+    for (double& v : h) v /= double(p.width) * p.height;
+    return h;
+  };
+  const std::vector<double> ha = histogram(a), hb = histogram(b);
+  double sum = 0;
+  for (size_t i = 0; i < ha.size(); ++i) sum += std::abs(ha[i] - hb[i]);
+  return sum / 2;
+}
+
+std::optional<Picture> readPicture(const std::string& file) {
+  Picture picture;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+  if (!data) {
+    std::fprintf(stderr, "screenshot_check: %s: cannot be read as an image (%s)\n", file.c_str(), stbi_failure_reason());
+    return std::nullopt;
+  }
+  picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
+  stbi_image_free(data);
+  return picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]\n");
+    std::fprintf(stderr, "usage: screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]"
+                         " [--road-ahead] [--differs-from OTHER.png]...\n");
     return 2;
   }
   std::string file = argv[1];
   int minColours = 5;
+  bool checkRoad = false;
+  std::vector<std::string> others;
   std::vector<std::string> args{"--screenshot", file};
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--min-colours" && i + 1 < argc)
       minColours = std::atoi(argv[++i]);
+    else if (a == "--road-ahead")
+      checkRoad = true;
+    else if (a == "--differs-from" && i + 1 < argc)
+      others.push_back(argv[++i]);
     else
       args.push_back(a);
   }
@@ -212,19 +350,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Picture picture;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
-  if (!data) {
-    std::fprintf(stderr, "screenshot_check: %s: cannot be read as an image (%s)\n", file.c_str(), stbi_failure_reason());
-    return 2;
+  std::optional<Picture> read = readPicture(file);
+  if (!read) return 2;
+  const Picture& picture = *read;
+  std::vector<Picture> otherPictures;
+  for (const std::string& other : others) {
+    std::optional<Picture> o = readPicture(other);
+    if (!o) return 2;
+    otherPictures.push_back(std::move(*o));
   }
-  picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
-  stbi_image_free(data);
 
   std::vector<Label> labels;
+  DrivingView view;
   try {
-    labels = expectedLabels(cl, picture.width, picture.height);
+    labels = expectedLabels(cl, picture.width, picture.height, &view);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "screenshot_check: %s\n", e.what());
     return 2;
@@ -258,6 +397,17 @@ int main(int argc, char** argv) {
   if (checked == 0) {
     std::printf("  no label on screen to check at %.2f s\n", cl.at);
     ok = false;
+  }
+  if (checkRoad) ok = roadAhead(picture, cl.scene.value_or(""), view) && ok;
+  // A quarter of the picture in other colours: the HUD is the same in every level and covers
+  // some of it; the world around the road must make up the rest.
+  constexpr double kDifferent = 0.25;
+  for (size_t i = 0; i < others.size(); ++i) {
+    const double d = histogramDistance(picture, otherPictures[i]);
+    const bool apart = d >= kDifferent;
+    std::printf("  %s differs from %s: %.0f%% of the picture in other colours (need %.0f%%)\n", apart ? "ok  " : "FAIL",
+                others[i].c_str(), d * 100, kDifferent * 100);
+    ok = ok && apart;
   }
   std::printf("%s\n", ok ? "pass" : "fail");
   return ok ? 0 : 1;

@@ -3,9 +3,8 @@
 
 namespace game {
 
-// A level's name and one-line hint as its theme file gives them ("title", "hint" in
-// content/themes/*.json, the file that names the scene in "level", as the level generator reads
-// it, or is named after it);
+// A level's name and one-line hint as the theme that dresses it gives them ("title", "hint" of the
+// content/themes/*.json whose "level" names the scene, read as the level generator reads it);
 // without one, the scene's own name and no hint.
 struct LevelTitle {
   std::string title, hint;

@@ -23,23 +23,18 @@ AudioSource& CarSounds::loopSource(Ref<AudioSource>& source, const std::string& 
   return *source;
 }
 
-void CarSounds::start() { band_ = -1; }
-
 void CarSounds::update() {
   auto* body = gameObject().getComponent<Rigidbody>();
-  if (!body || engineClips.empty()) return;
+  if (!body || engineClip.empty()) return;
   Vec3 v = body->velocity();
   float forward = std::abs(glm::dot(v, transform().forward()));
   float sideways = std::abs(glm::dot(v, transform().right()));
 
-  // The highest band whose speed the car has reached; the loop changes only with the band.
-  int band = 0;
-  for (size_t i = 0; i < bandSpeeds.size() && i < engineClips.size(); ++i)
-    if (forward >= bandSpeeds[i]) band = int(i);
-  if (band != band_) {
-    band_ = band;
-    loopSource(engine_, engineClips[size_t(band)], engineVolume).play();
-  }
+  // One loop, started once; its pitch follows the speed every frame (the device glides between).
+  AudioSource& engine = loopSource(engine_, engineClip, engineVolume);
+  const float revs = std::clamp(forward / std::max(topSpeed, 0.01f), 0.0f, 1.0f);
+  engine.setPitch(idlePitch + (topPitch - idlePitch) * revs);
+  if (!engine.isPlaying()) engine.play();
 
   // Starts above the slip, stops only well below it: a slide on the edge does not stutter.
   AudioSource& skid = loopSource(skid_, skidClip, skidVolume);
@@ -51,7 +46,6 @@ void CarSounds::update() {
 void CarSounds::onDisable() {
   if (engine_.valid()) engine_->stop();
   if (skid_.valid()) skid_->stop();
-  band_ = -1;
 }
 
 // Only what the car runs into counts: landing on the ground after a bump is not a crash.
@@ -64,8 +58,10 @@ void CarSounds::onCollisionEnter(const Collision& collision) {
 }
 
 void CarSounds::reflect(ClassBuilder<CarSounds>& c) {
-  c.field("engineClips", &CarSounds::engineClips)
-      .field("bandSpeeds", &CarSounds::bandSpeeds)
+  c.field("engineClip", &CarSounds::engineClip)
+      .field("idlePitch", &CarSounds::idlePitch)
+      .field("topPitch", &CarSounds::topPitch)
+      .field("topSpeed", &CarSounds::topSpeed)
       .field("engineVolume", &CarSounds::engineVolume)
       .field("skidClip", &CarSounds::skidClip)
       .field("skidSlip", &CarSounds::skidSlip)

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -9,13 +8,13 @@
 
 namespace game {
 
-// The driven car's own sounds: an engine loop that climbs through its clips as the car speeds
-// up (one clip per speed band, `bandSpeeds` m/s and up), a tyre squeal while the car slides
-// sideways faster than `skidSlip` m/s, and a crash thud as loud as the impact is hard.
+// The driven car's own sounds: an engine loop whose pitch rises with the car's forward speed, from
+// `idlePitch` standing to `topPitch` at `topSpeed` m/s, a tyre squeal while the car slides sideways
+// faster than `skidSlip` m/s, and a crash thud as loud as the impact is hard.
 class CarSounds : public zd::Component {
  public:
-  std::vector<std::string> engineClips{"engine", "engine2", "engine3"};
-  std::vector<float> bandSpeeds{0, 9, 19};
+  std::string engineClip = "engine";
+  float idlePitch = 1, topPitch = 2, topSpeed = 30;
   float engineVolume = 0.45f;
   std::string skidClip = "skid";
   float skidSlip = 1.6f;
@@ -23,7 +22,6 @@ class CarSounds : public zd::Component {
   std::string crashClip = "crash";
   float crashFrom = 3, crashFull = 16;  // impact speeds, m/s: quietest, loudest
 
-  void start() override;
   void update() override;
   void onDisable() override;
   void onCollisionEnter(const zd::Collision& collision) override;
@@ -34,7 +32,6 @@ class CarSounds : public zd::Component {
   zd::AudioSource& loopSource(zd::Ref<zd::AudioSource>& source, const std::string& clip, float volume);
 
   zd::Ref<zd::AudioSource> engine_, skid_;
-  int band_ = -1;
 };
 
 }  // namespace game

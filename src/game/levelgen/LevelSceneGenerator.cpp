@@ -57,8 +57,8 @@ json chassis() { return box({1.8f, 0.8f, 4.2f}, {0, 0.8f, 0}); }
 
 }  // namespace
 
-LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout)
-    : LevelSceneGenerator(layout, LevelTheme::load(LevelTheme::directory() / (layout.theme + ".json"))) {}
+LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout, const std::filesystem::path& themes)
+    : LevelSceneGenerator(layout, LevelTheme::load(themes / (layout.theme + ".json"))) {}
 
 LevelSceneGenerator::LevelSceneGenerator(LevelLayout layout, LevelTheme theme)
     : layout_(std::move(layout)), theme_(std::move(theme)), line_(layout_.road, layout_.cornerRadius) {
@@ -545,7 +545,9 @@ json LevelSceneGenerator::canvas() const {
   json knob = panel("Knob", {0.5f, 0.5f}, {0, 0}, {100, 100}, false);
   knob["image"] = {{"color", rgba(1, 1, 1, 0.6)}, {"cornerRadius", 50}};
   stick["children"] = json::array({std::move(knob)});
-  const json walkColour = rgba(0.1, 0.1, 0.12, 0.45);
+  // Slate light enough to stand out on a night road and dark enough to carry white text on a
+  // bright field: the same buttons read on every theme.
+  const json walkColour = rgba(0.3, 0.33, 0.4, 0.72);
   onFoot["children"] = json::array({
       std::move(field), std::move(stick),
       holdButton("WalkFront", {1, 0}, {-190, 270}, {100, 100}, walkColour, "FWD", walk, "CarFrontMoveFunc", "CarFrontMoveStopFunc"),
@@ -562,8 +564,8 @@ json LevelSceneGenerator::canvas() const {
   driving["children"] = json::array({
       holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "GAS", drive, "AccelerateDown", "AccelerateUp"),
       holdButton("Brake", {1, 0}, {-340, 120}, {150, 150}, rgba(0.8, 0.22, 0.2, 0.8), "BRAKE", drive, "BrakeDown", "BrakeUp"),
-      holdButton("Left", {0, 0}, {130, 130}, {160, 160}, rgba(0.1, 0.1, 0.12, 0.5), "LEFT", drive, "LeftDown", "LeftUp"),
-      holdButton("Right", {0, 0}, {320, 130}, {160, 160}, rgba(0.1, 0.1, 0.12, 0.5), "RIGHT", drive, "RightDown", "RightUp"),
+      holdButton("Left", {0, 0}, {130, 130}, {160, 160}, walkColour, "LEFT", drive, "LeftDown", "LeftUp"),
+      holdButton("Right", {0, 0}, {320, 130}, {160, 160}, walkColour, "RIGHT", drive, "RightDown", "RightUp"),
   });
 
   json children = json::array({std::move(onFoot), std::move(driving)});

@@ -17,7 +17,8 @@ namespace game {
 // the zombies and their paths, the obstacles, the fail zones, the finish, and the screen.
 class LevelSceneGenerator {
  public:
-  explicit LevelSceneGenerator(LevelLayout layout);  // dressed by the content's theme of that name
+  // Dressed by the theme of the layout's name in `themes`.
+  explicit LevelSceneGenerator(LevelLayout layout, const std::filesystem::path& themes = LevelTheme::directory());
   LevelSceneGenerator(LevelLayout layout, LevelTheme theme);
 
   nlohmann::ordered_json scene() const;

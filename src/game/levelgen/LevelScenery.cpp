@@ -21,6 +21,11 @@ json LevelScenery::environment() const {
   o["environment"] = {{"sky", rgba(t.sky)},         {"sunDirection", v3(t.sunDirection)}, {"sunColor", rgba(t.sunColor)},
                       {"ambient", rgba(t.ambient)}, {"fog", rgba(t.fog)},                 {"fogStart", num(t.fogStart)},
                       {"fogEnd", num(t.fogEnd)}};
+  if (t.moonRadius > 0) {
+    o["environment"]["moonRadius"] = num(t.moonRadius);
+    o["environment"]["moonDirection"] = v3(t.moonDirection);
+    o["environment"]["moonColor"] = rgba(t.moonColor);
+  }
   return o;
 }
 

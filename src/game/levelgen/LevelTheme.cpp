@@ -1,7 +1,9 @@
 #include "game/levelgen/LevelTheme.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace game {
 
@@ -127,6 +129,11 @@ LevelTheme LevelTheme::parse(const json& j, const std::string& file) {
   t.fogStart = r.number("fogStart", t.fogStart);
   t.fogEnd = r.number("fogEnd", t.fogEnd);
   if (t.fogEnd <= t.fogStart) r.fail("fogEnd", "beyond fogStart");
+  t.moonRadius = r.number("moonRadius", 0);
+  if (t.moonRadius < 0 || t.moonRadius > 30) r.fail("moonRadius", "0 (none) to 30 degrees");
+  t.moonDirection = r.vec("moonDirection", Vec3(0));
+  if (t.moonDirection.y < 0) r.fail("moonDirection", "the moon stands above the horizon (y 0 or more)");
+  t.moonColor = r.color("moonColor", t.moonColor);
   t.ground = r.color("ground", t.ground);
   t.verge = r.color("verge", t.verge);
   t.vergeWidth = r.number("vergeWidth", 0);
@@ -147,6 +154,24 @@ LevelTheme LevelTheme::load(const std::filesystem::path& file) {
   } catch (const json::parse_error& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }
+}
+
+std::optional<LevelTheme> LevelTheme::dressing(const std::filesystem::path& dir, const std::string& scene,
+                                               const std::function<void(const std::string&)>& skipped) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());  // the same answer whatever order the directory lists them in
+  for (const auto& file : files) {
+    try {
+      LevelTheme theme = load(file);
+      if (theme.level == scene) return theme;
+    } catch (const std::runtime_error& e) {
+      if (skipped) skipped(e.what());
+    }
+  }
+  return std::nullopt;
 }
 
 std::filesystem::path LevelTheme::directory() { return std::filesystem::path(ZDRIVE_CONTENT_DIR) / "themes"; }

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ struct LevelTheme {
   zd::Color ambient{0.5f, 0.55f, 0.62f, 1};
   zd::Color fog{0.75f, 0.86f, 0.95f, 1};
   float fogStart = 90, fogEnd = 320;
+  float moonRadius = 0;       // degrees; a moon in the sky, 0 for none
+  zd::Vec3 moonDirection{0};  // the way to it; zero: where the light comes from
+  zd::Color moonColor{0.86f, 0.88f, 0.95f, 1};
 
   zd::Color ground{0.36f, 0.62f, 0.27f, 1};
   zd::Color verge{0.3f, 0.5f, 0.22f, 1};  // a strip each side of the asphalt
@@ -59,7 +64,12 @@ struct LevelTheme {
   // Throws std::runtime_error naming the file and the key at fault.
   static LevelTheme load(const std::filesystem::path& file);
   static LevelTheme parse(const nlohmann::json& j, const std::string& file);
-  static std::filesystem::path directory();  // the content's themes/
+  // The theme among dir's *.json that dresses `scene` (names it in "level"). A file that does not
+  // read is told to `skipped` and passed over. The running game gives its content's themes/, so
+  // an installed copy reads its own files.
+  static std::optional<LevelTheme> dressing(const std::filesystem::path& dir, const std::string& scene,
+                                            const std::function<void(const std::string&)>& skipped = {});
+  static std::filesystem::path directory();  // the source tree's content/themes/, for the generator
 };
 
 }  // namespace game

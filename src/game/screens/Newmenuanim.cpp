@@ -4,6 +4,7 @@
 
 #include "game/screens/MenuSoundCheck.h"
 #include "platform/store/Store.h"
+#include "game/screens/SlideIn.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
@@ -14,11 +15,11 @@ void Newmenuanim::awake() { MenuSoundCheck::apply(); }
 
 void Newmenuanim::start() {
   if (!Store::hasKey("TotalCoins")) Store::setInt("TotalCoins", 2000);
-  Tween::moveFrom(*title, {.x = -1500, .delay = 0.05f, .ease = EaseType::spring});
-  Tween::moveFrom(*total, {.x = -1500, .delay = 0.125f, .ease = EaseType::spring});
-  Tween::moveFrom(*Play, {.x = -1500, .delay = 0.5f, .ease = EaseType::spring});
-  Tween::moveFrom(*sound, {.x = -1500, .delay = 0.75f, .ease = EaseType::spring});
-  Tween::moveFrom(*more, {.x = -1500, .delay = 1.15f, .ease = EaseType::spring});
+  Tween::moveFrom(*title, SlideIn::offScreen(*title, {.x = -1500, .delay = 0.05f, .ease = EaseType::spring}));
+  Tween::moveFrom(*total, SlideIn::offScreen(*total, {.x = -1500, .delay = 0.125f, .ease = EaseType::spring}));
+  Tween::moveFrom(*Play, SlideIn::offScreen(*Play, {.x = -1500, .delay = 0.5f, .ease = EaseType::spring}));
+  Tween::moveFrom(*sound, SlideIn::offScreen(*sound, {.x = -1500, .delay = 0.75f, .ease = EaseType::spring}));
+  Tween::moveFrom(*more, SlideIn::offScreen(*more, {.x = -1500, .delay = 1.15f, .ease = EaseType::spring}));
   Totalcost = Store::getInt("TotalCoins");
   Totalcoins->text = std::to_string(Totalcost);
 }

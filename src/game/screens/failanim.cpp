@@ -2,6 +2,7 @@
 
 #include "game/level/CoinCollection.h"
 #include "game/screens/CoinSettlement.h"
+#include "game/screens/SlideIn.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
@@ -9,10 +10,10 @@ namespace game {
 using namespace zd;
 
 void failanim::start() {
-  Tween::moveFrom(*Title, {.x = -1500, .delay = 0.05f, .ease = EaseType::easeInCirc});
-  Tween::moveFrom(*home, {.x = -1500, .delay = 0.5f, .ease = EaseType::easeInCirc});
-  Tween::moveFrom(*retry, {.x = -1500, .delay = 0.25f, .ease = EaseType::easeInCirc});
-  Tween::moveFrom(*more, {.x = -1500, .delay = 0.75f, .ease = EaseType::easeInCirc});
+  Tween::moveFrom(*Title, SlideIn::offScreen(*Title, {.x = -1500, .delay = 0.05f, .ease = EaseType::easeInCirc}));
+  Tween::moveFrom(*home, SlideIn::offScreen(*home, {.x = -1500, .delay = 0.5f, .ease = EaseType::easeInCirc}));
+  Tween::moveFrom(*retry, SlideIn::offScreen(*retry, {.x = -1500, .delay = 0.25f, .ease = EaseType::easeInCirc}));
+  Tween::moveFrom(*more, SlideIn::offScreen(*more, {.x = -1500, .delay = 0.75f, .ease = EaseType::easeInCirc}));
   // In the same call as the requests, so a missing element above also stops the settlement.
   // No counter since the program started: nothing to settle.
   if (CoinCollection::Instance) Levelcoins = CoinSettlement::settle(CoinCollection::Instance->Count);

@@ -1,5 +1,6 @@
 #include "game/screens/settingsanim.h"
 
+#include "game/screens/SlideIn.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
@@ -7,10 +8,10 @@ namespace game {
 using namespace zd;
 
 void settingsanim::start() {
-  Tween::moveFrom(*Title, {.x = -1500, .delay = 0.5f, .ease = EaseType::easeInOutBounce});
-  Tween::moveFrom(*home, {.x = -1500, .delay = 0.9f, .ease = EaseType::easeInOutBounce});
-  Tween::moveFrom(*soundon, {.x = -1500, .delay = 1.3f, .ease = EaseType::easeInOutBounce});
-  Tween::moveFrom(*more, {.x = -1500, .delay = 1.7f, .ease = EaseType::easeInOutBounce});
+  Tween::moveFrom(*Title, SlideIn::offScreen(*Title, {.x = -1500, .delay = 0.5f, .ease = EaseType::easeInOutBounce}));
+  Tween::moveFrom(*home, SlideIn::offScreen(*home, {.x = -1500, .delay = 0.9f, .ease = EaseType::easeInOutBounce}));
+  Tween::moveFrom(*soundon, SlideIn::offScreen(*soundon, {.x = -1500, .delay = 1.3f, .ease = EaseType::easeInOutBounce}));
+  Tween::moveFrom(*more, SlideIn::offScreen(*more, {.x = -1500, .delay = 1.7f, .ease = EaseType::easeInOutBounce}));
 }
 
 void settingsanim::reflect(ClassBuilder<settingsanim>& c) {

@@ -59,7 +59,9 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   if (!s->window_) return nullptr;
   s->renderer_ = Renderer::create(renderOptions, error);
   if (!s->renderer_) return nullptr;
-  s->sceneRenderer_.setPortraitMaker([r = s->renderer_.get()](const PortraitRequest& p) { return r->portrait(p); });
+  s->portraits_ = std::make_unique<PortraitCache>([r = s->renderer_.get()](const PortraitRequest& p) { return r->drawPortrait(p); },
+                                                  [r = s->renderer_.get()](TextureId t) { r->deleteTexture(t); });
+  s->sceneRenderer_.setPortraitMaker([c = s->portraits_.get()](const PortraitRequest& p) { return c->get(p); });
 
   // Screenshots are silent; a window plays through the speakers, or on silently without them.
   if (!s->screenshot_) {
@@ -101,6 +103,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     Engine& e = *self->engine_;
     const GameObject* focus = e.focus.shown() ? e.focus.focused() : nullptr;  // touch players see none
     self->renderer_->render(self->sceneRenderer_.build(e.world, e.pointers, self->screen_, focus), self->screen_);
+    self->portraits_->endFrame();
     self->drew_ = true;
   });
   engine.start(firstScene);

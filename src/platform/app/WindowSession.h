@@ -9,6 +9,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/WindowInput.h"
+#include "platform/render/PortraitCache.h"
 #include "platform/render/SceneRenderer.h"
 
 namespace zd {
@@ -39,6 +40,7 @@ class WindowSession {
   Engine& engine() { return *engine_; }
   Window& window() { return *window_; }
   Renderer& renderer() { return *renderer_; }
+  const PortraitCache& portraitCache() const { return *portraits_; }
   WindowInput& input() { return *input_; }
   glm::ivec2 screen() const { return screen_; }
 
@@ -50,6 +52,7 @@ class WindowSession {
   std::optional<InputScript> script_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<PortraitCache> portraits_;  // draws with the renderer, so it goes first
   std::unique_ptr<AudioDevice> speakers_;
   std::unique_ptr<Engine> engine_;  // after the speakers its sources use, so it goes first
   std::unique_ptr<WindowInput> input_;

@@ -25,6 +25,9 @@ class AudioDevice {
   virtual void playOneShot(ClipId clip, float volumeScale) = 0;
   virtual LoopHandle startLoop(ClipId clip, float volume) = 0;  // kNoLoop for an invalid clip
   virtual void setLoopVolume(LoopHandle loop, float volume) = 0;
+  // Playback rate of a loop, 1 as recorded (2: an octave up, twice as fast). The sound glides to a
+  // new rate over a few milliseconds rather than jumping.
+  virtual void setLoopRate(LoopHandle loop, float rate) = 0;
   virtual void stopLoop(LoopHandle loop) = 0;
   virtual bool loopPlaying(LoopHandle loop) const = 0;
   virtual void setListenerVolume(float volume) = 0;

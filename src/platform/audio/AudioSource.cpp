@@ -10,7 +10,15 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) { 
 void AudioSource::play() {
   playing_ = true;
   if (!loop) return Audio::playOneShot(clip, volume);
-  if (loopHandle_ == kNoLoop) loopHandle_ = Audio::startLoop(clip, volume);
+  if (loopHandle_ != kNoLoop) return;
+  loopHandle_ = Audio::startLoop(clip, volume);
+  if (AudioDevice* d = Audio::device(); d && loopHandle_ != kNoLoop && pitch != 1) d->setLoopRate(loopHandle_, pitch);
+}
+
+void AudioSource::setPitch(float rate) {
+  if (rate == pitch) return;
+  pitch = rate;
+  if (AudioDevice* d = Audio::device(); d && loopHandle_ != kNoLoop) d->setLoopRate(loopHandle_, pitch);
 }
 
 void AudioSource::stop() {
@@ -27,7 +35,7 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
   c.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake);
+      .field("playOnAwake", &AudioSource::playOnAwake).field("pitch", &AudioSource::pitch);
 }
 
 ZD_REGISTER_COMPONENT(AudioSource);

@@ -13,6 +13,9 @@ class AudioSource : public Component {
   float volume = 1;
   bool loop = false;
   bool playOnAwake = false;
+  float pitch = 1;  // a loop's playback rate: 2 is an octave up
+
+  void setPitch(float rate);  // takes effect on a loop that is playing, gliding there
 
   void playOneShot(const std::string& clipName, float volumeScale);
   void play();

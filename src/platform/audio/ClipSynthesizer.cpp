@@ -16,8 +16,8 @@ namespace zd {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kNames{"engine", "engine2", "engine3", "skid",    "crash", "hit",
-                                                  "coin",   "click",   "fanfare", "failsting", "music"};
+constexpr std::array<std::string_view, 9> kNames{"engine", "skid",    "crash",     "hit",  "coin",
+                                                 "click",  "fanfare", "failsting", "music"};
 constexpr float kOneShotPeak = 0.89f;  // -1 dBFS leaves headroom for the mixer
 
 std::size_t framesFor(double seconds) { return std::size_t(std::lround(seconds * ClipSynthesizer::kSampleRate)); }
@@ -40,8 +40,6 @@ std::span<const std::string_view> ClipSynthesizer::clipNames() { return kNames; 
 
 std::optional<PcmClip> ClipSynthesizer::make(std::string_view name) {
   if (name == "engine") return engine();
-  if (name == "engine2") return engine(66);
-  if (name == "engine3") return engine(90);
   if (name == "skid") return skid();
   if (name == "crash") return crash();
   if (name == "fanfare") return fanfare();

@@ -14,11 +14,11 @@ class ClipSynthesizer {
  public:
   static constexpr int kSampleRate = 44100;
 
-  // "engine", "engine2", "engine3", "skid", "crash", "hit", "coin", "click", "fanfare", "failsting", "music".
+  // "engine", "skid", "crash", "hit", "coin", "click", "fanfare", "failsting", "music".
   static std::span<const std::string_view> clipNames();
   static std::optional<PcmClip> make(std::string_view name);
 
-  static PcmClip engine(int firingHz = 48);  // 1 s hum, loops seamlessly: idle, and higher for speed
+  static PcmClip engine(int firingHz = 48);  // 1 s hum at idle, loops seamlessly; played faster for speed
   static PcmClip skid();      // 0.5 s tyre squeal, loops seamlessly
   static PcmClip crash();     // thud and crunch of a car hitting something hard
   static PcmClip fanfare();   // a level won

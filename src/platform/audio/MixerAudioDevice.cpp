@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/WavFile.h"
+
 namespace zd {
 
 namespace {
@@ -35,6 +37,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::filesystem::path c
   deviceOpen = true;
   std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice(std::move(clipDir)));
   device->channelVolumes_.assign(std::size_t(Mix_AllocateChannels(kInitialMixChannels)), 0.0f);
+  device->takeOutputSpec();
   return device;
 }
 
@@ -42,11 +45,36 @@ MixerAudioDevice::MixerAudioDevice(std::filesystem::path clipDir) : clipDir_(std
 
 MixerAudioDevice::~MixerAudioDevice() {
   Mix_HaltChannel(-1);
+  loopVoices_.clear();
   for (Mix_Chunk* chunk : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
+  if (silentChunk_) Mix_FreeChunk(silentChunk_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceOpen = false;
+}
+
+void MixerAudioDevice::takeOutputSpec() {
+  int rate = kOutputRate, channels = kOutputChannels;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&rate, &format, &channels);
+  outputRate_ = rate, outputChannels_ = channels, outputFormat_ = format;
+  if (silentChunk_) Mix_FreeChunk(silentChunk_);
+  // A loop's channel plays this, round and round, for its voice to write over.
+  silence_.assign(std::size_t(kBufferFrames * channels) * (SDL_AUDIO_BITSIZE(format) / 8), 0);
+  silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), Uint32(silence_.size()));
+}
+
+std::shared_ptr<const PcmClip> MixerAudioDevice::loopPcm(ClipId clip) {
+  auto& pcm = loopPcm_[std::size_t(clip)];
+  if (!pcm) {
+    std::string error;
+    if (auto read = WavFile::read(clipPath(clipDir_, clipNames_[std::size_t(clip)]), &error))
+      pcm = std::make_shared<const PcmClip>(std::move(*read));
+    else
+      std::fprintf(stderr, "audio: cannot read clip \"%s\" to loop: %s\n", clipNames_[std::size_t(clip)].c_str(), error.c_str());
+  }
+  return pcm;
 }
 
 int MixerAudioDevice::channelVolume(float volume, float listener) {
@@ -65,6 +93,8 @@ ClipId MixerAudioDevice::loadClip(const std::string& name) {
   }
   const ClipId id = ClipId(chunks_.size());
   chunks_.push_back(chunk);
+  clipNames_.push_back(name);
+  loopPcm_.emplace_back();
   clipIds_.emplace(name, id);
   return id;
 }
@@ -91,18 +121,37 @@ void MixerAudioDevice::playOneShot(ClipId clip, float volumeScale) {
 }
 
 LoopHandle MixerAudioDevice::startLoop(ClipId clip, float volume) {
-  if (!validClip(clip) || !chunks_[std::size_t(clip)]) return kNoLoop;
+  if (!validClip(clip) || !chunks_[std::size_t(clip)] || !silentChunk_) return kNoLoop;
+  std::shared_ptr<const PcmClip> pcm = loopPcm(clip);
+  if (!pcm) return kNoLoop;
   const int ch = claimFreeChannel();
   if (ch < 0) return kNoLoop;
   channelVolumes_[std::size_t(ch)] = volume;
   Mix_Volume(ch, channelVolume(volume, listenerVolume_));
-  if (Mix_PlayChannel(ch, chunks_[std::size_t(clip)], -1) < 0) {
+  auto voice = std::make_unique<MixerLoopVoice>(std::move(pcm), outputRate_, outputChannels_, outputFormat_);
+  // The voice goes on first, so no block of the bare silence is mixed before it.
+  bool playing = Mix_RegisterEffect(ch, MixerLoopVoice::effect, nullptr, voice.get()) != 0;
+  if (playing && Mix_PlayChannel(ch, silentChunk_, -1) < 0) {
+    Mix_UnregisterEffect(ch, MixerLoopVoice::effect);
+    playing = false;
+  }
+  if (!playing) {
     std::fprintf(stderr, "audio: cannot start loop: %s\n", Mix_GetError());
     return kNoLoop;
   }
   const LoopHandle loop = nextLoop_++;
   loopChannels_.emplace(loop, ch);
+  loopVoices_.emplace(loop, std::move(voice));
   return loop;
+}
+
+void MixerAudioDevice::setLoopRate(LoopHandle loop, float rate) {
+  if (auto it = loopVoices_.find(loop); it != loopVoices_.end()) it->second->setRate(rate);
+}
+
+float MixerAudioDevice::loopRate(LoopHandle loop) const {
+  auto it = loopVoices_.find(loop);
+  return it == loopVoices_.end() ? 0.0f : it->second->rate();
 }
 
 void MixerAudioDevice::setLoopVolume(LoopHandle loop, float volume) {
@@ -115,8 +164,9 @@ void MixerAudioDevice::setLoopVolume(LoopHandle loop, float volume) {
 void MixerAudioDevice::stopLoop(LoopHandle loop) {
   auto it = loopChannels_.find(loop);
   if (it == loopChannels_.end()) return;
-  Mix_HaltChannel(it->second);
+  Mix_HaltChannel(it->second);  // takes the voice's effect off the channel, under the audio lock
   loopChannels_.erase(it);
+  loopVoices_.erase(loop);
 }
 
 void MixerAudioDevice::setListenerVolume(float volume) {
@@ -134,7 +184,9 @@ void MixerAudioDevice::outputChanged(bool added) {
   if (!outputLost_) return;
   Mix_HaltChannel(-1);
   loopChannels_.clear();
+  loopVoices_.clear();
   for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+  if (silentChunk_) Mix_FreeChunk(silentChunk_), silentChunk_ = nullptr;
   Mix_CloseAudio();
   if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
     std::fprintf(stderr, "audio: the new output does not open: %s\n", Mix_GetError());
@@ -142,6 +194,7 @@ void MixerAudioDevice::outputChanged(bool added) {
     return;
   }
   outputLost_ = false;
+  takeOutputSpec();
   channelVolumes_.assign(std::size_t(Mix_AllocateChannels(int(channelVolumes_.size()))), 0.0f);
   // The clips again, in the format the new output took, under the ids the game holds.
   for (auto& [name, id] : clipIds_) chunks_[std::size_t(id)] = Mix_LoadWAV(clipPath(clipDir_, name).c_str());

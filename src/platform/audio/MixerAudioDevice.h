@@ -1,13 +1,17 @@
 #pragma once
 // Sound on the speakers through SDL2_mixer. One-shots and loops each take a mixer channel; the mixer
-// has no gain above a clip's own level, so a volume product past 1 plays at full level.
+// has no gain above a clip's own level, so a volume product past 1 plays at full level. Loops are
+// resampled by our own voice (MixerLoopVoice) so their rate can follow the game.
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/MixerLoopVoice.h"
+#include "platform/audio/PcmClip.h"
 
 struct Mix_Chunk;
 
@@ -27,6 +31,8 @@ class MixerAudioDevice final : public AudioDevice {
   void playOneShot(ClipId clip, float volumeScale) override;
   LoopHandle startLoop(ClipId clip, float volume) override;
   void setLoopVolume(LoopHandle loop, float volume) override;
+  void setLoopRate(LoopHandle loop, float rate) override;
+  float loopRate(LoopHandle loop) const;  // as last requested; 0 for a stopped or unknown loop
   void stopLoop(LoopHandle loop) override;
   bool loopPlaying(LoopHandle loop) const override { return loopChannels_.contains(loop); }
   void setListenerVolume(float volume) override;
@@ -39,6 +45,8 @@ class MixerAudioDevice final : public AudioDevice {
 
  private:
   explicit MixerAudioDevice(std::filesystem::path clipDir);
+  void takeOutputSpec();  // the format the output opened with, and a silent chunk in it
+  std::shared_ptr<const PcmClip> loopPcm(ClipId clip);
   int claimFreeChannel();  // -1 when every channel is busy and no more can be allocated
   bool validClip(ClipId clip) const { return clip >= 0 && std::size_t(clip) < chunks_.size(); }
 
@@ -47,6 +55,13 @@ class MixerAudioDevice final : public AudioDevice {
   std::unordered_map<std::string, ClipId> clipIds_;
   std::vector<float> channelVolumes_;  // requested volume of whatever plays on each channel
   std::unordered_map<LoopHandle, int> loopChannels_;
+  std::unordered_map<LoopHandle, std::unique_ptr<MixerLoopVoice>> loopVoices_;
+  std::vector<std::string> clipNames_;
+  std::vector<std::shared_ptr<const PcmClip>> loopPcm_;  // read when a clip first loops
+  std::vector<uint8_t> silence_;
+  Mix_Chunk* silentChunk_ = nullptr;
+  int outputRate_ = 44100, outputChannels_ = 2;
+  uint16_t outputFormat_ = 0;
   LoopHandle nextLoop_ = 0;
   float listenerVolume_ = 1.0f;
   bool outputLost_ = false;

@@ -26,6 +26,7 @@ LoopHandle RecordingAudioDevice::startLoop(ClipId clip, float volume) {
   if (!validClip(clip)) return kNoLoop;
   const LoopHandle loop = nextLoop_++;
   loopVolumes_[loop] = volume;
+  loopRates_[loop] = 1.0f;
   if (callbacks_.onPlay) callbacks_.onPlay(SoundPlay{clipNames_[std::size_t(clip)], volume, true});
   return loop;
 }
@@ -34,13 +35,25 @@ void RecordingAudioDevice::setLoopVolume(LoopHandle loop, float volume) {
   if (auto it = loopVolumes_.find(loop); it != loopVolumes_.end()) it->second = volume;
 }
 
-void RecordingAudioDevice::stopLoop(LoopHandle loop) { loopVolumes_.erase(loop); }
+void RecordingAudioDevice::setLoopRate(LoopHandle loop, float rate) {
+  if (auto it = loopRates_.find(loop); it != loopRates_.end()) it->second = rate;
+}
+
+void RecordingAudioDevice::stopLoop(LoopHandle loop) {
+  loopVolumes_.erase(loop);
+  loopRates_.erase(loop);
+}
 
 bool RecordingAudioDevice::loopPlaying(LoopHandle loop) const { return loopVolumes_.contains(loop); }
 
 float RecordingAudioDevice::loopVolume(LoopHandle loop) const {
   auto it = loopVolumes_.find(loop);
   return it == loopVolumes_.end() ? 0.0f : it->second;
+}
+
+float RecordingAudioDevice::loopRate(LoopHandle loop) const {
+  auto it = loopRates_.find(loop);
+  return it == loopRates_.end() ? 0.0f : it->second;
 }
 
 void RecordingAudioDevice::setListenerVolume(float volume) {

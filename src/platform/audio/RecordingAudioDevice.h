@@ -26,12 +26,14 @@ class RecordingAudioDevice final : public AudioDevice {
   void playOneShot(ClipId clip, float volumeScale) override;
   LoopHandle startLoop(ClipId clip, float volume) override;
   void setLoopVolume(LoopHandle loop, float volume) override;
+  void setLoopRate(LoopHandle loop, float rate) override;
   void stopLoop(LoopHandle loop) override;
   bool loopPlaying(LoopHandle loop) const override;
   void setListenerVolume(float volume) override;
   float listenerVolume() const override { return listenerVolume_; }
 
   float loopVolume(LoopHandle loop) const;  // as last requested; 0 for a stopped or unknown loop
+  float loopRate(LoopHandle loop) const;    // as last requested; 0 for a stopped or unknown loop
 
  private:
   bool validClip(ClipId clip) const { return clip >= 0 && std::size_t(clip) < clipNames_.size(); }
@@ -41,6 +43,7 @@ class RecordingAudioDevice final : public AudioDevice {
   std::vector<std::string> clipNames_;
   std::unordered_map<std::string, ClipId> clipIds_;
   std::unordered_map<LoopHandle, float> loopVolumes_;
+  std::unordered_map<LoopHandle, float> loopRates_;
   LoopHandle nextLoop_ = 0;
   float listenerVolume_ = 1.0f;
 };

@@ -57,6 +57,9 @@ struct RenderLighting {
   Color fogColor{0.78f, 0.86f, 0.94f, 1};
   float fogStart = 40;  // metres from the camera
   float fogEnd = 160;
+  float discRadius = 0;  // degrees: a disc in the sky (the moon); 0 none
+  Vec3 discDirection{0};  // the way to it from the camera; zero: where the light comes from
+  Color discColor{0.86f, 0.88f, 0.95f, 1};
   bool shadows = true;
   float shadowDistance = 50;  // metres from the camera that the shadow map covers
 };

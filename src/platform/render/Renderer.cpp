@@ -210,8 +210,24 @@ MeshId Renderer::addMesh(const MeshData& mesh) {
 }
 
 TextureId Renderer::addTexture(int width, int height, const std::uint8_t* rgba) {
-  textures_.push_back(createRgbaTexture(width, height, rgba));
+  const unsigned texture = createRgbaTexture(width, height, rgba);
+  for (size_t i = 0; i < textures_.size(); ++i)
+    if (textures_[i] == 0) {
+      textures_[i] = texture;
+      return TextureId{static_cast<std::uint32_t>(i + 1)};
+    }
+  textures_.push_back(texture);
   return TextureId{static_cast<std::uint32_t>(textures_.size())};
+}
+
+void Renderer::deleteTexture(TextureId id) {
+  if (id.value == 0 || id.value > textures_.size() || textures_[id.value - 1] == 0) return;
+  glDeleteTextures(1, &textures_[id.value - 1]);
+  textures_[id.value - 1] = 0;
+}
+
+std::size_t Renderer::liveTextureCount() const {
+  return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(), [](unsigned t) { return t != 0; }));
 }
 
 void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection) {
@@ -351,6 +367,15 @@ void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection) {
   skyProgram_->set("u_horizonColor", rgb(light.fogColor));
   skyProgram_->set("u_sunDirection", glm::normalize(light.sunDirection));
   skyProgram_->set("u_sunColor", rgb(light.sunColor));
+  // The disc's centre and radius on the screen; none when it stands behind the camera.
+  const float disc = std::clamp(light.discRadius, 0.0f, 30.0f);
+  const Vec3 way = glm::length(light.discDirection) > 1e-6f ? glm::normalize(light.discDirection) : -glm::normalize(light.sunDirection);
+  const Vec4 clip = projection * rotationOnlyView * Vec4(way, 0);
+  const bool inFront = disc > 0 && clip.w > 1e-4f;
+  skyProgram_->set("u_discCentre", inFront ? Vec2(clip) / clip.w : Vec2(0));
+  skyProgram_->set("u_discRadius", inFront ? std::tan(glm::radians(disc)) * projection[1][1] : 0.0f);
+  skyProgram_->set("u_aspect", projection[1][1] / projection[0][0]);
+  skyProgram_->set("u_discColor", rgb(light.discColor));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -440,8 +465,9 @@ void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
   uiProgram_->set("u_texture", 0);
   for (const UiBatch& batch : uiBuilder_.batches()) {
     GLuint texture = batch.texture.value == 0 ? atlasTexture_
-                     : batch.texture.value <= textures_.size() ? textures_[batch.texture.value - 1]
-                                                                : whiteTexture_;
+                     : batch.texture.value <= textures_.size() && textures_[batch.texture.value - 1] != 0
+                         ? textures_[batch.texture.value - 1]
+                         : whiteTexture_;
     glBindTexture(GL_TEXTURE_2D, texture);
     uiProgram_->set("u_coverage", texture == atlasTexture_ ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
@@ -483,8 +509,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   renderUi(frame, size);
 }
 
-TextureId Renderer::portrait(const PortraitRequest& request) {
-  if (auto it = portraits_.find(request.key); it != portraits_.end()) return it->second;
+TextureId Renderer::drawPortrait(const PortraitRequest& request) {
   // Drawn at twice the size and averaged down: an offscreen target has no multisampling.
   constexpr int kSuper = 2;
   const glm::ivec2 size{request.width * kSuper, request.height * kSuper};
@@ -517,7 +542,7 @@ TextureId Renderer::portrait(const PortraitRequest& request) {
   glDeleteRenderbuffers(1, &colour);
   glDeleteRenderbuffers(1, &depth);
   glDeleteFramebuffers(1, &framebuffer);
-  if (big.pixels.empty()) return portraits_[request.key] = TextureId{};  // plain white from now on
+  if (big.pixels.empty()) return TextureId{};
 
   std::vector<std::uint8_t> small(static_cast<size_t>(request.width) * request.height * 4);
   for (int y = 0; y < request.height; ++y)
@@ -529,7 +554,7 @@ TextureId Renderer::portrait(const PortraitRequest& request) {
             sum += big.pixels[(static_cast<size_t>(y * kSuper + dy) * size.x + x * kSuper + dx) * 4 + k];
         small[(static_cast<size_t>(y) * request.width + x) * 4 + k] = static_cast<std::uint8_t>(sum / (kSuper * kSuper));
       }
-  return portraits_[request.key] = addTexture(request.width, request.height, small.data());
+  return addTexture(request.width, request.height, small.data());
 }
 
 PixelImage Renderer::readPixels(glm::ivec2 size) const {

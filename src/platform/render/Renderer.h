@@ -54,9 +54,11 @@ class Renderer {
 
   MeshId addMesh(const MeshData& mesh);
   TextureId addTexture(int width, int height, const std::uint8_t* rgba);  // rows top first
-  // The request drawn (off screen, smoothed) into a texture the first time its key is asked
-  // for; the same texture after that. Call it outside render().
-  TextureId portrait(const PortraitRequest& request);
+  void deleteTexture(TextureId texture);  // its id may be given to a later texture
+  std::size_t liveTextureCount() const;
+  // The request drawn (off screen, smoothed) into a new texture; TextureId{} if it cannot be.
+  // PortraitCache keeps and frees them. Call it outside render().
+  TextureId drawPortrait(const PortraitRequest& request);
 
   // Reads back the bound framebuffer (before the buffer swap), top row first, alpha 255.
   PixelImage readPixels(glm::ivec2 size) const;
@@ -109,8 +111,7 @@ class Renderer {
   UiMeshBuilder uiBuilder_;
   std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_, uiProgram_;
   std::vector<GpuMesh> meshes_;
-  std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]
-  std::map<std::uint64_t, TextureId> portraits_;
+  std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::vector<InstanceData> instanceData_;

@@ -115,6 +115,9 @@ void SceneRenderer::addEnvironment(const World& world) {
   light.fogColor = env->fog;
   light.fogStart = env->fogStart;
   light.fogEnd = env->fogEnd;
+  light.discRadius = env->moonRadius;
+  light.discDirection = env->moonDirection;
+  light.discColor = env->moonColor;
 }
 
 template <class T>
@@ -163,8 +166,11 @@ void SceneRenderer::addUiElement(GameObject& object, glm::ivec2 size, float canv
     out.color = tinted(image->color, tint);
     out.texture = {};
     if (portraitMaker_)
-      if (const auto* portrait = enabledComponent<ModelPortrait>(object); portrait && portrait->model.valid())
-        out.texture = portraitMaker_(portrait->request(pixels.height > 0 ? pixels.width / pixels.height : 1));
+      // An image shrunk to nothing (a popup before its entrance) needs no picture, nor one of its
+      // own aspect.
+      if (const auto* portrait = enabledComponent<ModelPortrait>(object);
+          portrait && portrait->model.valid() && pixels.width > 0 && pixels.height > 0)
+        out.texture = portraitMaker_(portrait->request(pixels.width / pixels.height));
     out.fill = fillMethodOf(image->fillMethod);
     out.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
     out.cornerRadius = image->cornerRadius * canvasScale * std::min(scale.x, scale.y);

@@ -14,6 +14,9 @@ struct TweenArgs {
   float delay = 0.0f;  // seconds from the request to the start of the motion
   EaseType ease = EaseType::linear;
   bool local = false;
+  // Runs on real time: for a popup that opens over a paused game (time scale 0) and must still
+  // play its entrance. Every other motion stands still while the game does.
+  bool unscaled = false;
 };
 
 }  // namespace zd

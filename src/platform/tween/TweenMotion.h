@@ -18,7 +18,7 @@ struct TweenMotion {
   GameObject* target = nullptr;
   TweenOp op = TweenOp::moveTo;
   TweenArgs args;
-  double startsAt = 0, endsAt = 0;  // game time
+  double startsAt = 0, endsAt = 0;  // game time, or real time for an unscaled motion
   bool begun = false;
   Vec3 from{0}, to{0};  // local position or local scale
   bool finished = false;

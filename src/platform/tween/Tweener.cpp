@@ -58,13 +58,17 @@ Vec3 localOf(Transform& t, Vec3 world) {
 
 }  // namespace
 
+double Tweener::now(const TweenMotion& m) const {
+  return m.args.unscaled ? Time::clock().unscaledTime() : Time::clock().time();
+}
+
 void Tweener::request(GameObject& target, TweenOp op, const TweenArgs& args) {
   TweenMotion m;
   m.life = target.weak_from_this();
   m.target = &target;
   m.op = op;
   m.args = args;
-  m.startsAt = Time::clock().time() + std::max(0.0f, args.delay);
+  m.startsAt = now(m) + std::max(0.0f, args.delay);
   m.endsAt = m.startsAt + std::max(0.0f, args.time);
   Transform& t = target.transform();
   switch (op) {
@@ -122,10 +126,10 @@ void Tweener::write(TweenMotion& m, double q, bool last) {
 }
 
 void Tweener::step() {
-  const double now = Time::clock().time();
   for (size_t i = 0; i < motions_.size(); ++i) {
     TweenMotion& m = motions_[i];
     if (m.finished) continue;
+    const double now = this->now(m);
     if (!alive(m)) {
       m.finished = true;
       continue;
@@ -153,6 +157,7 @@ void Tweener::traceRequest(const TweenMotion& m) {
   f["delay"] = shortest(m.args.delay);
   f["ease"] = Ease::name(m.args.ease);
   f["local"] = m.args.local;
+  if (m.args.unscaled) f["unscaled"] = true;  // only then, so older traces read the same
   services_.emit("tween", std::move(f));
 }
 
