@@ -69,7 +69,7 @@ void main() {
 )";
 
 // SOFTWARE_TIER is the lighter shading chosen for a software rasteriser, where every
-// instruction a pixel runs shows in the frame time: one shadow texel straight from the vertex
+// instruction a pixel runs shows in the frame time: one shadow tap straight from the vertex
 // stage's texture coordinate, no range checks (the map's border texels are kept clear, and a
 // depth beyond the far plane clamps to it, so outside the map is lit), the shadows fading out
 // with distance rather than towards the map's edges, and that distance the view depth rather

@@ -94,17 +94,16 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(MeshKind::Count); ++k)
     addMesh(MeshFactory::build(static_cast<MeshKind>(k)));
 
-  // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter
-  // (in the full look).
+  // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter.
   shadowSize_ = std::clamp(options.shadowMapSize, 256, lighter_ ? kSoftwareShadowMapSize : 8192);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
-  // The lighter tier compares one texel, not four: a software sampler pays for each.
-  const GLint shadowFilter = lighter_ ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);
+  // One texel compared (GL_NEAREST) would save the lighter tier a little more, but its shadows'
+  // edges then step in blocks as wide as a hand close to the camera.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);

@@ -28,7 +28,7 @@ struct RendererOptions {
   int shadowMapSize = 2048;
   std::string fontPath;  // empty: Font::loadDefault
   // On a software rasteriser (Mesa's llvmpipe, SwiftShader) most of the frame goes on shading
-  // pixels, so it gets a lighter tier: a smaller shadow map sampled at one texel a pixel without
+  // pixels, so it gets a lighter tier: a smaller shadow map sampled with one tap a pixel without
   // range checks, shadows fading out with distance. A screenshot turns this off for the full look.
   bool lighterOnSoftware = true;
 };
