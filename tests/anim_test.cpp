@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationPlayer.h"
 
 using namespace zd;
@@ -73,6 +74,49 @@ TEST_F(AnimationTest, UnknownOrMissingClipChangesNothing) {
   player->clips = {"Idle"};  // a figure without a walk
   player->play("Walking");
   EXPECT_EQ(player->current(), "Idle");
+}
+
+// Where a part must be at the player's time: its rest placement with the clip's offset on
+// top, worked out directly from the clip.
+void expectPosed(GameObject& part, Vec3 restPosition, Quat restRotation, const std::string& clip, float t) {
+  PartOffset off = AnimationClip::find(clip)->sample(part.name, t);
+  EXPECT_EQ(part.transform().localPosition(), restPosition + off.shift) << part.name << " " << clip << " at " << t;
+  EXPECT_EQ(part.transform().localRotation(), glm::normalize(restRotation * eulerToRotation(off.euler)))
+      << part.name << " " << clip << " at " << t;
+}
+
+// Figures share the worked-out poses of a clip and time; each keeps its own rest placement,
+// figures at other times get their own poses, and a part moved in between is posed again.
+TEST_F(AnimationTest, EveryFigurePosedExactlyAsItsClipSaysAtItsOwnTime) {
+  struct Case {
+    const char* clip;
+    int framesBefore;  // the second figure starts this many frames after the first
+  };
+  const Case cases[] = {{"Walking", 0}, {"Walking", 7}, {"Idle", 0}, {"Idle", 3}, {"Death", 0}, {"Death", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.clip) + " +" + std::to_string(c.framesBefore));
+    GameObject& other = object("Other");
+    GameObject& otherBody = object("Body", &other);
+    GameObject& otherLeg = object("LegL", &otherBody);
+    GameObject& otherHead = object("Head", &otherBody);
+    otherLeg.transform().setLocalPosition({0.2f, 0.7f, 0.1f});
+    otherHead.transform().setLocalRotation(angleAxis(30, kUp));
+    const Quat headRest = otherHead.transform().localRotation();
+    auto& second = other.addComponent<AnimationPlayer>();
+    player->play(c.clip);
+    frames(c.framesBefore);
+    second.play(c.clip);
+    for (int f = 0; f < 70; ++f) {
+      if (f == 30) legL->transform().setLocalPosition({5, 5, 5});  // someone else moves a part
+      frames(1);
+      expectPosed(*legL, {-0.14f, 0.9f, 0}, Quat(1, 0, 0, 0), c.clip, player->time());
+      expectPosed(*body, Vec3(0), Quat(1, 0, 0, 0), c.clip, player->time());
+      expectPosed(otherLeg, {0.2f, 0.7f, 0.1f}, Quat(1, 0, 0, 0), c.clip, second.time());
+      expectPosed(otherHead, Vec3(0), headRest, c.clip, second.time());
+    }
+    engine->world.destroy(other);
+    frames(1);
+  }
 }
 
 TEST_F(AnimationTest, EveryPlayIsInTheTrace) {

@@ -17,8 +17,10 @@ void moveobject::update() {
   const GameObject& w = *waypoints[ended ? count - 1 : currentwaypathid];
   Transform& t = transform();
   Vec3 goal = w.transform().position();
-  float d = glm::distance(goal, t.position());
-  t.setPosition(moveTowards(t.position(), goal, Time::deltaTime() * speed));
+  // Each world read walks the parent chain: read once, and again only after the move.
+  Vec3 here = t.position();
+  float d = glm::distance(goal, here);
+  t.setPosition(moveTowards(here, goal, Time::deltaTime() * speed));
   Vec3 ahead = goal - t.position();
   // Standing on the waypoint gives no direction: keep the current facing.
   if (glm::length(ahead) > 1e-5f) t.setRotation(slerp(t.rotation(), lookRotation(ahead, kUp), Time::deltaTime() * rotationspeed));

@@ -9,35 +9,34 @@ namespace zd {
 namespace {
 
 constexpr float kTau = 6.2831853f;
+using Offsets = AnimationClip::Offsets;
+using P = AnimationClip::Part;
 
-PartOffset idle(std::string_view part, float t) {
+void idle(float t, Offsets& o) {
   float breath = std::sin(kTau * t / 2.0f);
-  if (part == "Torso") return {{0, 0, 0}, {0, 0.015f * breath, 0}};
-  if (part == "Head") return {{2 * breath, 0, 0}, {0, 0.015f * breath, 0}};
-  if (part == "ArmL") return {{0, 0, 3 + 2 * breath}, {}};
-  if (part == "ArmR") return {{0, 0, -3 - 2 * breath}, {}};
-  return {};
+  o[P::Torso] = {{0, 0, 0}, {0, 0.015f * breath, 0}};
+  o[P::Head] = {{2 * breath, 0, 0}, {0, 0.015f * breath, 0}};
+  o[P::ArmL] = {{0, 0, 3 + 2 * breath}, {}};
+  o[P::ArmR] = {{0, 0, -3 - 2 * breath}, {}};
 }
 
-PartOffset walking(std::string_view part, float t) {
+void walking(float t, Offsets& o) {
   float swing = std::sin(kTau * t / 0.8f);
-  if (part == "LegL") return {{30 * swing, 0, 0}, {}};
-  if (part == "LegR") return {{-30 * swing, 0, 0}, {}};
-  if (part == "ArmL") return {{-25 * swing, 0, 0}, {}};
-  if (part == "ArmR") return {{25 * swing, 0, 0}, {}};
-  if (part == "Body") return {{0, 0, 0}, {0, 0.04f * std::abs(swing), 0}};
-  if (part == "Head") return {{0, 4 * swing, 0}, {}};
-  return {};
+  o[P::LegL] = {{30 * swing, 0, 0}, {}};
+  o[P::LegR] = {{-30 * swing, 0, 0}, {}};
+  o[P::ArmL] = {{-25 * swing, 0, 0}, {}};
+  o[P::ArmR] = {{25 * swing, 0, 0}, {}};
+  o[P::Body] = {{0, 0, 0}, {0, 0.04f * std::abs(swing), 0}};
+  o[P::Head] = {{0, 4 * swing, 0}, {}};
 }
 
-PartOffset death(std::string_view part, float t) {
+void death(float t, Offsets& o) {
   float k = std::clamp(t / 0.8f, 0.0f, 1.0f);
   float fall = k * k;  // tips slowly, then drops
-  if (part == "Body") return {{-90 * fall, 0, 0}, {0, 0.1f * fall, 0}};
-  if (part == "ArmL") return {{-70 * k, 0, 20 * k}, {}};
-  if (part == "ArmR") return {{-70 * k, 0, -20 * k}, {}};
-  if (part == "Head") return {{-20 * k, 0, 0}, {}};
-  return {};
+  o[P::Body] = {{-90 * fall, 0, 0}, {0, 0.1f * fall, 0}};
+  o[P::ArmL] = {{-70 * k, 0, 20 * k}, {}};
+  o[P::ArmR] = {{-70 * k, 0, -20 * k}, {}};
+  o[P::Head] = {{-20 * k, 0, 0}, {}};
 }
 
 const std::array<AnimationClip, 3>& library() {
@@ -51,9 +50,23 @@ const std::array<AnimationClip, 3>& library() {
 
 }  // namespace
 
+float AnimationClip::localTime(float t) const { return loop_ ? std::fmod(t, length_) : std::min(t, length_); }
+
+AnimationClip::Offsets AnimationClip::sampleAt(float clipTime) const {
+  Offsets out{};
+  sampler_(clipTime, out);
+  return out;
+}
+
 PartOffset AnimationClip::sample(std::string_view part, float t) const {
-  float at = loop_ ? std::fmod(t, length_) : std::min(t, length_);
-  return sampler_(part, at);
+  int i = partIndex(part);
+  return i < 0 ? PartOffset{} : sample(t)[size_t(i)];
+}
+
+int AnimationClip::partIndex(std::string_view name) {
+  for (size_t i = 0; i < kParts.size(); ++i)
+    if (name == kParts[i]) return int(i);
+  return -1;
 }
 
 const AnimationClip* AnimationClip::find(std::string_view name) {

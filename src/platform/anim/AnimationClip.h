@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,11 @@ struct PartOffset {
 // "ArmR", "LegL", "LegR" (limb pivots at shoulder and hip).
 class AnimationClip {
  public:
-  using Sampler = PartOffset (*)(std::string_view part, float t);
+  static constexpr std::array<const char*, 7> kParts{"Body", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+  enum Part { Body, Torso, Head, ArmL, ArmR, LegL, LegR };
+  using Offsets = std::array<PartOffset, kParts.size()>;
+  // Every part at one time: the clip's curves are worked out once for the whole figure.
+  using Sampler = void (*)(float t, Offsets& out);
 
   AnimationClip(std::string name, float length, bool loop, Sampler sampler)
       : name_(std::move(name)), length_(length), loop_(loop), sampler_(sampler) {}
@@ -26,9 +31,15 @@ class AnimationClip {
   const std::string& name() const { return name_; }
   float length() const { return length_; }
   bool loops() const { return loop_; }
-  // Offset of `part` at time t; a clip that does not loop holds its last pose.
+  // Offsets of all parts at time t; a clip that does not loop holds its last pose.
+  Offsets sample(float t) const { return sampleAt(localTime(t)); }
+  // Where in the clip time t falls: the pose depends on nothing else.
+  float localTime(float t) const;
+  Offsets sampleAt(float clipTime) const;
   PartOffset sample(std::string_view part, float t) const;
 
+  // The index of a part name in kParts, or -1.
+  static int partIndex(std::string_view name);
   // The built-in clips: "Idle", "Walking", "Death".
   static const AnimationClip* find(std::string_view name);
 

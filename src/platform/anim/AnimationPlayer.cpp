@@ -4,15 +4,12 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationModule.h"
+#include "platform/anim/ClipPoseCache.h"
 #include "platform/core/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace zd {
-
-namespace {
-constexpr const char* kPartNames[] = {"Body", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"};
-}
 
 AnimationPlayer& AnimationPlayer::of(GameObject& object) {
   auto* p = object.getComponent<AnimationPlayer>();
@@ -54,9 +51,8 @@ void AnimationPlayer::findParts() {
   parts_.clear();
   auto walk = [&](auto& self, GameObject& o) -> void {
     for (GameObject* child : o.children()) {
-      for (const char* n : kPartNames)
-        if (child->name == n)
-          parts_.push_back({Ref<GameObject>(child), n, child->transform().localPosition(), child->transform().localRotation()});
+      if (int i = AnimationClip::partIndex(child->name); i >= 0)
+        parts_.push_back({Ref<GameObject>(child), size_t(i), child->transform().localPosition(), child->transform().localRotation()});
       self(self, *child);
     }
   };
@@ -66,13 +62,22 @@ void AnimationPlayer::findParts() {
 
 void AnimationPlayer::pose() {
   if (!partsFound_) findParts();
+  const ClipPoseCache::Pose& pose = ClipPoseCache::local().at(playing_, time_);
   for (auto& p : parts_) {
     if (!p.object.valid()) continue;
-    GameObject& o = *p.object.get();
-    if (!o.activeInHierarchy()) continue;  // a figure switched off is not posed
-    PartOffset off = playing_ ? playing_->sample(p.name, time_) : PartOffset{};
-    o.transform().setLocalPosition(p.restPosition + off.shift);
-    o.transform().setLocalRotation(p.restRotation * eulerToRotation(off.euler));
+    Transform& t = p.object.raw()->transform();
+    if (!t.gameObject().activeInHierarchy()) continue;  // a figure switched off is not posed
+    const ClipPoseCache::PartPose& to = pose[p.index];
+    if (p.posed && to.shift == p.shift && to.turn == p.turn && t.localPosition() == p.writtenPosition &&
+        t.localRotation() == p.writtenRotation)
+      continue;
+    t.setLocalPosition(p.restPosition + to.shift);
+    t.setLocalRotation(p.restRotation * to.turn);
+    p.posed = true;
+    p.shift = to.shift;
+    p.turn = to.turn;
+    p.writtenPosition = t.localPosition();
+    p.writtenRotation = t.localRotation();
   }
 }
 

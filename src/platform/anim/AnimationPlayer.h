@@ -40,9 +40,16 @@ class AnimationPlayer : public Component {
  private:
   struct Part {
     Ref<GameObject> object;
-    std::string name;
+    size_t index;  // in AnimationClip::kParts
     Vec3 restPosition;
     Quat restRotation;
+    // What the last pose wrote and from which offsets: a part whose offsets stay the same and
+    // that nobody moved since is left alone.
+    bool posed = false;
+    Vec3 shift{0};
+    Quat turn{1, 0, 0, 0};
+    Vec3 writtenPosition{0};
+    Quat writtenRotation{1, 0, 0, 0};
   };
   void findParts();
   void pose();

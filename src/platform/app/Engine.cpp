@@ -34,12 +34,13 @@ Engine::Engine(EngineConfig config)
   Log::setSink([this](std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
-    trace.emit("log", {{"text", std::string(line)}});
+    if (trace.enabled()) trace.emit("log", {{"text", std::string(line)}});
   });
   Boundary::setReporter([this](const Component* c, const std::string& hook, const std::string& what) {
     reportMissing(c, hook, what);
   });
   store_->setObserver([this](const std::string& key, const StoredValue& v) {
+    if (!trace.enabled()) return;  // a strike writes the total: no fields made for nobody
     nlohmann::ordered_json f{{"key", key}};
     if (auto* i = std::get_if<int32_t>(&v))
       f["value"] = *i;

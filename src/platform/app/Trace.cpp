@@ -13,8 +13,11 @@ void Trace::emit(const std::string& event, nlohmann::ordered_json fields) {
   line["t"] = t_;
   line["frame"] = frame_;
   line["event"] = event;
-  for (auto& [k, v] : fields.items()) line[k] = v;
-  out_ << line.dump() << '\n';
+  for (auto& [k, v] : fields.items()) line[k] = std::move(v);
+  std::string text = line.dump();
+  text += '\n';
+  // Written through at once: a running game's trace is read while it runs.
+  out_.write(text.data(), std::streamsize(text.size()));
   out_.flush();
 }
 

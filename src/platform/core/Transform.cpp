@@ -1,10 +1,39 @@
 #include "platform/core/Transform.h"
 
+#include <atomic>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
 
 namespace zd {
+
+namespace {
+std::atomic<uint64_t> g_lastSerial{0};
+}  // namespace
+
+const Mat4& Transform::world() const {
+  const Transform* p = parent();
+  const Mat4* parentWorld = p ? &p->world() : nullptr;
+  const uint64_t parentSerial = p ? p->serial_ : 0;
+  if (serial_ != 0 && madeVersion_ == version_ && madeParentSerial_ == parentSerial) return world_;
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1), localScale_);
+  world_ = parentWorld ? *parentWorld * local : local;
+  serial_ = g_lastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+  madeVersion_ = version_;
+  madeParentSerial_ = parentSerial;
+  return world_;
+}
+
+const Mat4& Transform::worldInverse() const {
+  const Mat4& w = world();
+  if (inverseSerial_ != serial_) {
+    inverse_ = glm::inverse(w);
+    inverseSerial_ = serial_;
+  }
+  return inverse_;
+}
 
 Transform* Transform::parent() const {
   GameObject* p = owner_.parent();
@@ -18,7 +47,8 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
   Transform* p = parent();
-  localPosition_ = p ? Vec3(glm::inverse(p->localToWorld()) * Vec4(world, 1)) : world;
+  localPosition_ = p ? Vec3(p->worldInverse() * Vec4(world, 1)) : world;
+  ++version_;
 }
 
 Quat Transform::rotation() const {
@@ -29,18 +59,12 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
   Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  ++version_;
 }
 
 Vec3 Transform::lossyScale() const {
   Transform* p = parent();
   return p ? p->lossyScale() * localScale_ : localScale_;
-}
-
-Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
-  Transform* p = parent();
-  return p ? p->localToWorld() * local : local;
 }
 
 void Transform::lookAt(Vec3 worldPoint, Vec3 up) {
@@ -60,7 +84,7 @@ void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
   if (worldSpace)
     setRotation(q * rotation());
   else
-    localRotation_ = glm::normalize(localRotation_ * q);
+    setLocalRotation(localRotation_ * q);
 }
 
 }  // namespace zd

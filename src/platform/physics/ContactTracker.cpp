@@ -32,7 +32,7 @@ ContactTracker::Contact& ContactTracker::touch(PhysicsBody* a, PhysicsBody* b, b
 void ContactTracker::endStep(std::vector<Contact>& ended, std::vector<Key>& began) {
   ended.clear();
   began.clear();
-  std::vector<Contact> fresh;
+  fresh_.clear();
   for (auto it = contacts_.begin(); it != contacts_.end();) {
     Contact& c = it->second;
     if (!c.touching) {
@@ -40,12 +40,12 @@ void ContactTracker::endStep(std::vector<Contact>& ended, std::vector<Key>& bega
       it = contacts_.erase(it);
       continue;
     }
-    if (!c.enteredA && !c.enteredB) fresh.push_back(c);
+    if (!c.enteredA && !c.enteredB) fresh_.push_back({c.order, it->first});
     ++it;
   }
   std::sort(ended.begin(), ended.end(), byOrder);
-  std::sort(fresh.begin(), fresh.end(), byOrder);
-  for (auto& c : fresh) began.push_back(keyOf(c.a, c.b));
+  std::sort(fresh_.begin(), fresh_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [order, key] : fresh_) began.push_back(key);
 }
 
 std::vector<ContactTracker::Contact> ContactTracker::removeBody(const PhysicsBody* body) {

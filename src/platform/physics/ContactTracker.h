@@ -48,6 +48,7 @@ class ContactTracker {
 
   std::unordered_map<Key, Contact, KeyHash> contacts_;
   uint64_t next_ = 0;
+  std::vector<std::pair<uint64_t, Key>> fresh_;  // endStep's scratch, kept for its room
 };
 
 }  // namespace zd

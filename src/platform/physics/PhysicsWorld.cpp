@@ -19,8 +19,6 @@
 
 namespace zd {
 
-namespace {
-
 // A contact event about to go out. Objects are held by Ref: a handler may deactivate or
 // destroy either side while the event is delivered.
 struct Delivery {
@@ -33,6 +31,8 @@ struct Delivery {
       : a(&c.a->object), b(&c.b->object), trigger(c.trigger), toA(c.enteredA), toB(c.enteredB),
         velocityA(c.velocityA), velocityB(c.velocityB), impulse(c.impulse) {}
 };
+
+namespace {
 
 // Calls `hook` on every enabled component of `to`. Entries need an active receiver; exits also
 // reach the components of an object that is being switched off, which heard the entry.
@@ -233,6 +233,7 @@ void PhysicsWorld::add(Collider& collider) {
     b->index = watched_.size();
     watched_.push_back({b.get(), {}});
     watched_.back().watch.remember(o);
+    stillSteps_.push_back(0);
   }
   collider.body_ = std::move(b);
 }
@@ -250,6 +251,8 @@ void PhysicsWorld::remove(Collider& collider) {
     watched_[b->index] = std::move(watched_.back());
     watched_[b->index].body->index = b->index;
     watched_.pop_back();
+    stillSteps_[b->index] = stillSteps_.back();
+    stillSteps_.pop_back();
   }
 
   std::vector<Delivery> exits;
@@ -281,10 +284,7 @@ void PhysicsWorld::syncIn() {
   // Memory-bound: the placements are scattered, so fetch a few ahead while comparing.
   constexpr size_t kAhead = 6;
   ++steps_;
-  auto due = [&](size_t i) {
-    const Watched& w = watched_[i];
-    return w.stillSteps < kRestSteps || w.body->motion == PhysicsBody::Motion::Kinematic || ((i + steps_) & 3) == 0;
-  };
+  auto due = [&](size_t i) { return stillSteps_[i] < kRestSteps || ((i + steps_) & 3) == 0; };
   for (size_t i = 0; i < std::min(kAhead, watched_.size()); ++i)
     if (due(i)) watched_[i].watch.prefetch();
   for (size_t i = 0; i < watched_.size(); ++i) {
@@ -292,10 +292,10 @@ void PhysicsWorld::syncIn() {
     if (!due(i)) continue;
     Watched& w = watched_[i];
     if (!w.watch.changed()) {
-      if (w.stillSteps < kRestSteps) ++w.stillSteps;
+      if (stillSteps_[i] < kRestSteps && w.body->motion != PhysicsBody::Motion::Kinematic) ++stillSteps_[i];
       continue;
     }
-    w.stillSteps = 0;
+    stillSteps_[i] = 0;
     PhysicsBody& b = *w.body;
     bool kinematic = b.motion == PhysicsBody::Motion::Kinematic;
     placeBody(b, !kinematic);
@@ -350,17 +350,19 @@ void PhysicsWorld::collectContacts() {
 
 void PhysicsWorld::deliverEvents() {
   if (!ended_.empty()) {
-    std::vector<Delivery> exits;
-    for (auto& c : ended_) exits.emplace_back(c);
+    exits_.clear();
+    for (auto& c : ended_) exits_.emplace_back(c);
     ended_.clear();
-    for (auto& d : exits) {
+    for (auto& d : exits_) {
       if (d.toA) deliverOne(d, false, true);
       if (d.toB) deliverOne(d, false, false);
     }
+    exits_.clear();
   }
-  auto began = std::move(began_);
+  // Handlers may step nothing, but keep the list they are walking apart from began_ anyway.
+  std::swap(beginning_, began_);
   began_.clear();
-  for (auto& key : began) {
+  for (auto& key : beginning_) {
     // Each side is marked before it hears the entry, so a handler that switches either
     // object off in between sends the exit to exactly the sides that heard the entry.
     ContactTracker::Contact* c = contacts_.find(key);

@@ -22,6 +22,7 @@ namespace zd {
 class Collider;
 class GameObject;
 class PhysicsBody;
+struct Delivery;
 
 // The Bullet world of the running scene. Colliders join it when they become active and leave
 // it when they are deactivated or destroyed. One step: copy moved static and kinematic
@@ -84,17 +85,22 @@ class PhysicsWorld {
   struct Watched {
     PhysicsBody* body;
     PlacementWatch watch;
-    uint32_t stillSteps = 0;  // steps since its placement last changed
   };
   // A static body that has not moved for this many steps is looked at every fourth step only,
-  // in turn with the others; once it moves it is looked at every step again.
+  // in turn with the others; once it moves it is looked at every step again. A kinematic body
+  // is looked at every step: its count stays at 0.
   static constexpr uint32_t kRestSteps = 50;
   uint64_t steps_ = 0;
   std::vector<Watched> watched_;
+  // Beside watched_, one for one: steps since its placement last changed. Apart, so that the
+  // walk past resting bodies reads a few bytes a body, not the whole watch.
+  std::vector<uint32_t> stillSteps_;
   std::vector<PhysicsBody*> dynamic_;
   ContactTracker contacts_;
+  // The step's events, kept between steps so that their room is reused.
   std::vector<ContactTracker::Contact> ended_;
-  std::vector<ContactTracker::Key> began_;
+  std::vector<ContactTracker::Key> began_, beginning_;
+  std::vector<Delivery> exits_;
 };
 
 }  // namespace zd

@@ -10,8 +10,12 @@
 namespace zd {
 
 Collider* Rigidbody::collider() const {
-  for (Collider* c : gameObject().getComponents<Collider>())
-    if (c->body() && c->body()->rigidbody == this) return c;
+  // Read every frame (a car's speed): walk the components without collecting them.
+  for (auto& component : gameObject().components()) {
+    if (component->isDestroyed()) continue;
+    auto* c = dynamic_cast<Collider*>(component.get());
+    if (c && c->body() && c->body()->rigidbody == this) return c;
+  }
   return nullptr;
 }
 
