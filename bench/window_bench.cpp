@@ -205,7 +205,7 @@ double processCpuSeconds() {  // every thread's, the software renderer's workers
   return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
-void measure(benchmark::State& state, GameWindow& g) {
+void measure(benchmark::State& state, GameWindow& g, const std::string& shotName) {
   std::vector<double> ms;
   ms.reserve(kFrames);
   const double cpuBefore = processCpuSeconds();
@@ -220,6 +220,15 @@ void measure(benchmark::State& state, GameWindow& g) {
     ms.push_back(seconds * 1000);
   }
   const double cpuPerFrame = (processCpuSeconds() - cpuBefore) / static_cast<double>(ms.size());
+  // ZDRIVE_BENCH_SHOTS=DIR keeps one more frame of each configuration as DIR/NAME.png, to see
+  // what the tier being measured looks like.
+  if (const char* dir = std::getenv("ZDRIVE_BENCH_SHOTS"); dir && *dir) {
+    g.engine->runFrame(1.0 / 60);
+    std::string error;
+    if (!g.renderer->readPixels(g.window->drawableSize()).savePng(std::string(dir) + "/" + shotName + ".png", error))
+      state.SkipWithError(error.c_str());
+    g.window->swapBuffers();
+  }
   std::sort(ms.begin(), ms.end());
   auto percentile = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * (ms.size() - 1) + 0.5))]; };
   const RenderStats& stats = g.renderer->lastFrameStats();
@@ -232,6 +241,7 @@ void measure(benchmark::State& state, GameWindow& g) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;
   state.counters["triangles"] = stats.triangles;
+  state.counters["shadow_casters"] = stats.shadowCasters;
 }
 
 void run(benchmark::State& state, const std::string& scene) {
@@ -262,7 +272,7 @@ void run(benchmark::State& state, const std::string& scene) {
     g->engine->addWork(Engine::Phase::Input, [&] { script->feed(*g->engine, double(g->engine->clock.frame()) / 60); });
   }
   for (int f = 0; f < warmUp; ++f) g->engine->runFrame(1.0 / 60);
-  measure(state, *g);
+  measure(state, *g, (scene.empty() ? "Road" : scene) + (state.range(0) ? "-full" : "-light"));
 }
 
 void BM_MenuWindowFrame(benchmark::State& state) { run(state, "Menu"); }

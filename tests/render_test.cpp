@@ -443,7 +443,11 @@ TEST(RenderWindow, ReportsAMissingDisplay) {
   }
 }
 
-TEST(RenderPixels, DrawsTheSceneAndTheUi) {
+// Both looks: a software rasteriser's lighter tier (what the window gets on llvmpipe, with its
+// own shadow lookup and depth fog) and the full one (screenshots), which other GL draws anyway.
+class RenderTiers : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RenderTiers, DrawsTheSceneAndTheUi) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
   WindowOptions options;
   options.hidden = true;
@@ -452,8 +456,11 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   std::string error;
   auto window = Window::open(options, error);
   ASSERT_NE(window, nullptr) << error;
-  auto renderer = Renderer::create({}, error);
+  RendererOptions renderOptions;
+  renderOptions.lighterOnSoftware = GetParam();
+  auto renderer = Renderer::create(renderOptions, error);
   ASSERT_NE(renderer, nullptr) << error;
+  EXPECT_EQ(renderer->lighterTier(), GetParam() && renderer->softwareRasterizer());
   glm::ivec2 size = window->drawableSize();
   ASSERT_EQ(size, glm::ivec2(320, 240));
 
@@ -514,7 +521,11 @@ TEST(RenderPixels, DrawsTheSceneAndTheUi) {
   EXPECT_EQ(stats.instances + stats.culled, 203);  // the yellow row runs out of the view at both ends
   // Sky, shadow and colour passes for three meshes (the plane casts nothing), one UI batch.
   EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 1);
+  EXPECT_EQ(stats.shadowCasters, 2 + 200) << "the plane casts none";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tiers, RenderTiers, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "LighterOnSoftware" : "FullLook"; });
 
 // A portrait is a texture of its own, freed on request; the freed id goes to the next texture and
 // meanwhile draws plain, not as some other picture.

@@ -21,11 +21,21 @@ uniform float u_shadowNormalOffset;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambientColor;
+#ifdef SOFTWARE_TIER
+uniform vec2 u_fog;
+uniform vec2 u_shadowFade;
+out vec2 v_fogAndShadow;  // unclamped
+#else
 out vec3 v_worldPosition;
+#endif
 out vec3 v_shaded;  // colour under the ambient light alone
 out vec3 v_sunlit;  // what the sun adds where it is not shadowed
 out float v_alpha;
+#ifdef SOFTWARE_TIER
+out vec3 v_shadowCoord;  // u_lightViewProjection goes straight to the map's texture space
+#else
 out vec4 v_shadowPosition;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -36,39 +46,64 @@ void main() {
   if (dot(m[0], cofactor[0]) < 0.0) n = -n;
   n = normalize(n);
   vec3 color = mix(a_color.rgb, a_paint.rgb, a_paint.a);
+#ifndef SOFTWARE_TIER
   v_worldPosition = world.xyz;
+#endif
   // A colour brighter than white glows: lamps, lit windows, light on the road keep it, unlit.
   bool glows = max(max(a_color.r, a_color.g), a_color.b) > 1.0;
   v_shaded = glows ? min(color, vec3(1.0)) : color * u_ambientColor * (0.8 + 0.2 * n.y);  // a hint of sky from above
   v_sunlit = glows ? vec3(0.0) : color * u_sunColor * max(dot(n, -u_sunDirection), 0.0);
   v_alpha = a_color.a;
   // Offsetting along the normal keeps lit faces from shadowing themselves.
+#ifdef SOFTWARE_TIER
+  v_shadowCoord = (u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0)).xyz;  // orthographic: w is 1
+#else
   v_shadowPosition = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
+#endif
   gl_Position = u_viewProjection * world;
+#ifdef SOFTWARE_TIER
+  float depth = gl_Position.w;  // the view depth, under a perspective projection
+  v_fogAndShadow = vec2(depth * u_fog.x + u_fog.y, u_shadowFade.x - depth * u_shadowFade.y);
+#endif
 }
 )";
 
+// SOFTWARE_TIER is the lighter shading chosen for a software rasteriser, where every
+// instruction a pixel runs shows in the frame time: one shadow tap straight from the vertex
+// stage's texture coordinate, no range checks (the map's border texels are kept clear, and a
+// depth beyond the far plane clamps to it, so outside the map is lit), the shadows fading out
+// with distance rather than towards the map's edges, and that distance the view depth rather
+// than the distance from the eye: fog and fade are then affine in the position, worked out by
+// the vertices, and each pixel only clamps them.
 inline constexpr const char* kSceneFragment = R"(
-in vec3 v_worldPosition;
 in vec3 v_shaded;
 in vec3 v_sunlit;
 in float v_alpha;
+#ifdef SOFTWARE_TIER
+in vec3 v_shadowCoord;
+in vec2 v_fogAndShadow;
+#else
+in vec3 v_worldPosition;
 in vec4 v_shadowPosition;
+#endif
 uniform vec3 u_fogColor;
-uniform vec2 u_fogRange;
+uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1); the lighter tier's vertices do it
 uniform vec3 u_cameraPosition;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
 uniform sampler2DShadow u_shadowMap;
 layout(location = 0) out vec4 o_color;
 
+#ifdef SOFTWARE_TIER
+void main() {
+  vec2 f = clamp(v_fogAndShadow, 0.0, 1.0);
+  vec3 lit = v_shaded + v_sunlit * mix(1.0, texture(u_shadowMap, v_shadowCoord), f.y);
+  o_color = vec4(mix(lit, u_fogColor, f.x), v_alpha);
+}
+#else
 float sunVisibility() {
   vec3 p = v_shadowPosition.xyz / v_shadowPosition.w * 0.5 + 0.5;
   if (u_shadowStrength <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-#ifdef ONE_SHADOW_TAP
-  // One tap of the hardware 2 x 2 comparison: for software rasterisers, where each costs.
-  float lit = texture(u_shadowMap, p);
-#else
   // Four taps of the hardware 2 x 2 comparison, half a texel apart: a soft 3 x 3 texel filter.
   float lit = 0.0;
   lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, p.z));
@@ -76,7 +111,6 @@ float sunVisibility() {
   lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, p.z));
   lit += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, p.z));
   lit *= 0.25;
-#endif
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = smoothstep(0.0, 0.06, min(edge.x, edge.y));
   return mix(1.0, lit, fade * u_shadowStrength);
@@ -85,10 +119,10 @@ float sunVisibility() {
 void main() {
   vec3 lit = v_shaded;
   if (v_sunlit.r + v_sunlit.g + v_sunlit.b > 0.0) lit += v_sunlit * sunVisibility();  // faces turned from the sun skip the map
-  float dist = distance(v_worldPosition, u_cameraPosition);
-  float fog = clamp((dist - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
+  float fog = clamp(distance(v_worldPosition, u_cameraPosition) * u_fog.x + u_fog.y, 0.0, 1.0);
   o_color = vec4(mix(lit, u_fogColor, fog), v_alpha);
 }
+#endif
 )";
 
 inline constexpr const char* kShadowVertex = R"(

@@ -78,9 +78,10 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   if (!font_) return false;
 
   software_ = isSoftwareRasterizer(GlContext::renderer().c_str());
-  const bool lighter = software_ && options.lighterOnSoftware;
-  const std::string sceneFragment = std::string(lighter ? "#define ONE_SHADOW_TAP\n" : "") + shaders::kSceneFragment;
-  sceneProgram_ = ShaderProgram::build("scene", shaders::kSceneVertex, sceneFragment.c_str(), gles_, error);
+  lighter_ = software_ && options.lighterOnSoftware;
+  const std::string tier = lighter_ ? "#define SOFTWARE_TIER\n" : "";
+  const std::string sceneVertex = tier + shaders::kSceneVertex, sceneFragment = tier + shaders::kSceneFragment;
+  sceneProgram_ = ShaderProgram::build("scene", sceneVertex.c_str(), sceneFragment.c_str(), gles_, error);
   if (!sceneProgram_) return false;
   shadowProgram_ = ShaderProgram::build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error);
   if (!shadowProgram_) return false;
@@ -94,11 +95,13 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
     addMesh(MeshFactory::build(static_cast<MeshKind>(k)));
 
   // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter.
-  shadowSize_ = std::clamp(options.shadowMapSize, 256, lighter ? 1024 : 8192);
+  shadowSize_ = std::clamp(options.shadowMapSize, 256, lighter_ ? kSoftwareShadowMapSize : 8192);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
+  // One texel compared (GL_NEAREST) would save the lighter tier a little more, but its shadows'
+  // edges then step in blocks as wide as a hand close to the camera.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -234,6 +237,12 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
   const Vec3 eye = frame.camera.position;
   const float fogEnd = std::max(frame.lighting.fogStart, frame.lighting.fogEnd);
   const float seenWithin = std::min(frame.camera.farPlane, fogEnd);
+  const Vec3 forward = glm::normalize(frame.camera.rotation) * kForward;
+  // The lighter tier's shadows are gone by the shadow distance in view depth: a caster farther
+  // than that, with the longest shadow its height could throw, shades nothing.
+  const Vec3 sun = glm::length(frame.lighting.sunDirection) > 1e-6f ? glm::normalize(frame.lighting.sunDirection) : Vec3(0, -1, 0);
+  const float shadowReach = std::sqrt(sun.x * sun.x + sun.z * sun.z) / std::max(-sun.y, 0.05f);
+  const float castsWithin = frame.lighting.shadowDistance;
   opaque_.clear();
   blended_.clear();
   stats_.culled = 0;
@@ -252,8 +261,9 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
     }
     // A plane is the ground, seen from above only: there is nothing under it to shadow, and
     // drawn into the shadow map it would cover all of it.
-    const bool casts = light && inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane) &&
-                       light->touchesSphere(centre, radius);
+    bool casts = light && inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane) && light->touchesSphere(centre, radius);
+    if (casts && lighter_)
+      casts = glm::dot(centre - eye, forward) - radius - std::max(centre.y + radius, 0.0f) * shadowReach < castsWithin;
     if (seen || casts) opaque_.push_back({&inst, seen ? (casts ? Pass::Both : Pass::SeenOnly) : Pass::ShadowOnly});
   }
   // Opaque: grouped by mesh, each group in pass order.
@@ -262,7 +272,6 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
     return a.pass < b.pass;
   });
   // Blended: far to near, so what is behind shows through.
-  const Vec3 forward = glm::normalize(frame.camera.rotation) * kForward;
   auto depth = [&](const Placed& p) { return glm::dot(Vec3(p.instance->model[3]) - eye, forward); };
   std::stable_sort(blended_.begin(), blended_.end(), [&](const Placed& a, const Placed& b) { return depth(a) > depth(b); });
 
@@ -317,6 +326,9 @@ void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The lighter tier keeps a ring of cleared texels round the map, so that what lies beyond it
+  // samples as lit without a range check per pixel.
+  if (lighter_) glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);  // thin shapes such as the plane cast from both sides
@@ -327,6 +339,17 @@ void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   shadowProgram_->set("u_lightViewProjection", lightViewProjection);
   for (const InstanceBatch& b : opaqueBatches_) drawInstances(b.mesh, b.first, b.shadowOnly + b.both);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+Mat4 Renderer::shadowTextureMatrix() const {
+  // The light's clip space onto the texels inside the cleared ring, depth onto 0..1.
+  const float size = static_cast<float>(shadowSize_);
+  const float scale = 0.5f * (size - 2) / size, offset = 0.5f;
+  Mat4 m(1.0f);
+  m[0][0] = m[1][1] = scale;
+  m[2][2] = 0.5f;
+  m[3] = Vec4(offset, offset, 0.5f, 1);
+  return m;
 }
 
 void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection) {
@@ -379,11 +402,16 @@ void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection
   sceneProgram_->set("u_sunColor", rgb(light.sunColor));
   sceneProgram_->set("u_ambientColor", rgb(light.ambientColor));
   sceneProgram_->set("u_fogColor", rgb(light.fogColor));
-  sceneProgram_->set("u_fogRange", Vec2(light.fogStart, light.fogEnd));
+  const float fogScale = 1 / std::max(light.fogEnd - light.fogStart, 0.001f);
+  sceneProgram_->set("u_fog", Vec2(fogScale, -light.fogStart * fogScale));
   sceneProgram_->set("u_cameraPosition", frame.camera.position);
   bool shadows = light.shadows && shadowCasterCount_ > 0;
   sceneProgram_->set("u_shadowStrength", shadows ? 1.0f : 0.0f);
   sceneProgram_->set("u_shadowTexel", Vec2(1.0f / static_cast<float>(shadowSize_)));
+  // The lighter tier's shadows: clamp(x - depth * y, 0, 1), full weight out to 80 % of the
+  // shadow distance, none at it.
+  const float fadeWidth = 0.2f * std::max(light.shadowDistance, 1.0f);
+  sceneProgram_->set("u_shadowFade", shadows ? Vec2(light.shadowDistance / fadeWidth, 1 / fadeWidth) : Vec2(0));
   sceneProgram_->set("u_shadowMap", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -458,10 +486,13 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   CameraMatrices camera = CameraMatrices::of(frame.camera, aspect);
   const RenderLighting& light = frame.lighting;
   ShadowFrustum shadow;
-  if (light.shadows) shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance, shadowSize_);
+  if (light.shadows)
+    shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance,
+                                lighter_ ? shadowSize_ - 2 : shadowSize_);
   uploadInstances(frame, camera.viewProjection, light.shadows ? &shadow.viewProjection : nullptr);
   for (const InstanceBatch& b : opaqueBatches_) stats_.instances += static_cast<int>(b.both + b.seenOnly);
   for (const InstanceBatch& b : blendedBatches_) stats_.instances += static_cast<int>(b.seenOnly);
+  stats_.shadowCasters = light.shadows ? static_cast<int>(shadowCasterCount_) : 0;
 
   if (light.shadows && shadowCasterCount_ > 0) renderShadowMap(frame, shadow.viewProjection);
 
@@ -470,7 +501,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glClearColor(light.skyColor.r, light.skyColor.g, light.skyColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  renderOpaque(frame, camera.viewProjection, shadow.viewProjection, shadow.texelWorldSize);
+  renderOpaque(frame, camera.viewProjection, lighter_ ? shadowTextureMatrix() * shadow.viewProjection : shadow.viewProjection,
+               shadow.texelWorldSize);
   renderSky(frame, camera.projection);
   renderBlended();  // over the sky too
   renderUi(frame, size);

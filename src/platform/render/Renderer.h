@@ -21,13 +21,15 @@ struct RenderStats {
   int instances = 0;  // drawn on screen
   int culled = 0;     // outside the view or beyond the fog (some of these may still cast a shadow into it)
   int triangles = 0;
+  int shadowCasters = 0;  // drawn into the shadow map
 };
 
 struct RendererOptions {
   int shadowMapSize = 2048;
   std::string fontPath;  // empty: Font::loadDefault
-  // On a software rasteriser (Mesa's llvmpipe) the shadow map is at most 1024 texels and
-  // sampled once a pixel rather than four times: most of its frame goes on shading pixels.
+  // On a software rasteriser (Mesa's llvmpipe, SwiftShader) most of the frame goes on shading
+  // pixels, so it gets a lighter tier: a smaller shadow map sampled with one tap a pixel without
+  // range checks, shadows fading out with distance. A screenshot turns this off for the full look.
   bool lighterOnSoftware = true;
 };
 
@@ -36,6 +38,8 @@ struct RendererOptions {
 // mesh, so a frame costs about two draw calls per mesh in use plus a few for the UI.
 class Renderer {
  public:
+  static constexpr int kSoftwareShadowMapSize = 1024;
+
   // Needs a current context (Window::open makes one). Returns null and sets error on failure.
   static std::unique_ptr<Renderer> create(const RendererOptions& options, std::string& error);
   ~Renderer();
@@ -61,6 +65,7 @@ class Renderer {
 
   const RenderStats& lastFrameStats() const { return stats_; }
   bool softwareRasterizer() const { return software_; }
+  bool lighterTier() const { return lighter_; }
   int shadowMapSize() const { return shadowSize_; }
   Font& font() { return *font_; }
 
@@ -92,6 +97,7 @@ class Renderer {
   void uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection);
   void drawInstances(std::uint32_t mesh, std::uint32_t first, std::uint32_t count);
   void renderShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
+  Mat4 shadowTextureMatrix() const;
   void renderSky(const RenderFrame& frame, const Mat4& projection);
   void renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
                    float shadowTexelWorld);
@@ -100,6 +106,7 @@ class Renderer {
 
   bool gles_ = false;
   bool software_ = false;
+  bool lighter_ = false;
   std::unique_ptr<Font> font_;
   UiMeshBuilder uiBuilder_;
   std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_, uiProgram_;
