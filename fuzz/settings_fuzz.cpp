@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/app/Settings.h"
+#include "platform/ads/Settings.h"
 #include "platform/core/ContentError.h"
 #include "platform/scene/SceneLoader.h"
 
