@@ -65,8 +65,9 @@ void AnimationPlayer::pose() {
   const ClipPoseCache::Pose& pose = ClipPoseCache::local().at(playing_, time_);
   for (auto& p : parts_) {
     if (!p.object.valid()) continue;
-    Transform& t = p.object.raw()->transform();
-    if (!t.gameObject().activeInHierarchy()) continue;  // a figure switched off is not posed
+    GameObject& o = *p.object.raw();
+    if (!o.activeInHierarchy()) continue;  // a figure switched off is not posed
+    Transform& t = o.transform();
     const ClipPoseCache::PartPose& to = pose[p.index];
     if (p.posed && to.shift == p.shift && to.turn == p.turn && t.localPosition() == p.writtenPosition &&
         t.localRotation() == p.writtenRotation)

@@ -15,6 +15,12 @@ namespace zd {
 // A scene object: name, tag, active flag, place in the hierarchy, transform, components.
 // Objects are owned by the engine's World; game code holds Ref<GameObject>.
 class GameObject : public Object {
+  // First, beside the destroyed mark: the passes over parts and bodies read these of many
+  // objects, so one cache line answers live, active and parent.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // becomes true when the World places the object
+  GameObject* parent_ = nullptr;
+
  public:
   explicit GameObject(std::string name);
   ~GameObject() override;
@@ -80,9 +86,6 @@ class GameObject : public Object {
   void refreshActive(bool parentActive);
 
   Transform transform_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;  // becomes true when the World places the object
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
   int sceneId_ = 0;
