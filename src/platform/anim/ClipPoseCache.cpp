@@ -1,13 +1,21 @@
 #include "platform/anim/ClipPoseCache.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zd {
 
 namespace {
 
-bool plusZero(float v) { return std::bit_cast<uint32_t>(v) == 0; }
+// The browser's standard library has no std::bit_cast.
+uint32_t floatBits(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+bool plusZero(float v) { return floatBits(v) == 0; }
 
 // eulerToRotation, to the bit, without its two turns by zero where a part turns about one
 // axis (most of them): a turn by +0 is exactly the identity in the product. Anything else
@@ -47,14 +55,14 @@ ClipPoseCache::Pose ClipPoseCache::work(const AnimationClip* clip, float clipTim
 }
 
 const ClipPoseCache::Pose& ClipPoseCache::at(const AnimationClip* clip, float t) {
-  const uint32_t asked = std::bit_cast<uint32_t>(t);
+  const uint32_t asked = floatBits(t);
   if (lastSlot_ && clip == lastClip_ && asked == lastTime_ && lastSlot_->clip == clip &&
       lastSlot_->time == lastSlotTime_)
     return lastSlot_->pose;
   // Keyed by the time within the clip: a finished clip that holds its last pose, or a loop
   // come round again, finds the pose already made.
   const float clipTime = clip ? clip->localTime(t) : 0.0f;
-  uint32_t bits = std::bit_cast<uint32_t>(clipTime);
+  uint32_t bits = floatBits(clipTime);
   uint64_t key = (uint64_t(reinterpret_cast<uintptr_t>(clip)) >> 4) * 0x9E3779B97F4A7C15ull ^ bits * 2654435761u;
   Slot& s = slots_[(key ^ (key >> 29)) % kSlots];
   if (!s.used || s.clip != clip || s.time != bits) {
