@@ -45,7 +45,7 @@ MixerAudioDevice::MixerAudioDevice(std::filesystem::path clipDir) : clipDir_(std
 
 MixerAudioDevice::~MixerAudioDevice() {
   Mix_HaltChannel(-1);
-  loopVoices_.clear();
+  loops_.clear();
   for (Mix_Chunk* chunk : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
   if (silentChunk_) Mix_FreeChunk(silentChunk_);
@@ -151,35 +151,31 @@ bool MixerAudioDevice::playLoop(LoopHandle loop, ClipId clip, float volume) {
     std::fprintf(stderr, "audio: cannot start loop: %s\n", Mix_GetError());
     return false;
   }
-  loopChannels_[loop] = ch;
-  loopClips_[loop] = clip;
-  loopVoices_[loop] = std::move(voice);
+  loops_[loop] = PlayingLoop{ch, clip, std::move(voice)};
   return true;
 }
 
 void MixerAudioDevice::setLoopRate(LoopHandle loop, float rate) {
-  if (auto it = loopVoices_.find(loop); it != loopVoices_.end()) it->second->setRate(rate);
+  if (auto it = loops_.find(loop); it != loops_.end()) it->second.voice->setRate(rate);
 }
 
 float MixerAudioDevice::loopRate(LoopHandle loop) const {
-  auto it = loopVoices_.find(loop);
-  return it == loopVoices_.end() ? 0.0f : it->second->rate();
+  auto it = loops_.find(loop);
+  return it == loops_.end() ? 0.0f : it->second.voice->rate();
 }
 
 void MixerAudioDevice::setLoopVolume(LoopHandle loop, float volume) {
-  auto it = loopChannels_.find(loop);
-  if (it == loopChannels_.end()) return;
-  channelVolumes_[std::size_t(it->second)] = volume;
-  Mix_Volume(it->second, channelVolume(volume, listenerVolume_));
+  auto it = loops_.find(loop);
+  if (it == loops_.end()) return;
+  channelVolumes_[std::size_t(it->second.channel)] = volume;
+  Mix_Volume(it->second.channel, channelVolume(volume, listenerVolume_));
 }
 
 void MixerAudioDevice::stopLoop(LoopHandle loop) {
-  auto it = loopChannels_.find(loop);
-  if (it == loopChannels_.end()) return;
-  Mix_HaltChannel(it->second);  // takes the voice's effect off the channel, under the audio lock
-  loopChannels_.erase(it);
-  loopClips_.erase(loop);
-  loopVoices_.erase(loop);
+  auto it = loops_.find(loop);
+  if (it == loops_.end()) return;
+  Mix_HaltChannel(it->second.channel);  // takes the voice's effect off the channel, under the audio lock
+  loops_.erase(it);
 }
 
 void MixerAudioDevice::setListenerVolume(float volume) {
@@ -203,11 +199,10 @@ void MixerAudioDevice::outputChanged(bool added, uint32_t device) {
     float volume, rate;
   };
   std::vector<Playing> loops;
-  for (auto& [loop, ch] : loopChannels_) loops.push_back({loop, loopClips_[loop], channelVolumes_[std::size_t(ch)], loopRate(loop)});
+  for (auto& [loop, playing] : loops_)
+    loops.push_back({loop, playing.clip, channelVolumes_[std::size_t(playing.channel)], playing.voice->rate()});
   Mix_HaltChannel(-1);
-  loopChannels_.clear();
-  loopClips_.clear();
-  loopVoices_.clear();
+  loops_.clear();
   for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
   if (silentChunk_) Mix_FreeChunk(silentChunk_), silentChunk_ = nullptr;
   Mix_CloseAudio();

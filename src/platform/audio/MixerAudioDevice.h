@@ -34,7 +34,7 @@ class MixerAudioDevice final : public AudioDevice {
   void setLoopRate(LoopHandle loop, float rate) override;
   float loopRate(LoopHandle loop) const;  // as last requested; 0 for a stopped or unknown loop
   void stopLoop(LoopHandle loop) override;
-  bool loopPlaying(LoopHandle loop) const override { return loopChannels_.contains(loop); }
+  bool loopPlaying(LoopHandle loop) const override { return loops_.contains(loop); }
   void setListenerVolume(float volume) override;
   float listenerVolume() const override { return listenerVolume_; }
   void outputChanged(bool added, uint32_t device) override;
@@ -56,9 +56,12 @@ class MixerAudioDevice final : public AudioDevice {
   std::vector<Mix_Chunk*> chunks_;
   std::unordered_map<std::string, ClipId> clipIds_;
   std::vector<float> channelVolumes_;  // requested volume of whatever plays on each channel
-  std::unordered_map<LoopHandle, int> loopChannels_;
-  std::unordered_map<LoopHandle, ClipId> loopClips_;  // to start a loop again on a new output
-  std::unordered_map<LoopHandle, std::unique_ptr<MixerLoopVoice>> loopVoices_;
+  struct PlayingLoop {
+    int channel;
+    ClipId clip;  // to start the loop again on a new output
+    std::unique_ptr<MixerLoopVoice> voice;
+  };
+  std::unordered_map<LoopHandle, PlayingLoop> loops_;
   std::vector<std::string> clipNames_;
   std::vector<std::shared_ptr<const PcmClip>> loopPcm_;  // read when a clip first loops
   std::vector<uint8_t> silence_;
