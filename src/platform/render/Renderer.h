@@ -109,7 +109,8 @@ class Renderer {
   bool lighter_ = false;
   std::unique_ptr<Font> font_;
   UiMeshBuilder uiBuilder_;
-  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_, uiProgram_;
+  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_;
+  std::unique_ptr<ShaderProgram> uiProgram_, uiPlainProgram_;  // text and images; plain shapes, no texture
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted
   unsigned instanceBuffer_ = 0;
