@@ -514,12 +514,15 @@ void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
   const ShaderProgram* inUse = uiProgram_.get();
   for (const UiBatch& batch : uiBuilder_.batches()) {
     ShaderProgram& program = batch.kind == UiBatchKind::Plain ? *uiPlainProgram_ : *uiProgram_;
-    if (&program != inUse) program.use(), inUse = &program;
+    if (&program != inUse) {
+      program.use();
+      inUse = &program;
+    }
     if (batch.kind != UiBatchKind::Plain) {
       const std::uint32_t id = batch.texture.value;
-      GLuint texture = batch.kind == UiBatchKind::Text                       ? atlasTexture_
-                       : id > 0 && id <= textures_.size() && textures_[id - 1] != 0 ? textures_[id - 1]
-                                                                            : whiteTexture_;
+      GLuint texture = whiteTexture_;  // an image whose texture was freed
+      if (batch.kind == UiBatchKind::Text) texture = atlasTexture_;
+      else if (id > 0 && id <= textures_.size() && textures_[id - 1] != 0) texture = textures_[id - 1];
       glBindTexture(GL_TEXTURE_2D, texture);
       uiProgram_->set("u_coverage", batch.kind == UiBatchKind::Text ? 1 : 0);
     }
