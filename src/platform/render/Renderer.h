@@ -98,7 +98,7 @@ class Renderer {
   void drawInstances(std::uint32_t mesh, std::uint32_t first, std::uint32_t count);
   void renderShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
   Mat4 shadowTextureMatrix() const;
-  void renderSky(const RenderFrame& frame, const Mat4& projection);
+  void renderSky(const RenderFrame& frame, const Mat4& projection, glm::ivec2 size);
   void renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
                    float shadowTexelWorld);
   void renderBlended();
@@ -110,6 +110,7 @@ class Renderer {
   std::unique_ptr<Font> font_;
   UiMeshBuilder uiBuilder_;
   std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_, uiProgram_;
+  std::unique_ptr<ShaderProgram> skyDiscProgram_;  // the sky with the moon
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted
   unsigned instanceBuffer_ = 0;
