@@ -145,7 +145,8 @@ void main() {}
 // for it, and only over its outline (SkyOutline): below that the frame's clear colour is the
 // horizon already. The colour depends on the view direction, which is affine across the screen
 // (the inverse projection's w is constant at the far plane), so the vertices work it out and each
-// pixel only normalises it. DISC adds the moon; frames without one on the screen skip its cost.
+// pixel only normalises it. GLOW adds the sun's glow and DISC the moon; frames where they stay
+// off the screen skip their cost.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 u_inverseRotationProjection;
 uniform vec2 u_corners[5];  // the outline, a fan
@@ -168,8 +169,10 @@ inline constexpr const char* kSkyFragment = R"(
 in vec3 v_direction;
 uniform vec3 u_skyColor;
 uniform vec3 u_horizonColor;
+#ifdef GLOW
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
+#endif
 #ifdef DISC
 in vec2 v_ndc;
 uniform vec2 u_discCentre;  // on the screen, in normalised device coordinates
@@ -180,11 +183,13 @@ uniform vec3 u_discColor;
 layout(location = 0) out vec4 o_color;
 void main() {
   vec3 dir = normalize(v_direction);
-  vec3 sky = mix(u_horizonColor, u_skyColor, smoothstep(0.0, 0.45, dir.y));
+  vec3 colour = mix(u_horizonColor, u_skyColor, smoothstep(0.0, 0.45, dir.y));
+#ifdef GLOW
   float toSun = dot(dir, -u_sunDirection);
   // A small glow about the sun, about a degree and a half across; squared rather than a power.
   float glow = max(1.0 - (1.0 - toSun) * 150.0, 0.0);
-  vec3 colour = sky + u_sunColor * (glow * glow);
+  colour += u_sunColor * (glow * glow);
+#endif
 #ifdef DISC
   // The moon: round on the screen wherever it stands in the view (a wide lens would stretch a
   // circle of the sky towards the edges), a little darker at its rim, its edge a pixel soft.

@@ -86,12 +86,12 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   if (!sceneProgram_) return false;
   shadowProgram_ = ShaderProgram::build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error);
   if (!shadowProgram_) return false;
-  skyProgram_ = ShaderProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, error);
-  if (!skyProgram_) return false;
-  const std::string discVertex = std::string("#define DISC\n") + shaders::kSkyVertex;
-  const std::string discFragment = std::string("#define DISC\n") + shaders::kSkyFragment;
-  skyDiscProgram_ = ShaderProgram::build("sky with the moon", discVertex.c_str(), discFragment.c_str(), gles_, error);
-  if (!skyDiscProgram_) return false;
+  for (int k = 0; k < 4; ++k) {
+    const std::string defines = std::string(k & 1 ? "#define GLOW\n" : "") + (k & 2 ? "#define DISC\n" : "");
+    const std::string vertex = defines + shaders::kSkyVertex, fragment = defines + shaders::kSkyFragment;
+    skyPrograms_[k] = ShaderProgram::build("sky", vertex.c_str(), fragment.c_str(), gles_, error);
+    if (!skyPrograms_[k]) return false;
+  }
   uiProgram_ = ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, gles_, error);
   if (!uiProgram_) return false;
 
@@ -363,7 +363,9 @@ void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection, glm::
   const Mat4 toFarPlane = glm::inverse(projection * rotationOnlyView);
   const Vec3 sunDirection = glm::normalize(light.sunDirection);
   // The glow reaches where toSun > 1 - 1/150; a little more for rounding.
-  float floorY = SkyOutline::glowFloor(toFarPlane, -sunDirection, std::acos(1.0f - 1.0f / 150) + 0.002f);
+  const float glowSize = std::acos(1.0f - 1.0f / 150) + 0.002f;
+  const bool withGlow = glm::length(rgb(light.sunColor)) > 0 && SkyOutline::coneOnScreen(toFarPlane, -sunDirection, glowSize);
+  float floorY = withGlow ? SkyOutline::glowFloor(toFarPlane, -sunDirection, glowSize) : 0.0f;
 
   // The disc's centre and radius on the screen; none when it stands behind the camera.
   const float disc = std::clamp(light.discRadius, 0.0f, 30.0f);
@@ -384,14 +386,16 @@ void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection, glm::
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  ShaderProgram& program = withDisc ? *skyDiscProgram_ : *skyProgram_;
+  ShaderProgram& program = *skyPrograms_[(withGlow ? 1 : 0) + (withDisc ? 2 : 0)];
   program.use();
   program.set("u_corners", outline.corners(), outline.count());
   program.set("u_inverseRotationProjection", toFarPlane);
   program.set("u_skyColor", rgb(light.skyColor));
   program.set("u_horizonColor", rgb(light.fogColor));
-  program.set("u_sunDirection", sunDirection);
-  program.set("u_sunColor", rgb(light.sunColor));
+  if (withGlow) {
+    program.set("u_sunDirection", sunDirection);
+    program.set("u_sunColor", rgb(light.sunColor));
+  }
   if (withDisc) {
     program.set("u_discCentre", discCentre);
     program.set("u_discRadius", discRadius);

@@ -109,8 +109,8 @@ class Renderer {
   bool lighter_ = false;
   std::unique_ptr<Font> font_;
   UiMeshBuilder uiBuilder_;
-  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, skyProgram_, uiProgram_;
-  std::unique_ptr<ShaderProgram> skyDiscProgram_;  // the sky with the moon
+  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, uiProgram_;
+  std::unique_ptr<ShaderProgram> skyPrograms_[4];  // with the sun's glow: +1, with the moon: +2
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted
   unsigned instanceBuffer_ = 0;

@@ -38,18 +38,22 @@ SkyOutline SkyOutline::clip(const Mat4& toFarPlane, float floorY) {
 
 float SkyOutline::glowFloor(const Mat4& toFarPlane, Vec3 toSun, float halfAngle) {
   const float lowest = std::asin(std::clamp(toSun.y, -1.0f, 1.0f)) - halfAngle;
-  if (lowest >= 0) return 0;
-  // Off the screen when farther from the view's axis than the screen's corners and the glow's size.
-  const Vec3 axis = glm::normalize(farPoint(toFarPlane, {0, 0}));
-  float reach = 0, longest = 0;
-  for (Vec2 corner : kScreen) {
-    const Vec3 p = farPoint(toFarPlane, corner);
-    reach = std::max(reach, std::acos(std::clamp(glm::dot(axis, glm::normalize(p)), -1.0f, 1.0f)));
-    longest = std::max(longest, glm::length(p));
-  }
-  if (std::acos(std::clamp(glm::dot(axis, toSun), -1.0f, 1.0f)) > reach + halfAngle) return 0;
+  if (lowest >= 0 || !coneOnScreen(toFarPlane, toSun, halfAngle)) return 0;
   // A point of the far plane at unit direction u has y = |p| u.y, and |p| is largest at a corner.
+  float longest = 0;
+  for (Vec2 corner : kScreen) longest = std::max(longest, glm::length(farPoint(toFarPlane, corner)));
   return std::sin(std::max(lowest, -1.5707964f)) * longest;
+}
+
+bool SkyOutline::coneOnScreen(const Mat4& toFarPlane, Vec3 way, float halfAngle) {
+  // Off the screen when farther from the view's axis than the screen's corners and the cone's size.
+  const Vec3 axis = glm::normalize(farPoint(toFarPlane, {0, 0}));
+  float reach = 0;
+  for (Vec2 corner : kScreen) {
+    const Vec3 p = glm::normalize(farPoint(toFarPlane, corner));
+    reach = std::max(reach, std::acos(std::clamp(glm::dot(axis, p), -1.0f, 1.0f)));
+  }
+  return std::acos(std::clamp(glm::dot(axis, way), -1.0f, 1.0f)) <= reach + halfAngle;
 }
 
 float SkyOutline::boxFloor(const Mat4& toFarPlane, Vec2 lo, Vec2 hi) {

@@ -22,6 +22,8 @@ class SkyOutline {
   // The floor that keeps the glow within halfAngle (radians) of the unit direction toSun on the
   // outline: 0 where the glow stays above the horizon or off the screen.
   static float glowFloor(const Mat4& toFarPlane, Vec3 toSun, float halfAngle);
+  // Whether any direction within halfAngle of the unit direction `way` may show on the screen.
+  static bool coneOnScreen(const Mat4& toFarPlane, Vec3 way, float halfAngle);
   // The floor that keeps a screen box (NDC, lo to hi) on the outline; 0 when it is above the
   // horizon. The box must overlap the screen (see overlapsScreen).
   static float boxFloor(const Mat4& toFarPlane, Vec2 lo, Vec2 hi);
