@@ -521,7 +521,11 @@ TEST_P(RenderTiers, DrawsTheSceneAndTheUi) {
   EXPECT_EQ(stats.instances + stats.culled, 203);  // the yellow row runs out of the view at both ends
   // Sky, shadow and colour passes for three meshes (the plane casts nothing), one UI batch.
   EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 1);
-  EXPECT_EQ(stats.shadowCasters, 2 + 200) << "the plane casts none";
+  // The plane casts none. The shadow map holds the whole row; the ground gets only the shadows that
+  // can reach the view, and the row's boxes out of it stand too low for theirs to.
+  const int rowSeen = stats.instances - 3;
+  EXPECT_GT(rowSeen, 150);
+  EXPECT_EQ(stats.shadowCasters, renderer->lighterTier() ? 2 + rowSeen : 2 + 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, RenderTiers, ::testing::Values(true, false),
@@ -686,5 +690,79 @@ TEST(RenderPixels, TheSkyMatchesItsDirectionWhereverTheCameraLooks) {
       }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(glowBelow > 0, c.glowBelowHorizon) << glowBelow << " pixels of glow below the horizon";
+  }
+}
+
+// The lighter tier lays each caster's shadow on the ground instead of sampling a shadow map: the
+// shade it leaves must be the full look's, once however many shadows overlap, and it must end
+// where the full look's does.
+TEST(RenderPixels, GroundShadowsShadeTheGroundAsTheShadowMapDoes) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
+  WindowOptions options;
+  options.hidden = true;
+  options.width = 320;
+  options.height = 240;
+  std::string error;
+  auto window = Window::open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  const glm::ivec2 size{320, 240};
+
+  RenderFrame frame;
+  frame.camera.position = {0, 2, -8};
+  frame.lighting.fogStart = 500;
+  frame.lighting.fogEnd = 600;
+  auto box = [](Vec3 at, float s) { return glm::scale(glm::translate(Mat4(1), at), Vec3(s)); };
+  frame.instances.push_back({MeshKind::Plane, box({0, 0, 0}, 4), {0.2f, 0.7f, 0.2f, 1}, false});
+  const Vec3 sun = glm::normalize(frame.lighting.sunDirection);
+  const Vec3 low{0, 2, 0}, high = low - sun * 2.5f;  // one above the other along the sunlight
+  frame.instances.push_back({MeshKind::Box, box(low, 1.5f), {0.9f, 0.1f, 0.1f, 1}});
+  frame.instances.push_back({MeshKind::Box, box(high, 1.0f), {0.9f, 0.1f, 0.1f, 1}});
+
+  CameraMatrices camera = CameraMatrices::of(frame.camera, 320.0f / 240);
+  auto pixelOver = [&](const PixelImage& image, Vec3 world) {
+    Vec3 p = camera.toScreen(world, 320, 240);
+    const std::uint8_t* c = &image.pixels[(static_cast<size_t>(p.y) * 320 + static_cast<size_t>(p.x)) * 4];
+    return glm::ivec3(c[0], c[1], c[2]);
+  };
+  const Vec3 shadowSpot = low + sun * (low.y / -sun.y), litSpot{0.9f, 0, -2};
+  const Vec3 pastShadow = shadowSpot + glm::normalize(Vec3(sun.x, 0, sun.z)) * 2.5f;  // beyond both shadows' ends
+
+  std::map<bool, PixelImage> shots;
+  for (bool lighter : {false, true}) {
+    RendererOptions renderOptions;
+    renderOptions.lighterOnSoftware = lighter;
+    auto renderer = Renderer::create(renderOptions, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    if (lighter && !renderer->lighterTier()) GTEST_SKIP() << "not a software rasteriser: no lighter tier here";
+    renderer->render(frame, size);
+    shots[lighter] = renderer->readPixels(size);
+  }
+  for (Vec3 spot : {shadowSpot, litSpot, pastShadow}) {
+    const glm::ivec3 full = pixelOver(shots[false], spot), lighter = pixelOver(shots[true], spot);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(lighter[k], full[k], 6) << "channel " << k << " at " << spot.x << ", " << spot.z;
+  }
+  const glm::ivec3 shaded = pixelOver(shots[true], shadowSpot), lit = pixelOver(shots[true], litSpot);
+  EXPECT_LT(shaded.g, lit.g * 0.8f) << "the overlap is in shadow";
+}
+
+TEST(RenderShadow, TheLighterTiersSunStaysAboveTheHorizon) {
+  struct Case {
+    Vec3 sunDirection;
+    Vec3 expected;
+  };
+  const float k = Renderer::kLowestSun, across = std::sqrt(1 - k * k);
+  const Case cases[] = {
+      {{0, -2, 0}, {0, -1, 0}},                   // overhead, made unit length
+      {{3, -4, 0}, {0.6f, -0.8f, 0}},             // high enough: as it is
+      {{1, 0, 0}, {across, -k, 0}},               // on the horizon: raised to the lowest sun
+      {{0, 0.5f, -1}, {0, -k, -across}},          // under it: raised, its bearing kept
+      {{0, 1, 0}, {0, -1, 0}},                    // straight up: no bearing, taken as overhead
+      {{0, 0, 0}, {0, -1, 0}},                    // none
+  };
+  for (const Case& c : cases) {
+    RenderLighting light;
+    light.sunDirection = c.sunDirection;
+    const Vec3 sun = Renderer::groundShadowSun(light);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(sun[i], c.expected[i], 1e-5f) << c.sunDirection.x << " " << c.sunDirection.y << " " << c.sunDirection.z;
   }
 }

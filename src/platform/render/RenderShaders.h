@@ -16,26 +16,22 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;
 uniform mat4 u_viewProjection;
-uniform mat4 u_lightViewProjection;
-uniform float u_shadowNormalOffset;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambientColor;
 #ifdef SOFTWARE_TIER
 uniform vec2 u_fog;
-uniform vec2 u_shadowFade;
-out vec2 v_fogAndShadow;  // unclamped
+out vec3 v_lit;
+out float v_fog;  // unclamped
 #else
+uniform mat4 u_lightViewProjection;
+uniform float u_shadowNormalOffset;
 out vec3 v_worldPosition;
-#endif
 out vec3 v_shaded;  // colour under the ambient light alone
 out vec3 v_sunlit;  // what the sun adds where it is not shadowed
-out float v_alpha;
-#ifdef SOFTWARE_TIER
-out vec3 v_shadowCoord;  // u_lightViewProjection goes straight to the map's texture space
-#else
 out vec4 v_shadowPosition;
 #endif
+out float v_alpha;
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -46,59 +42,52 @@ void main() {
   if (dot(m[0], cofactor[0]) < 0.0) n = -n;
   n = normalize(n);
   vec3 color = mix(a_color.rgb, a_paint.rgb, a_paint.a);
-#ifndef SOFTWARE_TIER
-  v_worldPosition = world.xyz;
-#endif
   // A colour brighter than white glows: lamps, lit windows, light on the road keep it, unlit.
   bool glows = max(max(a_color.r, a_color.g), a_color.b) > 1.0;
-  v_shaded = glows ? min(color, vec3(1.0)) : color * u_ambientColor * (0.8 + 0.2 * n.y);  // a hint of sky from above
-  v_sunlit = glows ? vec3(0.0) : color * u_sunColor * max(dot(n, -u_sunDirection), 0.0);
+  vec3 shaded = glows ? min(color, vec3(1.0)) : color * u_ambientColor * (0.8 + 0.2 * n.y);  // a hint of sky from above
+  vec3 sunlit = glows ? vec3(0.0) : color * u_sunColor * max(dot(n, -u_sunDirection), 0.0);
   v_alpha = a_color.a;
-  // Offsetting along the normal keeps lit faces from shadowing themselves.
-#ifdef SOFTWARE_TIER
-  v_shadowCoord = (u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0)).xyz;  // orthographic: w is 1
-#else
-  v_shadowPosition = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
-#endif
   gl_Position = u_viewProjection * world;
 #ifdef SOFTWARE_TIER
-  float depth = gl_Position.w;  // the view depth, under a perspective projection
-  v_fogAndShadow = vec2(depth * u_fog.x + u_fog.y, u_shadowFade.x - depth * u_shadowFade.y);
+  // The shadows are laid on the ground by a pass of their own; fog goes by the view depth,
+  // affine in the position, so each pixel only clamps it.
+  v_lit = shaded + sunlit;
+  v_fog = gl_Position.w * u_fog.x + u_fog.y;
+#else
+  v_shaded = shaded;
+  v_sunlit = sunlit;
+  v_worldPosition = world.xyz;
+  // Offsetting along the normal keeps lit faces from shadowing themselves.
+  v_shadowPosition = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
 #endif
 }
 )";
 
 // SOFTWARE_TIER is the lighter shading chosen for a software rasteriser, where every
-// instruction a pixel runs shows in the frame time: one shadow tap straight from the vertex
-// stage's texture coordinate, no range checks (the map's border texels are kept clear, and a
-// depth beyond the far plane clamps to it, so outside the map is lit), the shadows fading out
-// with distance rather than towards the map's edges, and that distance the view depth rather
-// than the distance from the eye: fog and fade are then affine in the position, worked out by
-// the vertices, and each pixel only clamps them.
+// instruction a pixel runs shows in the frame time, and a texture lookup most of all: no shadow
+// map (the ground's shadows are drawn over it afterwards) and fog by the view depth.
 inline constexpr const char* kSceneFragment = R"(
-in vec3 v_shaded;
-in vec3 v_sunlit;
 in float v_alpha;
 #ifdef SOFTWARE_TIER
-in vec3 v_shadowCoord;
-in vec2 v_fogAndShadow;
+in vec3 v_lit;
+in float v_fog;
 #else
+in vec3 v_shaded;
+in vec3 v_sunlit;
 in vec3 v_worldPosition;
 in vec4 v_shadowPosition;
-#endif
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1); the lighter tier's vertices do it
 uniform vec3 u_cameraPosition;
+uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1)
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
 uniform sampler2DShadow u_shadowMap;
+#endif
+uniform vec3 u_fogColor;
 layout(location = 0) out vec4 o_color;
 
 #ifdef SOFTWARE_TIER
 void main() {
-  vec2 f = clamp(v_fogAndShadow, 0.0, 1.0);
-  vec3 lit = v_shaded + v_sunlit * mix(1.0, texture(u_shadowMap, v_shadowCoord), f.y);
-  o_color = vec4(mix(lit, u_fogColor, f.x), v_alpha);
+  o_color = vec4(mix(v_lit, u_fogColor, clamp(v_fog, 0.0, 1.0)), v_alpha);
 }
 #else
 float sunVisibility() {
@@ -123,6 +112,37 @@ void main() {
   o_color = vec4(mix(lit, u_fogColor, fog), v_alpha);
 }
 #endif
+)";
+
+// The lighter tier's shadows: each caster flattened along the sunlight onto the ground's plane
+// and drawn there, multiplying what is under it by the ground's shade-to-sunlit ratio. Only the
+// faces turned to the sun are kept (their shadow covers the whole outline), the stencil lets each
+// pixel darken once where shadows overlap, and the shadows fade out by the shadow distance.
+inline constexpr const char* kGroundShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+uniform mat4 u_viewProjection;
+uniform vec3 u_sunDirection;  // y below zero
+uniform float u_groundHeight;
+uniform vec3 u_shade;       // shaded / sunlit on the ground, per channel
+uniform vec2 u_shadowFade;  // weight = clamp(x - depth * y, 0, 1)
+out vec3 v_factor;
+void main() {
+  vec3 p = (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0)).xyz;
+  p.y = max(p.y, u_groundHeight);  // what is under the ground stays where it is
+  p += u_sunDirection * ((u_groundHeight - p.y) / u_sunDirection.y);
+  gl_Position = u_viewProjection * vec4(p, 1.0);
+  v_factor = mix(vec3(1.0), u_shade, clamp(u_shadowFade.x - gl_Position.w * u_shadowFade.y, 0.0, 1.0));
+}
+)";
+
+inline constexpr const char* kGroundShadowFragment = R"(
+in vec3 v_factor;
+layout(location = 0) out vec4 o_color;
+void main() { o_color = vec4(v_factor, 1.0); }
 )";
 
 inline constexpr const char* kShadowVertex = R"(

@@ -84,8 +84,14 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   const std::string sceneVertex = tier + shaders::kSceneVertex, sceneFragment = tier + shaders::kSceneFragment;
   sceneProgram_ = ShaderProgram::build("scene", sceneVertex.c_str(), sceneFragment.c_str(), gles_, error);
   if (!sceneProgram_) return false;
-  shadowProgram_ = ShaderProgram::build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error);
-  if (!shadowProgram_) return false;
+  if (lighter_) {
+    groundShadowProgram_ =
+        ShaderProgram::build("ground shadow", shaders::kGroundShadowVertex, shaders::kGroundShadowFragment, gles_, error);
+    if (!groundShadowProgram_) return false;
+  } else {
+    shadowProgram_ = ShaderProgram::build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error);
+    if (!shadowProgram_) return false;
+  }
   for (int k = 0; k < 4; ++k) {
     const std::string defines = std::string(k & 1 ? "#define GLOW\n" : "") + (k & 2 ? "#define DISC\n" : "");
     const std::string vertex = defines + shaders::kSkyVertex, fragment = defines + shaders::kSkyFragment;
@@ -100,31 +106,7 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
     addMesh(MeshFactory::build(static_cast<MeshKind>(k)));
 
   // Shadow map: a depth texture compared in hardware, so each tap is already a 2 x 2 filter.
-  shadowSize_ = std::clamp(options.shadowMapSize, 256, lighter_ ? kSoftwareShadowMapSize : 8192);
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  // One texel compared (GL_NEAREST) would save the lighter tier a little more, but its shadows'
-  // edges then step in blocks as wide as a hand close to the camera.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    error = "renderer: the shadow framebuffer is incomplete (status " + std::to_string(status) + ")";
-    return false;
-  }
+  if (!lighter_ && !createShadowMap(std::clamp(options.shadowMapSize, 256, 8192), error)) return false;
 
   glGenVertexArrays(1, &emptyVao_);
 
@@ -161,6 +143,33 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
 
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "renderer: OpenGL error " + std::to_string(e) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::createShadowMap(int size, std::string& error) {
+  shadowSize_ = size;
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = "renderer: the shadow framebuffer is incomplete (status " + std::to_string(status) + ")";
     return false;
   }
   return true;
@@ -234,7 +243,8 @@ std::size_t Renderer::liveTextureCount() const {
   return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(), [](unsigned t) { return t != 0; }));
 }
 
-void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection) {
+void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection,
+                               bool groundShadows) {
   // What the GPU would clip away is left out here, before it costs a vertex: outside the view,
   // or wholly beyond the fog, where it would show in the fog's colour over the horizon's own.
   const ViewVolume view(viewProjection);
@@ -245,8 +255,8 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
   const Vec3 forward = glm::normalize(frame.camera.rotation) * kForward;
   // The lighter tier's shadows are gone by the shadow distance in view depth: a caster farther
   // than that, with the longest shadow its height could throw, shades nothing.
-  const Vec3 sun = glm::length(frame.lighting.sunDirection) > 1e-6f ? glm::normalize(frame.lighting.sunDirection) : Vec3(0, -1, 0);
-  const float shadowReach = std::sqrt(sun.x * sun.x + sun.z * sun.z) / std::max(-sun.y, 0.05f);
+  const Vec3 sun = groundShadowSun(frame.lighting);
+  const float shadowReach = std::sqrt(sun.x * sun.x + sun.z * sun.z) / -sun.y;
   const float castsWithin = frame.lighting.shadowDistance;
   opaque_.clear();
   blended_.clear();
@@ -266,9 +276,16 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
     }
     // A plane is the ground, seen from above only: there is nothing under it to shadow, and
     // drawn into the shadow map it would cover all of it.
-    bool casts = light && inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane) && light->touchesSphere(centre, radius);
-    if (casts && lighter_)
-      casts = glm::dot(centre - eye, forward) - radius - std::max(centre.y + radius, 0.0f) * shadowReach < castsWithin;
+    bool casts = inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane);
+    if (casts && light) casts = light->touchesSphere(centre, radius);
+    if (casts && groundShadows) {
+      // A sphere that holds the caster and its shadow on the ground must touch the view.
+      const float above = std::max(centre.y - kGroundShadowHeight, 0.0f);
+      const Vec3 onGround = centre + sun * (above / -sun.y);
+      casts = view.touchesSphere((centre + onGround) * 0.5f, 0.5f * above / -sun.y + radius / -sun.y) &&
+              glm::dot(centre - eye, forward) - radius - std::max(centre.y + radius, 0.0f) * shadowReach < castsWithin;
+    }
+    casts = casts && (light || groundShadows);
     if (seen || casts) opaque_.push_back({&inst, seen ? (casts ? Pass::Both : Pass::SeenOnly) : Pass::ShadowOnly});
   }
   // Opaque: grouped by mesh, each group in pass order.
@@ -331,9 +348,6 @@ void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  // The lighter tier keeps a ring of cleared texels round the map, so that what lies beyond it
-  // samples as lit without a range check per pixel.
-  if (lighter_) glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);  // thin shapes such as the plane cast from both sides
@@ -346,15 +360,49 @@ void Renderer::renderShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-Mat4 Renderer::shadowTextureMatrix() const {
-  // The light's clip space onto the texels inside the cleared ring, depth onto 0..1.
-  const float size = static_cast<float>(shadowSize_);
-  const float scale = 0.5f * (size - 2) / size, offset = 0.5f;
-  Mat4 m(1.0f);
-  m[0][0] = m[1][1] = scale;
-  m[2][2] = 0.5f;
-  m[3] = Vec4(offset, offset, 0.5f, 1);
-  return m;
+Vec3 Renderer::groundShadowSun(const RenderLighting& light) {
+  const Vec3 sun = glm::length(light.sunDirection) > 1e-6f ? glm::normalize(light.sunDirection) : Vec3(0, -1, 0);
+  if (sun.y <= -kLowestSun) return sun;
+  const float across = std::hypot(sun.x, sun.z);
+  if (across < 1e-6f) return {0, -1, 0};
+  return Vec3(sun.x / across, 0, sun.z / across) * std::sqrt(1 - kLowestSun * kLowestSun) + Vec3(0, -kLowestSun, 0);
+}
+
+Vec3 Renderer::groundShade(const RenderLighting& light) {
+  // On ground that faces up the scene shader gives ambient * colour, plus sun * cos * colour
+  // where the sun reaches: their ratio does not depend on the ground's own colour.
+  const Vec3 ambient = rgb(light.ambientColor);
+  const Vec3 sunlit = ambient + rgb(light.sunColor) * std::max(-glm::normalize(light.sunDirection).y, 0.0f);
+  return glm::clamp(ambient / glm::max(sunlit, Vec3(1e-4f)), Vec3(0), Vec3(1));
+}
+
+void Renderer::renderGroundShadows(const RenderFrame& frame, const Mat4& viewProjection) {
+  const RenderLighting& light = frame.lighting;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  // A caster's faces turned to the sun reach the ground front-facing, as its top does.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glStencilFunc(GL_EQUAL, 0, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  groundShadowProgram_->use();
+  groundShadowProgram_->set("u_viewProjection", viewProjection);
+  groundShadowProgram_->set("u_sunDirection", groundShadowSun(light));
+  groundShadowProgram_->set("u_groundHeight", kGroundShadowHeight);
+  groundShadowProgram_->set("u_shade", groundShade(light));
+  const float fadeWidth = 0.2f * std::max(light.shadowDistance, 1.0f);  // full out to 80 % of the distance
+  groundShadowProgram_->set("u_shadowFade", Vec2(light.shadowDistance / fadeWidth, 1 / fadeWidth));
+  for (const InstanceBatch& b : opaqueBatches_) drawInstances(b.mesh, b.first, b.shadowOnly + b.both);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection, glm::ivec2 size) {
@@ -434,11 +482,7 @@ void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection
   sceneProgram_->set("u_cameraPosition", frame.camera.position);
   bool shadows = light.shadows && shadowCasterCount_ > 0;
   sceneProgram_->set("u_shadowStrength", shadows ? 1.0f : 0.0f);
-  sceneProgram_->set("u_shadowTexel", Vec2(1.0f / static_cast<float>(shadowSize_)));
-  // The lighter tier's shadows: clamp(x - depth * y, 0, 1), full weight out to 80 % of the
-  // shadow distance, none at it.
-  const float fadeWidth = 0.2f * std::max(light.shadowDistance, 1.0f);
-  sceneProgram_->set("u_shadowFade", shadows ? Vec2(light.shadowDistance / fadeWidth, 1 / fadeWidth) : Vec2(0));
+  sceneProgram_->set("u_shadowTexel", Vec2(1.0f / static_cast<float>(std::max(shadowSize_, 1))));
   sceneProgram_->set("u_shadowMap", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -512,25 +556,28 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   CameraMatrices camera = CameraMatrices::of(frame.camera, aspect);
   const RenderLighting& light = frame.lighting;
+  // The full look casts through a shadow map; the lighter tier lays shadows on the ground.
+  const bool shadowMap = light.shadows && !lighter_;
+  const bool groundShadows = light.shadows && lighter_;
   ShadowFrustum shadow;
-  if (light.shadows)
-    shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance,
-                                lighter_ ? shadowSize_ - 2 : shadowSize_);
-  uploadInstances(frame, camera.viewProjection, light.shadows ? &shadow.viewProjection : nullptr);
+  if (shadowMap) shadow = ShadowFrustum::fit(frame.camera, aspect, light.sunDirection, light.shadowDistance, shadowSize_);
+  uploadInstances(frame, camera.viewProjection, shadowMap ? &shadow.viewProjection : nullptr, groundShadows);
   for (const InstanceBatch& b : opaqueBatches_) stats_.instances += static_cast<int>(b.both + b.seenOnly);
   for (const InstanceBatch& b : blendedBatches_) stats_.instances += static_cast<int>(b.seenOnly);
   stats_.shadowCasters = light.shadows ? static_cast<int>(shadowCasterCount_) : 0;
 
-  if (light.shadows && shadowCasterCount_ > 0) renderShadowMap(frame, shadow.viewProjection);
+  if (shadowMap && shadowCasterCount_ > 0) renderShadowMap(frame, shadow.viewProjection);
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
   // The horizon's colour: the sky is drawn only where it differs from it.
   glClearColor(light.fogColor.r, light.fogColor.g, light.fogColor.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  renderOpaque(frame, camera.viewProjection, lighter_ ? shadowTextureMatrix() * shadow.viewProjection : shadow.viewProjection,
-               shadow.texelWorldSize);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  renderOpaque(frame, camera.viewProjection, shadow.viewProjection, shadow.texelWorldSize);
+  if (groundShadows && shadowCasterCount_ > 0) renderGroundShadows(frame, camera.viewProjection);
   renderSky(frame, camera.projection, size);
   renderBlended();  // over the sky too
   renderUi(frame, size);
@@ -551,8 +598,8 @@ TextureId Renderer::drawPortrait(const PortraitRequest& request) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
   glGenRenderbuffers(1, &depth);
   glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);  // the lighter tier's shadows use the stencil
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
   PixelImage big;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     RenderFrame frame;

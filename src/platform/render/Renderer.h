@@ -21,15 +21,16 @@ struct RenderStats {
   int instances = 0;  // drawn on screen
   int culled = 0;     // outside the view or beyond the fog (some of these may still cast a shadow into it)
   int triangles = 0;
-  int shadowCasters = 0;  // drawn into the shadow map
+  int shadowCasters = 0;  // drawn into the shadow map, or laid on the ground by the lighter tier
 };
 
 struct RendererOptions {
   int shadowMapSize = 2048;
   std::string fontPath;  // empty: Font::loadDefault
   // On a software rasteriser (Mesa's llvmpipe, SwiftShader) most of the frame goes on shading
-  // pixels, so it gets a lighter tier: a smaller shadow map sampled with one tap a pixel without
-  // range checks, shadows fading out with distance. A screenshot turns this off for the full look.
+  // pixels, and a texture lookup a pixel costs it a quarter of the frame, so it gets a lighter
+  // tier: no shadow map; the casters' shadows are flattened onto the ground and fade out with
+  // distance, and fog goes by view depth. A screenshot turns this off for the full look.
   bool lighterOnSoftware = true;
 };
 
@@ -38,7 +39,13 @@ struct RendererOptions {
 // mesh, so a frame costs about two draw calls per mesh in use plus a few for the UI.
 class Renderer {
  public:
-  static constexpr int kSoftwareShadowMapSize = 1024;
+  // The plane the lighter tier's shadows lie on: just above the ground, the road and its paint.
+  static constexpr float kGroundShadowHeight = 0.05f;
+  // A lower sun is taken as this high (the sine of its height), so shadows stay a few lengths long.
+  static constexpr float kLowestSun = 0.05f;
+  // The lighter tier's sunlight, and what shade does to the ground it falls on (per channel).
+  static Vec3 groundShadowSun(const RenderLighting& light);
+  static Vec3 groundShade(const RenderLighting& light);
 
   // Needs a current context (Window::open makes one). Returns null and sets error on failure.
   static std::unique_ptr<Renderer> create(const RendererOptions& options, std::string& error);
@@ -66,7 +73,7 @@ class Renderer {
   const RenderStats& lastFrameStats() const { return stats_; }
   bool softwareRasterizer() const { return software_; }
   bool lighterTier() const { return lighter_; }
-  int shadowMapSize() const { return shadowSize_; }
+  int shadowMapSize() const { return shadowSize_; }  // 0: the lighter tier has none
   Font& font() { return *font_; }
 
  private:
@@ -94,10 +101,12 @@ class Renderer {
 
   Renderer() = default;
   bool init(const RendererOptions& options, std::string& error);
-  void uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection);
+  bool createShadowMap(int size, std::string& error);
+  void uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection,
+                       bool groundShadows);
   void drawInstances(std::uint32_t mesh, std::uint32_t first, std::uint32_t count);
   void renderShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
-  Mat4 shadowTextureMatrix() const;
+  void renderGroundShadows(const RenderFrame& frame, const Mat4& viewProjection);
   void renderSky(const RenderFrame& frame, const Mat4& projection, glm::ivec2 size);
   void renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
                    float shadowTexelWorld);
@@ -109,7 +118,7 @@ class Renderer {
   bool lighter_ = false;
   std::unique_ptr<Font> font_;
   UiMeshBuilder uiBuilder_;
-  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, uiProgram_;
+  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, groundShadowProgram_, uiProgram_;
   std::unique_ptr<ShaderProgram> skyPrograms_[4];  // with the sun's glow: +1, with the moon: +2
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted
