@@ -754,6 +754,81 @@ TEST(RenderPixels, TheMoonIsARoundDiscWhereverItStands) {
 }
 
 
+// The sky is drawn only where it differs from the horizon colour the frame is cleared to; every
+// pixel must still show what the sky's formula gives for its direction, whichever way the camera
+// looks or rolls, with the sun's glow dipping below the horizon.
+TEST(RenderPixels, TheSkyMatchesItsDirectionWhereverTheCameraLooks) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
+  constexpr int kWidth = 160, kHeight = 90;
+  WindowOptions options;
+  options.hidden = true;
+  options.width = kWidth;
+  options.height = kHeight;
+  std::string error;
+  auto window = Window::open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  auto renderer = Renderer::create({}, error);
+  ASSERT_NE(renderer, nullptr) << error;
+
+  auto turn = [](float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); };
+  const Vec3 high{-0.35f, -0.85f, 0.4f}, lowAhead{0.1f, 0.05f, -1}, lowBehind{0.1f, -0.05f, 1};
+  struct Case {
+    const char* name;
+    Quat rotation;
+    Vec3 sunDirection;
+    int skyDraws;
+    bool glowBelowHorizon;  // some pixels under the horizon are not the horizon's colour
+  } cases[] = {
+      {"level", Quat(1, 0, 0, 0), high, 1, false},
+      {"pitched up", turn(-50, kRight), high, 1, false},
+      {"pitched down", turn(20, kRight), high, 1, false},
+      {"pitched down past the horizon", turn(50, kRight), high, 0, false},
+      {"straight down", turn(90, kRight), high, 0, false},
+      {"straight up", turn(-90, kRight), high, 1, false},
+      {"rolled", turn(35, kForward) * turn(-10, kRight), high, 1, false},
+      {"rolled past upright", turn(150, kForward), high, 1, false},
+      {"sun low ahead", turn(5, kUp), lowAhead, 1, true},
+      {"sun low ahead, rolled", turn(25, kForward), lowAhead, 1, true},
+      {"sun low ahead, looking down", turn(20, kRight), lowAhead, 1, true},
+      {"sun low behind", Quat(1, 0, 0, 0), lowBehind, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderFrame frame;
+    frame.camera.rotation = c.rotation;
+    frame.lighting.skyColor = {0.1f, 0.3f, 0.9f, 1};
+    frame.lighting.fogColor = {0.9f, 0.6f, 0.4f, 1};
+    frame.lighting.sunColor = {0.8f, 0.7f, 0.2f, 1};
+    frame.lighting.sunDirection = c.sunDirection;
+    frame.lighting.shadows = false;
+    renderer->render(frame, {kWidth, kHeight});
+    PixelImage image = renderer->readPixels({kWidth, kHeight});
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, c.skyDraws);
+
+    const CameraMatrices camera = CameraMatrices::of(frame.camera, float(kWidth) / kHeight);
+    const Mat4 toFarPlane = glm::inverse(camera.projection * glm::mat4_cast(glm::inverse(c.rotation)));
+    const Vec3 toSun = -glm::normalize(c.sunDirection);
+    const Vec3 horizon{0.9f, 0.6f, 0.4f}, zenith{0.1f, 0.3f, 0.9f}, sun{0.8f, 0.7f, 0.2f};
+    int wrong = 0, glowBelow = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Vec4 p = toFarPlane * Vec4((x + 0.5f) / kWidth * 2 - 1, 1 - (y + 0.5f) / kHeight * 2, 1, 1);
+        const Vec3 dir = glm::normalize(Vec3(p) / p.w);
+        const float glow = std::max(1 - (1 - glm::dot(dir, toSun)) * 150, 0.0f);
+        const Vec3 expected = glm::clamp(glm::mix(horizon, zenith, glm::smoothstep(0.0f, 0.45f, dir.y)) + sun * (glow * glow), 0.0f, 1.0f) * 255.0f;
+        const std::uint8_t* got = &image.pixels[(size_t(y) * kWidth + size_t(x)) * 4];
+        bool off = false;
+        for (int k = 0; k < 3; ++k) off = off || std::abs(got[k] - expected[k]) > 3;
+        if (off && wrong++ < 3)
+          ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(got[0]) << " " << int(got[1]) << " " << int(got[2])
+                        << ", its direction gives " << expected.r << " " << expected.g << " " << expected.b;
+        glowBelow += dir.y < 0 && glow > 0.1f;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(glowBelow > 0, c.glowBelowHorizon) << glowBelow << " pixels of glow below the horizon";
+  }
+}
+
 // The lighter tier lays each caster's shadow on the ground instead of sampling a shadow map: the
 // shade it leaves must be the full look's, once however many shadows overlap, and it must end
 // where the full look's does.

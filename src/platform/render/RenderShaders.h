@@ -161,49 +161,64 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// One triangle over the whole screen at the far plane, drawn after the opaque scene so that
-// only the uncovered pixels pay for it; the colour depends on the view direction. The direction
-// is affine across the screen (the inverse projection's w is constant at the far plane), so the
-// vertices work it out and each pixel only normalises it.
+// The sky, drawn at the far plane after the opaque scene so that only the uncovered pixels pay
+// for it, and only over its outline (SkyOutline): below that the frame's clear colour is the
+// horizon already. The colour depends on the view direction, which is affine across the screen
+// (the inverse projection's w is constant at the far plane), so the vertices work it out and each
+// pixel only normalises it. GLOW adds the sun's glow and DISC the moon; frames where they stay
+// off the screen skip their cost.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 u_inverseRotationProjection;
+uniform vec2 u_corners[5];  // the outline, a fan
 out vec3 v_direction;
+#ifdef DISC
 out vec2 v_ndc;
+#endif
 void main() {
-  vec2 ndc = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vec2 ndc = u_corners[gl_VertexID];
   vec4 p = u_inverseRotationProjection * vec4(ndc, 1.0, 1.0);
   v_direction = p.xyz / p.w;
+#ifdef DISC
   v_ndc = ndc;
+#endif
   gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
 in vec3 v_direction;
-in vec2 v_ndc;
 uniform vec3 u_skyColor;
 uniform vec3 u_horizonColor;
+#ifdef GLOW
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
+#endif
+#ifdef DISC
+in vec2 v_ndc;
 uniform vec2 u_discCentre;  // on the screen, in normalised device coordinates
-uniform float u_discRadius;  // in NDC heights; 0: no disc
+uniform float u_discRadius;  // in NDC heights
 uniform float u_aspect;      // width / height
 uniform vec3 u_discColor;
+#endif
 layout(location = 0) out vec4 o_color;
 void main() {
   vec3 dir = normalize(v_direction);
-  vec3 sky = mix(u_horizonColor, u_skyColor, smoothstep(0.0, 0.45, dir.y));
+  vec3 colour = mix(u_horizonColor, u_skyColor, smoothstep(0.0, 0.45, dir.y));
+#ifdef GLOW
   float toSun = dot(dir, -u_sunDirection);
   // A small glow about the sun, about a degree and a half across; squared rather than a power.
   float glow = max(1.0 - (1.0 - toSun) * 150.0, 0.0);
-  vec3 colour = sky + u_sunColor * (glow * glow);
+  colour += u_sunColor * (glow * glow);
+#endif
+#ifdef DISC
   // The moon: round on the screen wherever it stands in the view (a wide lens would stretch a
   // circle of the sky towards the edges), a little darker at its rim, its edge a pixel soft.
   float d = length((v_ndc - u_discCentre) * vec2(u_aspect, 1.0));
   float edge = fwidth(d);
-  float inside = u_discRadius > 0.0 ? 1.0 - smoothstep(u_discRadius - edge, u_discRadius + edge, d) : 0.0;
+  float inside = 1.0 - smoothstep(u_discRadius - edge, u_discRadius + edge, d);
   float centre = clamp(1.0 - (d * d) / max(u_discRadius * u_discRadius, 1e-8), 0.0, 1.0);
   colour = mix(colour, u_discColor * (0.8 + 0.2 * sqrt(centre)), inside);
+#endif
   o_color = vec4(colour, 1.0);
 }
 )";

@@ -15,6 +15,7 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/RenderShaders.h"
 #include "platform/render/ShadowFrustum.h"
+#include "platform/render/SkyOutline.h"
 #include "platform/render/ViewVolume.h"
 
 namespace zd {
@@ -91,8 +92,12 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
     shadowProgram_ = ShaderProgram::build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error);
     if (!shadowProgram_) return false;
   }
-  skyProgram_ = ShaderProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, error);
-  if (!skyProgram_) return false;
+  for (int k = 0; k < 4; ++k) {
+    const std::string defines = std::string(k & 1 ? "#define GLOW\n" : "") + (k & 2 ? "#define DISC\n" : "");
+    const std::string vertex = defines + shaders::kSkyVertex, fragment = defines + shaders::kSkyFragment;
+    skyPrograms_[k] = ShaderProgram::build("sky", vertex.c_str(), fragment.c_str(), gles_, error);
+    if (!skyPrograms_[k]) return false;
+  }
   uiProgram_ = ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, gles_, error);
   if (!uiProgram_) return false;
   const std::string plainFragment = std::string("#define PLAIN_SHAPES\n") + shaders::kUiFragment;
@@ -403,31 +408,53 @@ void Renderer::renderGroundShadows(const RenderFrame& frame, const Mat4& viewPro
   glDepthFunc(GL_LESS);
 }
 
-void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection) {
+void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection, glm::ivec2 size) {
   const RenderLighting& light = frame.lighting;
   Mat4 rotationOnlyView = glm::mat4_cast(glm::inverse(glm::normalize(frame.camera.rotation)));
+  const Mat4 toFarPlane = glm::inverse(projection * rotationOnlyView);
+  const Vec3 sunDirection = glm::normalize(light.sunDirection);
+  // The glow reaches where toSun > 1 - 1/150; a little more for rounding.
+  const float glowSize = std::acos(1.0f - 1.0f / 150) + 0.002f;
+  const bool withGlow = glm::length(rgb(light.sunColor)) > 0 && SkyOutline::coneOnScreen(toFarPlane, -sunDirection, glowSize);
+  float floorY = withGlow ? SkyOutline::glowFloor(toFarPlane, -sunDirection, glowSize) : 0.0f;
+
+  // The disc's centre and radius on the screen; none when it stands behind the camera.
+  const float disc = std::clamp(light.discRadius, 0.0f, 30.0f);
+  const Vec3 way = glm::length(light.discDirection) > 1e-6f ? glm::normalize(light.discDirection) : -sunDirection;
+  const Vec4 clip = projection * rotationOnlyView * Vec4(way, 0);
+  const float aspect = projection[1][1] / projection[0][0];
+  const Vec2 discCentre = clip.w > 1e-4f ? Vec2(clip) / clip.w : Vec2(0);
+  const float discRadius = std::tan(glm::radians(disc)) * projection[1][1];
+  // Its soft edge reaches fwidth beyond the radius: under two pixels; four for a margin.
+  const Vec2 discReach = Vec2(1 / aspect, 1) * (discRadius + 8.0f / static_cast<float>(std::max(size.y, 1)));
+  bool withDisc = disc > 0 && clip.w > 1e-4f && SkyOutline::overlapsScreen(discCentre - discReach, discCentre + discReach);
+  if (withDisc) floorY = std::min(floorY, SkyOutline::boxFloor(toFarPlane, discCentre - discReach, discCentre + discReach));
+  const SkyOutline outline = SkyOutline::clip(toFarPlane, floorY);
+  if (outline.count() == 0) return;  // all horizon
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);  // only where nothing was drawn: the depth is still the cleared far plane
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  skyProgram_->use();
-  skyProgram_->set("u_inverseRotationProjection", glm::inverse(projection * rotationOnlyView));
-  skyProgram_->set("u_skyColor", rgb(light.skyColor));
-  skyProgram_->set("u_horizonColor", rgb(light.fogColor));
-  skyProgram_->set("u_sunDirection", glm::normalize(light.sunDirection));
-  skyProgram_->set("u_sunColor", rgb(light.sunColor));
-  // The disc's centre and radius on the screen; none when it stands behind the camera.
-  const float disc = std::clamp(light.discRadius, 0.0f, 30.0f);
-  const Vec3 way = glm::length(light.discDirection) > 1e-6f ? glm::normalize(light.discDirection) : -glm::normalize(light.sunDirection);
-  const Vec4 clip = projection * rotationOnlyView * Vec4(way, 0);
-  const bool inFront = disc > 0 && clip.w > 1e-4f;
-  skyProgram_->set("u_discCentre", inFront ? Vec2(clip) / clip.w : Vec2(0));
-  skyProgram_->set("u_discRadius", inFront ? std::tan(glm::radians(disc)) * projection[1][1] : 0.0f);
-  skyProgram_->set("u_aspect", projection[1][1] / projection[0][0]);
-  skyProgram_->set("u_discColor", rgb(light.discColor));
+  ShaderProgram& program = *skyPrograms_[(withGlow ? 1 : 0) + (withDisc ? 2 : 0)];
+  program.use();
+  program.set("u_corners", outline.corners(), outline.count());
+  program.set("u_inverseRotationProjection", toFarPlane);
+  program.set("u_skyColor", rgb(light.skyColor));
+  program.set("u_horizonColor", rgb(light.fogColor));
+  if (withGlow) {
+    program.set("u_sunDirection", sunDirection);
+    program.set("u_sunColor", rgb(light.sunColor));
+  }
+  if (withDisc) {
+    program.set("u_discCentre", discCentre);
+    program.set("u_discRadius", discRadius);
+    program.set("u_aspect", aspect);
+    program.set("u_discColor", rgb(light.discColor));
+  }
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, outline.count());
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -558,12 +585,13 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
-  glClearColor(light.skyColor.r, light.skyColor.g, light.skyColor.b, 1);
+  // The horizon's colour: the sky is drawn only where it differs from it.
+  glClearColor(light.fogColor.r, light.fogColor.g, light.fogColor.b, 1);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   renderOpaque(frame, camera.viewProjection, shadow.viewProjection, shadow.texelWorldSize);
   if (groundShadows && shadowCasterCount_ > 0) renderGroundShadows(frame, camera.viewProjection);
-  renderSky(frame, camera.projection);
+  renderSky(frame, camera.projection, size);
   renderBlended();  // over the sky too
   renderUi(frame, size);
 }

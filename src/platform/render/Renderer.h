@@ -107,7 +107,7 @@ class Renderer {
   void drawInstances(std::uint32_t mesh, std::uint32_t first, std::uint32_t count);
   void renderShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
   void renderGroundShadows(const RenderFrame& frame, const Mat4& viewProjection);
-  void renderSky(const RenderFrame& frame, const Mat4& projection);
+  void renderSky(const RenderFrame& frame, const Mat4& projection, glm::ivec2 size);
   void renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
                    float shadowTexelWorld);
   void renderBlended();
@@ -118,8 +118,9 @@ class Renderer {
   bool lighter_ = false;
   std::unique_ptr<Font> font_;
   UiMeshBuilder uiBuilder_;
-  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, groundShadowProgram_, skyProgram_;
+  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, groundShadowProgram_;
   std::unique_ptr<ShaderProgram> uiProgram_, uiPlainProgram_;  // text and images; plain shapes, no texture
+  std::unique_ptr<ShaderProgram> skyPrograms_[4];  // with the sun's glow: +1, with the moon: +2
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted
   unsigned instanceBuffer_ = 0;

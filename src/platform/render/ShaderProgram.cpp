@@ -81,6 +81,9 @@ int ShaderProgram::location(const char* uniform) {
 void ShaderProgram::set(const char* uniform, int value) { glUniform1i(location(uniform), value); }
 void ShaderProgram::set(const char* uniform, float value) { glUniform1f(location(uniform), value); }
 void ShaderProgram::set(const char* uniform, Vec2 value) { glUniform2fv(location(uniform), 1, glm::value_ptr(value)); }
+void ShaderProgram::set(const char* uniform, const Vec2* values, int count) {
+  glUniform2fv(location(uniform), count, glm::value_ptr(values[0]));
+}
 void ShaderProgram::set(const char* uniform, Vec3 value) { glUniform3fv(location(uniform), 1, glm::value_ptr(value)); }
 void ShaderProgram::set(const char* uniform, const Mat4& value) {
   glUniformMatrix4fv(location(uniform), 1, GL_FALSE, glm::value_ptr(value));

@@ -21,6 +21,7 @@ class ShaderProgram {
   void set(const char* uniform, int value);
   void set(const char* uniform, float value);
   void set(const char* uniform, Vec2 value);
+  void set(const char* uniform, const Vec2* values, int count);  // a vec2 array from its first element
   void set(const char* uniform, Vec3 value);
   void set(const char* uniform, const Mat4& value);
 
