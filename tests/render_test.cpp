@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -364,12 +365,13 @@ TEST_F(TextLayoutTest, UiItemsBatchInListOrderByTexture) {
   builder.build(items, *font_);
   const auto& batches = builder.batches();
   ASSERT_EQ(batches.size(), 3u);
-  EXPECT_EQ(batches[0].texture, TextureId{});
-  EXPECT_EQ(batches[0].vertexCount, 6u + 2 * 6u) << "rect and two glyphs";
-  EXPECT_EQ(batches[1].texture, TextureId{3});
+  EXPECT_EQ(batches[0].kind, UiBatchKind::Plain);
+  EXPECT_EQ(batches[0].vertexCount, 2 * 6u) << "both rects: the last one overlaps nothing drawn since the first";
+  EXPECT_EQ(batches[1].kind, UiBatchKind::Text);
   EXPECT_EQ(batches[1].firstVertex, batches[0].vertexCount);
-  EXPECT_EQ(batches[2].texture, TextureId{});
-  EXPECT_EQ(batches[2].vertexCount, 6u);
+  EXPECT_EQ(batches[1].vertexCount, 2 * 6u) << "two glyphs";
+  EXPECT_EQ(batches[2].kind, UiBatchKind::Image);
+  EXPECT_EQ(batches[2].texture, TextureId{3});
   EXPECT_EQ(batches[2].firstVertex + batches[2].vertexCount, builder.vertices().size());
 
   const UiVertex& corner = builder.vertices()[0];
@@ -382,10 +384,143 @@ TEST_F(TextLayoutTest, UiItemsBatchInListOrderByTexture) {
     EXPECT_LE(v.position.y, 60);
     EXPECT_NEAR(v.local.x, v.position.x - 60, 1e-4f);
   }
-  for (uint32_t i = batches[1].firstVertex; i < batches[1].firstVertex + batches[1].vertexCount; ++i) {
+  for (uint32_t i = batches[2].firstVertex; i < batches[2].firstVertex + batches[2].vertexCount; ++i) {
     const UiVertex& v = builder.vertices()[i];
     EXPECT_NEAR(v.uv.x, v.position.x / 64, 1e-5f) << "image texture spans its rect";
   }
+}
+
+namespace {
+
+std::string kindName(UiBatchKind kind) {
+  switch (kind) {
+    case UiBatchKind::Plain: return "plain";
+    case UiBatchKind::Text: return "text";
+    case UiBatchKind::Image: return "image";
+  }
+  return "?";
+}
+
+// A batch as "kind:vertices", an image's with its texture: "image3:6".
+std::string describe(const std::vector<UiBatch>& batches) {
+  std::string out;
+  for (const UiBatch& b : batches)
+    out += (out.empty() ? "" : " ") + kindName(b.kind) + (b.kind == UiBatchKind::Image ? std::to_string(b.texture.value) : "") +
+           ":" + std::to_string(b.vertexCount);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(TextLayoutTest, UiBatchesByKindKeepWhatLiesOverWhat) {
+  const PixelRect plate{10, 20, 100, 40}, otherPlate{10, 100, 100, 40};
+  auto label = [](PixelRect r, const char* text) {
+    return UiText{.rect = r, .text = text, .pixelSize = 20, .align = TextAlign::Center, .dropShadow = false};
+  };
+  struct Case {
+    const char* name;
+    std::vector<UiItem> items;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a plate and its label: the label after the plate",
+       {UiRect{plate, {1, 0, 0, 1}, 8}, label(plate, "Hi")},
+       "plain:6 text:12"},
+      {"two buttons apart: their plates in one batch, their labels in another",
+       {UiRect{plate, {1, 0, 0, 1}}, label(plate, "Hi"), UiRect{otherPlate, {0, 1, 0, 1}}, label(otherPlate, "Hi")},
+       "plain:12 text:24"},
+      {"a plate over the label before it stays over it",
+       {UiRect{plate, {1, 0, 0, 1}}, label(plate, "Hi"), UiRect{{0, 0, 60, 60}, {0, 1, 0, 1}}},
+       "plain:6 text:12 plain:6"},
+      {"rects that only share an edge share no pixel",
+       {UiRect{plate, {1, 0, 0, 1}}, label(plate, "Hi"), UiRect{{110, 20, 50, 40}, {0, 1, 0, 1}}},
+       "plain:12 text:12"},
+      {"a bar is plain, a portrait is an image; images of other textures never share a batch",
+       {UiImage{plate, {1, 1, 1, 1}, TextureId{}, FillMethod::Horizontal, 0.5f},
+        UiImage{{200, 0, 64, 64}, {1, 1, 1, 1}, TextureId{3}}, UiImage{{300, 0, 64, 64}, {1, 1, 1, 1}, TextureId{4}},
+        UiImage{{400, 0, 64, 64}, {1, 1, 1, 1}, TextureId{3}}, UiRect{{500, 0, 5, 5}, {0, 0, 1, 1}}},
+       "plain:12 image3:12 image4:6"},
+      {"a portrait under a plain ring keeps the ring over it",
+       {UiRect{{0, 0, 5, 5}, {0, 0, 1, 1}}, UiImage{{200, 0, 64, 64}, {1, 1, 1, 1}, TextureId{3}},
+        UiRect{{196, -4, 72, 72}, {1, 1, 0, 1}, 36}},
+       "plain:6 image3:6 plain:6"},
+      {"what shows nothing adds nothing",
+       {UiRect{plate, {1, 1, 1, 0}}, UiImage{plate, {1, 1, 1, 1}, TextureId{3}, FillMethod::Radial360, 0},
+        label(plate, ""), UiRect{plate, {1, 0, 0, 1}}},
+       "plain:6"},
+  };
+  UiMeshBuilder builder;
+  for (const Case& c : cases) {
+    builder.build(c.items, *font_);
+    EXPECT_EQ(describe(builder.batches()), c.want) << c.name;
+    std::uint32_t next = 0;
+    for (const UiBatch& b : builder.batches()) {
+      EXPECT_EQ(b.firstVertex, next) << c.name << ": batches follow one another";
+      next += b.vertexCount;
+    }
+    EXPECT_EQ(next, builder.vertices().size()) << c.name;
+  }
+}
+
+// A crowd of overlapping shapes, labels and portraits, each item known by its colour: every item
+// sits whole in a batch of its kind, and any two that overlap are drawn in list order.
+TEST_F(TextLayoutTest, UiBatchesDrawOverlappingItemsInListOrder) {
+  std::vector<UiItem> items;
+  std::vector<UiBatchKind> kinds;
+  std::uint32_t seed = 7;
+  auto next = [&](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  const int count = 60;
+  for (int i = 0; i < count; ++i) {
+    const PixelRect r{next(600), next(400), 20 + next(150), 20 + next(80)};
+    const Color tag{static_cast<float>(i + 1) / 64, 0.5f, 0.5f, 1};
+    switch (static_cast<int>(next(4))) {
+      case 0: items.push_back(UiRect{r, tag, next(2) * 10}), kinds.push_back(UiBatchKind::Plain); break;
+      case 1: items.push_back(UiImage{r, tag, TextureId{}, FillMethod::Radial360, 0.7f}), kinds.push_back(UiBatchKind::Plain); break;
+      case 2: items.push_back(UiImage{r, tag, TextureId{1 + static_cast<std::uint32_t>(next(2))}}), kinds.push_back(UiBatchKind::Image); break;
+      default:
+        items.push_back(UiText{.rect = r, .text = "Go", .pixelSize = 24, .color = tag, .dropShadow = false});
+        kinds.push_back(UiBatchKind::Text);
+    }
+  }
+  UiMeshBuilder builder;
+  builder.build(items, *font_);
+  const auto& vertices = builder.vertices();
+  const auto& batches = builder.batches();
+
+  struct Drawn {
+    std::uint32_t first = ~0u, last = 0;
+    Vec2 min{1e9f}, max{-1e9f};
+  };
+  std::vector<Drawn> drawn(count);
+  for (const UiBatch& b : batches)
+    for (std::uint32_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; ++v) {
+      const int i = static_cast<int>(std::lround(vertices[v].color.r * 64)) - 1;
+      ASSERT_GE(i, 0);
+      ASSERT_LT(i, count);
+      EXPECT_EQ(b.kind, kinds[i]) << "item " << i;
+      if (b.kind == UiBatchKind::Image) {
+        EXPECT_EQ(b.texture, std::get<UiImage>(items[i]).texture) << "item " << i;
+      }
+      Drawn& d = drawn[i];
+      d.first = std::min(d.first, v), d.last = std::max(d.last, v);
+      d.min = glm::min(d.min, vertices[v].position), d.max = glm::max(d.max, vertices[v].position);
+    }
+  int overlapping = 0;
+  for (int i = 0; i < count; ++i) {
+    ASSERT_NE(drawn[i].first, ~0u) << "item " << i << " drew";
+    for (int j = i + 1; j < count; ++j) {
+      const Drawn &a = drawn[i], &b = drawn[j];
+      if (a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y) {
+        ++overlapping;
+        EXPECT_LT(a.last, b.first) << "item " << i << " lies under item " << j;
+      }
+    }
+  }
+  EXPECT_GT(overlapping, count) << "the crowd is a real test of the order";
+  EXPECT_LT(batches.size(), items.size() / 2) << "and items still share batches";
 }
 
 // ---------------------------------------------------------------- PNG
@@ -519,8 +654,9 @@ TEST_P(RenderTiers, DrawsTheSceneAndTheUi) {
 
   const RenderStats& stats = renderer->lastFrameStats();
   EXPECT_EQ(stats.instances + stats.culled, 203);  // the yellow row runs out of the view at both ends
-  // Sky, shadow and colour passes for three meshes (the plane casts nothing), one UI batch.
-  EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 1);
+  // Sky, shadow and colour passes for three meshes (the plane casts nothing), the label's
+  // plate and its text.
+  EXPECT_EQ(stats.drawCalls, 1 + 2 + 3 + 2);
   // The plane casts none. The shadow map holds the whole row; the ground gets only the shadows that
   // can reach the view, and the row's boxes out of it stand too low for theirs to.
   const int rowSeen = stats.instances - 3;

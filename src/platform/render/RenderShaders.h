@@ -243,17 +243,24 @@ void main() {
 }
 )";
 
+// PLAIN_SHAPES builds the program for untextured shapes: the same, less the texture lookup.
 inline constexpr const char* kUiFragment = R"(
-in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
 in vec3 v_shape;
+#ifndef PLAIN_SHAPES
+in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform bool u_coverage;  // a one-channel atlas: white with that channel as alpha
+#endif
 layout(location = 0) out vec4 o_color;
 void main() {
+#ifdef PLAIN_SHAPES
+  vec4 c = v_color;
+#else
   vec4 t = texture(u_texture, v_uv);
   vec4 c = (u_coverage ? vec4(1.0, 1.0, 1.0, t.r) : t) * v_color;
+#endif
   float r = v_shape.z;
   if (r > 0.0) {  // rounded rectangle: signed distance, one pixel of smoothing
     vec2 q = abs(v_local) - v_shape.xy + r;

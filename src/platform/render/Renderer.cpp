@@ -100,6 +100,9 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   }
   uiProgram_ = ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, gles_, error);
   if (!uiProgram_) return false;
+  const std::string plainFragment = std::string("#define PLAIN_SHAPES\n") + shaders::kUiFragment;
+  uiPlainProgram_ = ShaderProgram::build("ui plain", shaders::kUiVertex, plainFragment.c_str(), gles_, error);
+  if (!uiPlainProgram_) return false;
 
   glGenBuffers(1, &instanceBuffer_);
   for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(MeshKind::Count); ++k)
@@ -530,16 +533,26 @@ void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  uiPlainProgram_->use();
+  uiPlainProgram_->set("u_screenSize", Vec2(size));
   uiProgram_->use();
   uiProgram_->set("u_screenSize", Vec2(size));
   uiProgram_->set("u_texture", 0);
+  const ShaderProgram* inUse = uiProgram_.get();
   for (const UiBatch& batch : uiBuilder_.batches()) {
-    GLuint texture = batch.texture.value == 0 ? atlasTexture_
-                     : batch.texture.value <= textures_.size() && textures_[batch.texture.value - 1] != 0
-                         ? textures_[batch.texture.value - 1]
-                         : whiteTexture_;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    uiProgram_->set("u_coverage", texture == atlasTexture_ ? 1 : 0);
+    ShaderProgram& program = batch.kind == UiBatchKind::Plain ? *uiPlainProgram_ : *uiProgram_;
+    if (&program != inUse) {
+      program.use();
+      inUse = &program;
+    }
+    if (batch.kind != UiBatchKind::Plain) {
+      const std::uint32_t id = batch.texture.value;
+      GLuint texture = whiteTexture_;  // an image whose texture was freed
+      if (batch.kind == UiBatchKind::Text) texture = atlasTexture_;
+      else if (id > 0 && id <= textures_.size() && textures_[id - 1] != 0) texture = textures_[id - 1];
+      glBindTexture(GL_TEXTURE_2D, texture);
+      uiProgram_->set("u_coverage", batch.kind == UiBatchKind::Text ? 1 : 0);
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
     ++stats_.drawCalls;
   }

@@ -118,7 +118,8 @@ class Renderer {
   bool lighter_ = false;
   std::unique_ptr<Font> font_;
   UiMeshBuilder uiBuilder_;
-  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, groundShadowProgram_, uiProgram_;
+  std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, groundShadowProgram_;
+  std::unique_ptr<ShaderProgram> uiProgram_, uiPlainProgram_;  // text and images; plain shapes, no texture
   std::unique_ptr<ShaderProgram> skyPrograms_[4];  // with the sun's glow: +1, with the moon: +2
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <type_traits>
 
+#include <glm/common.hpp>
+
 namespace zd {
 
 std::vector<Vec2> UiMeshBuilder::fillPolygon(FillMethod method, float amount) {
@@ -68,11 +70,8 @@ bool UiMeshBuilder::hasDropShadow(const Color& c) { return 0.2126f * c.r + 0.715
 float UiMeshBuilder::dropShadowOffset(float pixelSize) { return std::max(1.0f, std::round(pixelSize / 20)); }
 
 void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1,
-                           Color color, float cornerRadius, TextureId texture) {
+                           Color color, float cornerRadius) {
   if (unitPoints.size() < 3) return;
-  if (batches_.empty() || !(batches_.back().texture == texture))
-    batches_.push_back({texture, static_cast<std::uint32_t>(vertices_.size()), 0});
-
   Vec2 size{rect.width, rect.height};
   Vec2 centre = Vec2(rect.x, rect.y) + size / 2.0f;
   float radius = std::clamp(cornerRadius, 0.0f, std::min(size.x, size.y) / 2);
@@ -82,17 +81,52 @@ void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect&
     return UiVertex{p, uv0 + unit * (uv1 - uv0), Vec4(color.r, color.g, color.b, color.a), p - centre, shape};
   };
   for (size_t i = 1; i + 1 < unitPoints.size(); ++i) {
-    vertices_.push_back(vertex(unitPoints[0]));
-    vertices_.push_back(vertex(unitPoints[i]));
-    vertices_.push_back(vertex(unitPoints[i + 1]));
+    item_.push_back(vertex(unitPoints[0]));
+    item_.push_back(vertex(unitPoints[i]));
+    item_.push_back(vertex(unitPoints[i + 1]));
   }
-  batches_.back().vertexCount = static_cast<std::uint32_t>(vertices_.size()) - batches_.back().firstVertex;
+}
+
+void UiMeshBuilder::place(UiBatchKind kind, TextureId texture) {
+  if (item_.empty()) return;
+  Bounds bounds{item_[0].position, item_[0].position};
+  for (const UiVertex& v : item_) {
+    bounds.min = glm::min(bounds.min, v.position);
+    bounds.max = glm::max(bounds.max, v.position);
+  }
+  // Back through the batches to the latest of this kind, unless something on the way covers it.
+  Pending* into = nullptr;
+  for (std::size_t i = used_; i-- > 0;) {
+    Pending& p = pending_[i];
+    if (p.kind == kind && p.texture == texture) {
+      into = &p;
+      break;
+    }
+    if (p.all.overlaps(bounds) &&
+        std::any_of(p.items.begin(), p.items.end(), [&](const Bounds& b) { return b.overlaps(bounds); }))
+      break;
+  }
+  if (!into) {
+    if (used_ == pending_.size()) pending_.emplace_back();
+    into = &pending_[used_++];
+    into->kind = kind;
+    into->texture = texture;
+    into->all = bounds;
+    into->items.clear();
+    into->vertices.clear();
+  }
+  into->all = {glm::min(into->all.min, bounds.min), glm::max(into->all.max, bounds.max)};
+  into->items.push_back(bounds);
+  into->vertices.insert(into->vertices.end(), item_.begin(), item_.end());
+  item_.clear();
 }
 
 void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
   vertices_.clear();
   batches_.clear();
-  const Vec2 white = font.whiteUv();
+  item_.clear();
+  used_ = 0;
+  const Vec2 white = font.whiteUv();  // plain shapes need no texture, but the vertex keeps a uv
   const auto unitQuad = fillPolygon(FillMethod::Full, 1);
   for (const UiItem& item : items) {
     std::visit(
@@ -100,11 +134,13 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
           using T = std::decay_t<decltype(it)>;
           if (it.color.a <= 0) return;
           if constexpr (std::is_same_v<T, UiRect>) {
-            addFan(unitQuad, it.rect, white, white, it.color, it.cornerRadius, TextureId{});
+            addFan(unitQuad, it.rect, white, white, it.color, it.cornerRadius);
+            place(UiBatchKind::Plain, TextureId{});
           } else if constexpr (std::is_same_v<T, UiImage>) {
             bool plain = it.texture == TextureId{};
             addFan(fillPolygon(it.fill, it.fillAmount), it.rect, plain ? white : Vec2(0, 0), plain ? white : Vec2(1, 1),
-                   it.color, it.cornerRadius, it.texture);
+                   it.color, it.cornerRadius);
+            place(plain ? UiBatchKind::Plain : UiBatchKind::Image, it.texture);
           } else {
             const float room = it.rect.width * (1 - 2 * kTextMargin);
             const bool overflows = it.rect.width > 0 && font.measure(it.text, it.pixelSize) > room;
@@ -115,16 +151,23 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
               const Color shade{0, 0, 0, kDropShadowAlpha * it.color.a};
               for (const GlyphQuad& g : layout.glyphs) {
                 PixelRect r{g.x0 + offset, g.y0 + offset, g.x1 - g.x0, g.y1 - g.y0};
-                addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, shade, 0, TextureId{});
+                addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, shade, 0);
               }
             }
             for (const GlyphQuad& g : layout.glyphs) {
               PixelRect r{g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0};
-              addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, it.color, 0, TextureId{});
+              addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, it.color, 0);
             }
+            place(UiBatchKind::Text, TextureId{});
           }
         },
         item);
+  }
+  for (std::size_t i = 0; i < used_; ++i) {
+    const Pending& p = pending_[i];
+    batches_.push_back({p.kind, p.texture, static_cast<std::uint32_t>(vertices_.size()),
+                        static_cast<std::uint32_t>(p.vertices.size())});
+    vertices_.insert(vertices_.end(), p.vertices.begin(), p.vertices.end());
   }
 }
 

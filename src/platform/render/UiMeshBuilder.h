@@ -15,15 +15,22 @@ struct UiVertex {
   Vec3 shape;  // half width, half height, corner radius
 };
 
-// A run of consecutive UI triangles that share a texture; texture 0 is the font atlas,
-// which also holds the white texel that solid shapes use.
+// What a batch is drawn with. Plain shapes (plates, bars, rings) get a program with no texture
+// lookup, which is a large part of a UI pixel's cost on a software rasteriser; text reads the
+// font atlas; an image reads its own texture.
+enum class UiBatchKind : std::uint8_t { Plain, Text, Image };
+
+// A run of UI triangles drawn in one call.
 struct UiBatch {
-  TextureId texture;
+  UiBatchKind kind = UiBatchKind::Plain;
+  TextureId texture;  // an Image batch's
   std::uint32_t firstVertex = 0;
   std::uint32_t vertexCount = 0;
 };
 
-// Turns UI items into triangles (three vertices each), keeping list order.
+// Turns UI items into triangles (three vertices each), drawn as if in list order: an item joins
+// the latest batch of its kind when nothing drawn since then covers any of its pixels, so a row
+// of buttons is one batch of plates and one of labels, yet what lies over what never changes.
 class UiMeshBuilder {
  public:
   void build(const std::vector<UiItem>& items, Font& font);
@@ -46,9 +53,28 @@ class UiMeshBuilder {
   static constexpr float kDropShadowAlpha = 0.45f;
 
  private:
-  void addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
-              float cornerRadius, TextureId texture);
+  struct Bounds {
+    Vec2 min, max;
+    bool overlaps(const Bounds& o) const {  // sharing an edge shares no pixel
+      return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+  };
+  // A batch while the list is read: its vertices and the bounds of each item in it.
+  struct Pending {
+    UiBatchKind kind;
+    TextureId texture;
+    Bounds all;
+    std::vector<Bounds> items;
+    std::vector<UiVertex> vertices;
+  };
 
+  void addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
+              float cornerRadius);
+  void place(UiBatchKind kind, TextureId texture);  // the item in item_ into a batch
+
+  std::vector<UiVertex> item_;  // the item being built
+  std::vector<Pending> pending_;  // kept between builds for their storage; the first used_ are live
+  std::size_t used_ = 0;
   std::vector<UiVertex> vertices_;
   std::vector<UiBatch> batches_;
 };
