@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -564,6 +565,14 @@ bool hasDisplay() {
   return display && *display;
 }
 
+std::unique_ptr<Window> hiddenWindow(int width, int height, std::string& error) {
+  WindowOptions options;
+  options.hidden = true;
+  options.width = width;
+  options.height = height;
+  return Window::open(options, error);
+}
+
 }  // namespace
 
 TEST(RenderWindow, ReportsAMissingDisplay) {
@@ -584,12 +593,8 @@ class RenderTiers : public ::testing::TestWithParam<bool> {};
 
 TEST_P(RenderTiers, DrawsTheSceneAndTheUi) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
-  WindowOptions options;
-  options.hidden = true;
-  options.width = 320;
-  options.height = 240;
   std::string error;
-  auto window = Window::open(options, error);
+  auto window = hiddenWindow(320, 240, error);
   ASSERT_NE(window, nullptr) << error;
   RendererOptions renderOptions;
   renderOptions.lighterOnSoftware = GetParam();
@@ -671,12 +676,8 @@ INSTANTIATE_TEST_SUITE_P(Tiers, RenderTiers, ::testing::Values(true, false),
 // meanwhile draws plain, not as some other picture.
 TEST(RenderPixels, PortraitTexturesAreFreedAndTheirIdsReused) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
-  WindowOptions options;
-  options.hidden = true;
-  options.width = 64;
-  options.height = 64;
   std::string error;
-  auto window = Window::open(options, error);
+  auto window = hiddenWindow(64, 64, error);
   ASSERT_NE(window, nullptr) << error;
   auto renderer = Renderer::create({}, error);
   ASSERT_NE(renderer, nullptr) << error;
@@ -710,12 +711,8 @@ TEST(RenderPixels, PortraitTexturesAreFreedAndTheirIdsReused) {
 // size at the centre of the view and off to the side; nothing of it when it stands behind.
 TEST(RenderPixels, TheMoonIsARoundDiscWhereverItStands) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
-  WindowOptions options;
-  options.hidden = true;
-  options.width = 400;
-  options.height = 200;
   std::string error;
-  auto window = Window::open(options, error);
+  auto window = hiddenWindow(400, 200, error);
   ASSERT_NE(window, nullptr) << error;
   auto renderer = Renderer::create({}, error);
   ASSERT_NE(renderer, nullptr) << error;
@@ -760,12 +757,8 @@ TEST(RenderPixels, TheMoonIsARoundDiscWhereverItStands) {
 TEST(RenderPixels, TheSkyMatchesItsDirectionWhereverTheCameraLooks) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
   constexpr int kWidth = 160, kHeight = 90;
-  WindowOptions options;
-  options.hidden = true;
-  options.width = kWidth;
-  options.height = kHeight;
   std::string error;
-  auto window = Window::open(options, error);
+  auto window = hiddenWindow(kWidth, kHeight, error);
   ASSERT_NE(window, nullptr) << error;
   auto renderer = Renderer::create({}, error);
   ASSERT_NE(renderer, nullptr) << error;
@@ -834,12 +827,8 @@ TEST(RenderPixels, TheSkyMatchesItsDirectionWhereverTheCameraLooks) {
 // where the full look's does.
 TEST(RenderPixels, GroundShadowsShadeTheGroundAsTheShadowMapDoes) {
   if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
-  WindowOptions options;
-  options.hidden = true;
-  options.width = 320;
-  options.height = 240;
   std::string error;
-  auto window = Window::open(options, error);
+  auto window = hiddenWindow(320, 240, error);
   ASSERT_NE(window, nullptr) << error;
   const glm::ivec2 size{320, 240};
 
