@@ -279,7 +279,7 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
     }
     // A plane is the ground, seen from above only: there is nothing under it to shadow, and
     // drawn into the shadow map it would cover all of it.
-    bool casts = inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane);
+    bool casts = (light || groundShadows) && inst.castsShadow && inst.mesh != MeshId(MeshKind::Plane);
     if (casts && light) casts = light->touchesSphere(centre, radius);
     if (casts && groundShadows) {
       // A sphere that holds the caster and its shadow on the ground must touch the view.
@@ -288,7 +288,6 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
       casts = view.touchesSphere((centre + onGround) * 0.5f, 0.5f * above / -sun.y + radius / -sun.y) &&
               glm::dot(centre - eye, forward) - radius - std::max(centre.y + radius, 0.0f) * shadowReach < castsWithin;
     }
-    casts = casts && (light || groundShadows);
     if (seen || casts) opaque_.push_back({&inst, seen ? (casts ? Pass::Both : Pass::SeenOnly) : Pass::ShadowOnly});
   }
   // Opaque: grouped by mesh, each group in pass order.
@@ -474,21 +473,22 @@ void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection
 
   sceneProgram_->use();
   sceneProgram_->set("u_viewProjection", viewProjection);
-  sceneProgram_->set("u_lightViewProjection", lightViewProjection);
-  sceneProgram_->set("u_shadowNormalOffset", shadowTexelWorld * 1.5f);
   sceneProgram_->set("u_sunDirection", glm::normalize(light.sunDirection));
   sceneProgram_->set("u_sunColor", rgb(light.sunColor));
   sceneProgram_->set("u_ambientColor", rgb(light.ambientColor));
   sceneProgram_->set("u_fogColor", rgb(light.fogColor));
   const float fogScale = 1 / std::max(light.fogEnd - light.fogStart, 0.001f);
   sceneProgram_->set("u_fog", Vec2(fogScale, -light.fogStart * fogScale));
-  sceneProgram_->set("u_cameraPosition", frame.camera.position);
-  bool shadows = light.shadows && shadowCasterCount_ > 0;
-  sceneProgram_->set("u_shadowStrength", shadows ? 1.0f : 0.0f);
-  sceneProgram_->set("u_shadowTexel", Vec2(1.0f / static_cast<float>(std::max(shadowSize_, 1))));
-  sceneProgram_->set("u_shadowMap", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  if (!lighter_) {  // the lighter tier has no shadow map, and its fog goes by view depth
+    sceneProgram_->set("u_cameraPosition", frame.camera.position);
+    sceneProgram_->set("u_lightViewProjection", lightViewProjection);
+    sceneProgram_->set("u_shadowNormalOffset", shadowTexelWorld * 1.5f);
+    sceneProgram_->set("u_shadowStrength", light.shadows && shadowCasterCount_ > 0 ? 1.0f : 0.0f);
+    sceneProgram_->set("u_shadowTexel", Vec2(1.0f / static_cast<float>(shadowSize_)));
+    sceneProgram_->set("u_shadowMap", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  }
 
   for (const InstanceBatch& b : opaqueBatches_) drawInstances(b.mesh, b.first + b.shadowOnly, b.both + b.seenOnly);
 }
