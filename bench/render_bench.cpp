@@ -54,15 +54,19 @@ RenderFrame levelFrame(float width, float height) {
     }
   }
   for (int i = 0; i < 100; ++i)  // crates and coins
-    f.instances.push_back({MeshKind::Box, place({(i % 7) - 3.0f, 0.5f, static_cast<float>(i) * 2.5f}, 0, Vec3(0.8f)),
-                           {0.82f, 0.55f, 0.3f, 1}});
+    f.instances.push_back(
+        {MeshKind::Box, place({(i % 7) - 3.0f, 0.5f, static_cast<float>(i) * 2.5f}, 0, Vec3(0.8f)), {0.82f, 0.55f, 0.3f, 1}});
 
   for (int i = 0; i < 10; ++i) {  // 30 UI items
     float y = 20 + static_cast<float>(i) * 60;
     f.ui.push_back(UiRect{{20, y, 260, 48}, {0.08f, 0.1f, 0.16f, 0.6f}, 12});
     f.ui.push_back(UiText{{30, y, 240, 48}, "Total:" + std::to_string(2000 + i), 30, {1, 1, 1, 1}});
-    f.ui.push_back(UiImage{{width - 300, y + 10, 260, 24}, {0.3f, 0.85f, 0.35f, 1}, {},
-                           i % 2 ? FillMethod::Horizontal : FillMethod::Radial360, 0.1f * static_cast<float>(i), 10});
+    f.ui.push_back(UiImage{{width - 300, y + 10, 260, 24},
+                           {0.3f, 0.85f, 0.35f, 1},
+                           {},
+                           i % 2 ? FillMethod::Horizontal : FillMethod::Radial360,
+                           0.1f * static_cast<float>(i),
+                           10});
   }
   (void)height;
   return f;

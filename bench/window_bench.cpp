@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <sys/resource.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -121,8 +121,11 @@ void buildRoad(World& w) {
   mesh(w, "Back", "box", {-5, 2, 0}, {0.3f, 4, 16}, {0.74f, 0.7f, 0.62f, 1}, &garage);
   mesh(w, "Roof", "box", {0, 4.15f, 0}, {10.6f, 0.3f, 16.6f}, {0.55f, 0.2f, 0.16f, 1}, &garage);
   mesh(w, "Sign", "box", {5, 4.9f, 0}, {0.2f, 0.9f, 4.2f}, {0.95f, 0.75f, 0.2f, 1}, &garage);
-  const Color paints[] = {{0.8f, 0.15f, 0.12f, 1}, {0.15f, 0.4f, 0.85f, 1}, {0.98f, 0.75f, 0.12f, 1},
-                          {0.95f, 0.95f, 0.95f, 1}, {0.2f, 0.2f, 0.22f, 1}};
+  const Color paints[] = {{0.8f, 0.15f, 0.12f, 1},
+                          {0.15f, 0.4f, 0.85f, 1},
+                          {0.98f, 0.75f, 0.12f, 1},
+                          {0.95f, 0.95f, 0.95f, 1},
+                          {0.2f, 0.2f, 0.22f, 1}};
   for (int i = 0; i < 5; ++i) car(w, "Car" + std::to_string(i + 1), {-10, 0, 13.0f + 3.5f * i}, 90, paints[i]);
   for (int i = 0; i < 30; ++i) {
     GameObject& z = w.create("Zombie");

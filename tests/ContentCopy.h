@@ -28,9 +28,7 @@ class ContentCopy {
   ContentCopy& operator=(const ContentCopy&) = delete;
 
   const std::filesystem::path& dir() const { return dir_; }
-  void write(const std::string& relative, const std::string& text) const {
-    std::ofstream(dir_ / relative) << text;
-  }
+  void write(const std::string& relative, const std::string& text) const { std::ofstream(dir_ / relative) << text; }
 
  private:
   std::filesystem::path dir_;

@@ -28,9 +28,7 @@ class EngineFixture : public ::testing::Test {
 
   void TearDown() override { engine.reset(); }
 
-  zd::GameObject& object(const std::string& name, zd::GameObject* parent = nullptr) {
-    return engine->world.create(name, parent);
-  }
+  zd::GameObject& object(const std::string& name, zd::GameObject* parent = nullptr) { return engine->world.create(name, parent); }
   void frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) engine->runFrame(dt);
   }

@@ -34,8 +34,8 @@ class PhysicsFixture : public EngineFixture {
 
   // An object with a collider (and a body when `body` is not empty), built in one batch so
   // the collider enters the world with its fields set.
-  zd::GameObject& solid(const std::string& name, zd::Vec3 position, const std::string& shape, zd::Vec3 size,
-                        bool trigger = false, const std::string& body = "") {
+  zd::GameObject& solid(const std::string& name, zd::Vec3 position, const std::string& shape, zd::Vec3 size, bool trigger = false,
+                        const std::string& body = "") {
     engine->world.beginBatch();
     zd::GameObject& o = object(name);
     o.transform().setPosition(position);

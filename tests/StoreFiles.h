@@ -37,8 +37,8 @@ inline bool overwriteOneRowPage(const std::filesystem::path& file) {
   int64_t pageSize = 0;
   if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'progress' AND pagetype = 'leaf' ORDER BY pageno",
-                           -1, &select, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'progress' AND pagetype = 'leaf' ORDER BY pageno", -1,
+                           &select, nullptr) == SQLITE_OK) {
       while (sqlite3_step(select) == SQLITE_ROW) leaves.push_back(sqlite3_column_int64(select, 0));
     }
     sqlite3_finalize(select);

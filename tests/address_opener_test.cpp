@@ -12,8 +12,8 @@
 
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/store/ProgressStore.h"
 #include "platform/os/AddressOpener.h"
+#include "platform/store/ProgressStore.h"
 
 using namespace zd;
 

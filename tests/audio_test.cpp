@@ -31,14 +31,21 @@ namespace {
 uint16_t u16At(const std::vector<uint8_t>& b, std::size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 uint32_t u32At(const std::vector<uint8_t>& b, std::size_t at) { return u16At(b, at) | (uint32_t(u16At(b, at + 2)) << 16); }
 std::string tagAt(const std::vector<uint8_t>& b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
-void putU16(std::vector<uint8_t>& b, std::size_t at, uint16_t v) { b[at] = uint8_t(v); b[at + 1] = uint8_t(v >> 8); }
-void putU32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) { putU16(b, at, uint16_t(v)); putU16(b, at + 2, uint16_t(v >> 16)); }
+void putU16(std::vector<uint8_t>& b, std::size_t at, uint16_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+void putU32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
+  putU16(b, at, uint16_t(v));
+  putU16(b, at + 2, uint16_t(v >> 16));
+}
 
 PcmClip stereoClip() { return PcmClip{22050, 2, {0, 1, -1, 32767, -32768, 12345, -12345, 7}}; }
 
 PcmClip sineClip(double cycles, std::size_t frames) {
   std::vector<float> v(frames);
-  for (std::size_t i = 0; i < frames; ++i) v[i] = 0.5f * float(std::sin(2 * std::numbers::pi * cycles * double(i) / double(frames)));
+  for (std::size_t i = 0; i < frames; ++i)
+    v[i] = 0.5f * float(std::sin(2 * std::numbers::pi * cycles * double(i) / double(frames)));
   return PcmClip::fromMono(v, 44100);
 }
 
@@ -68,7 +75,10 @@ class ScratchDir : public ::testing::Test {
 // ---------------------------------------------------------------- WAV files
 
 TEST(WavFile, EncodesCanonicalHeader) {
-  struct Case { PcmClip clip; uint16_t blockAlign; } cases[] = {
+  struct Case {
+    PcmClip clip;
+    uint16_t blockAlign;
+  } cases[] = {
       {PcmClip{44100, 1, {1, -2, 3}}, 2},
       {stereoClip(), 4},
   };
@@ -125,8 +135,16 @@ TEST(WavFile, DecodeSkipsOtherChunksAndTheirPadding) {
 
 TEST(WavFile, DecodeRejectsWhatItCannotPlay) {
   const auto good = WavFile::encode(stereoClip());
-  auto with = [&](auto change) { auto b = good; change(b); return b; };
-  struct Case { const char* what; std::vector<uint8_t> bytes; const char* reason; } cases[] = {
+  auto with = [&](auto change) {
+    auto b = good;
+    change(b);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
       {"empty", {}, "RIFF"},
       {"not RIFF", with([](auto& b) { b[0] = 'X'; }), "RIFF"},
       {"float samples", with([](auto& b) { putU16(b, 20, 3); }), "PCM"},
@@ -134,7 +152,11 @@ TEST(WavFile, DecodeRejectsWhatItCannotPlay) {
       {"three channels", with([](auto& b) { putU16(b, 22, 3); }), "stereo"},
       {"zero rate", with([](auto& b) { putU32(b, 24, 0); }), "sample rate"},
       {"data runs past the end", with([](auto& b) { b.resize(b.size() - 2); }), "past the end"},
-      {"partial frame", with([](auto& b) { putU32(b, 40, 6); b.resize(44 + 6); }), "partial frame"},
+      {"partial frame", with([](auto& b) {
+         putU32(b, 40, 6);
+         b.resize(44 + 6);
+       }),
+       "partial frame"},
       {"no data chunk", with([](auto& b) { b.resize(36); }), "no data"},
       {"data before format", with([](auto& b) { b[12] = 'x'; }), "before format"},
   };
@@ -163,7 +185,10 @@ TEST(ClipStats, MeasuresLevelsAndClipping) {
 }
 
 TEST(ClipStats, SeamCatchesJumpsAndKinks) {
-  struct Case { double cycles; bool seamless; } cases[] = {
+  struct Case {
+    double cycles;
+    bool seamless;
+  } cases[] = {
       {10.0, true},
       {10.25, false},  // ends at the crest, restarts at zero: a jump
       {10.5, false},   // ends falling through zero, restarts rising: a kink
@@ -279,9 +304,14 @@ TEST(LoopResampler, ARateChangeGlidesWithoutAClick) {
 
 TEST(LoopResampler, RatesOutsideTheRangeAreClamped) {
   const auto tone = std::make_shared<const PcmClip>(sineClip(100, 4410));
-  struct Case { float asked, kept; } cases[] = {
-      {0.0f, LoopResampler::kMinRate}, {-3.0f, LoopResampler::kMinRate}, {100.0f, LoopResampler::kMaxRate},
-      {std::numeric_limits<float>::quiet_NaN(), 1.0f}, {1.25f, 1.25f},
+  struct Case {
+    float asked, kept;
+  } cases[] = {
+      {0.0f, LoopResampler::kMinRate},
+      {-3.0f, LoopResampler::kMinRate},
+      {100.0f, LoopResampler::kMaxRate},
+      {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+      {1.25f, 1.25f},
   };
   for (const auto& c : cases) {
     LoopResampler r(tone, 44100);
@@ -315,16 +345,14 @@ TEST(MixerLoopVoice, WritesTheResampledClipInTheOutputFormat) {
 // ---------------------------------------------------------------- generated clips
 
 TEST(ClipSynthesizer, EveryClipHasSensibleLengthAndLevel) {
-  struct Case { std::string_view name; double minSeconds, maxSeconds; bool loops; } cases[] = {
-      {"engine", 0.5, 4.0, true},
-      {"skid", 0.2, 2.0, true},
-      {"crash", 0.3, 1.0, false},
-      {"hit", 0.15, 0.8, false},
-      {"coin", 0.15, 0.8, false},
-      {"click", 0.01, 0.1, false},
-      {"fanfare", 0.8, 3.0, false},
-      {"failsting", 0.6, 3.0, false},
-      {"music", 3.0, 12.0, true},
+  struct Case {
+    std::string_view name;
+    double minSeconds, maxSeconds;
+    bool loops;
+  } cases[] = {
+      {"engine", 0.5, 4.0, true},   {"skid", 0.2, 2.0, true},       {"crash", 0.3, 1.0, false},
+      {"hit", 0.15, 0.8, false},    {"coin", 0.15, 0.8, false},     {"click", 0.01, 0.1, false},
+      {"fanfare", 0.8, 3.0, false}, {"failsting", 0.6, 3.0, false}, {"music", 3.0, 12.0, true},
   };
   std::vector<std::string_view> covered;
   for (const auto& c : cases) {
@@ -337,13 +365,13 @@ TEST(ClipSynthesizer, EveryClipHasSensibleLengthAndLevel) {
     const ClipStats s = ClipStats::measure(*clip);
     EXPECT_GE(s.seconds, c.minSeconds);
     EXPECT_LE(s.seconds, c.maxSeconds);
-    EXPECT_GT(s.rms, 0.05);        // clearly audible: above -26 dBFS
+    EXPECT_GT(s.rms, 0.05);  // clearly audible: above -26 dBFS
     EXPECT_GT(s.peak, 0.5);
-    EXPECT_LT(s.peak, 0.95);       // headroom, so nothing is clipped at full scale
+    EXPECT_LT(s.peak, 0.95);  // headroom, so nothing is clipped at full scale
     EXPECT_EQ(s.railSamples, 0u);
     if (c.loops) {
-      EXPECT_TRUE(s.seamless()) << "seam step " << s.loopStep << " vs " << s.typicalStep << ", curvature "
-                                << s.loopCurvature << " vs " << s.typicalCurvature;
+      EXPECT_TRUE(s.seamless()) << "seam step " << s.loopStep << " vs " << s.typicalStep << ", curvature " << s.loopCurvature
+                                << " vs " << s.typicalCurvature;
     } else {
       // A one-shot starts and ends at silence, so neither edge clicks.
       EXPECT_LT(s.firstSample, 0.01);
@@ -401,8 +429,8 @@ class RecordingDevice : public ScratchDir {
     writeClip("engine", ClipSynthesizer::click());  // contents do not matter here
   }
   RecordingAudioDevice makeDevice() {
-    return RecordingAudioDevice(dir_, {[this](const SoundPlay& p) { plays_.push_back(p); },
-                                       [this](float v) { listenerSets_.push_back(v); }});
+    return RecordingAudioDevice(
+        dir_, {[this](const SoundPlay& p) { plays_.push_back(p); }, [this](float v) { listenerSets_.push_back(v); }});
   }
   std::vector<SoundPlay> plays_;
   std::vector<float> listenerSets_;
@@ -461,8 +489,15 @@ TEST_F(RecordingDevice, KeepsLoopState) {
 TEST_F(RecordingDevice, ListenerVolumeIsClampedAndReportedOnEverySet) {
   RecordingAudioDevice device = makeDevice();
   EXPECT_FLOAT_EQ(device.listenerVolume(), 1.0f);
-  struct Case { float set, stored; } cases[] = {
-      {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.7f, 1.0f}, {-0.2f, 0.0f},
+  struct Case {
+    float set, stored;
+  } cases[] = {
+      {0.5f, 0.5f},
+      {0.5f, 0.5f},
+      {0.0f, 0.0f},
+      {1.0f, 1.0f},
+      {1.7f, 1.0f},
+      {-0.2f, 0.0f},
       {std::numeric_limits<float>::quiet_NaN(), 0.0f},
   };
   std::vector<float> expected;
@@ -477,10 +512,19 @@ TEST_F(RecordingDevice, ListenerVolumeIsClampedAndReportedOnEverySet) {
 // ---------------------------------------------------------------- SDL_mixer device
 
 TEST(MixerAudioDevice, ChannelVolumeMultipliesAndClamps) {
-  struct Case { float volume, listener; int expected; } cases[] = {
-      {1.0f, 1.0f, MIX_MAX_VOLUME}, {0.5f, 1.0f, 64}, {15.5f, 1.0f, MIX_MAX_VOLUME},
+  struct Case {
+    float volume, listener;
+    int expected;
+  } cases[] = {
+      {1.0f, 1.0f, MIX_MAX_VOLUME},
+      {0.5f, 1.0f, 64},
+      {15.5f, 1.0f, MIX_MAX_VOLUME},
       {15.5f, 0.05f, 99},  // the product, not each factor, is clamped
-      {0.5f, 0.5f, 32}, {1.0f, 0.0f, 0}, {15.5f, 0.0f, 0}, {-1.0f, 1.0f, 0}, {1.0f, 3.0f, MIX_MAX_VOLUME},
+      {0.5f, 0.5f, 32},
+      {1.0f, 0.0f, 0},
+      {15.5f, 0.0f, 0},
+      {-1.0f, 1.0f, 0},
+      {1.0f, 3.0f, MIX_MAX_VOLUME},
       {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0},
   };
   for (const auto& c : cases)

@@ -103,8 +103,7 @@ TEST(CommandLineErrors, BadInputsExitWithTwoAndWriteNothing) {
 
 TEST(CommandLineErrors, MalformedSceneFileNamesFileAndPosition) {
   auto content = freshDir("content");
-  std::filesystem::copy(std::filesystem::path(ZDRIVE_TEST_DIR) / "../content", content,
-                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy(std::filesystem::path(ZDRIVE_TEST_DIR) / "../content", content, std::filesystem::copy_options::recursive);
   std::ofstream(content / "scenes" / "Menu.json") << "{\n  \"objects\": [\n    { \"name\": \"x\", }\n  ]\n}\n";
   std::string data = dataDir();
   auto r = runGame({"--headless", "--seconds", "3", "--data-dir", data}, "ZDRIVE_CONTENT=" + shellQuote(content.string()));

@@ -58,7 +58,7 @@ TEST_F(FollowCameraTest, SmoothFollowEasesTowardsTheOffsetAtThreeTimesFrameTime)
   player->transform().setPosition({-8, 0, 40});
   frames(1, 0.1);
   expectVec(cam->transform().position(), {4, 6, 18});  // no time, no move ...
-  expectLooksAtPlayer();                              // ... but still turns
+  expectLooksAtPlayer();                               // ... but still turns
 }
 
 TEST_F(FollowCameraTest, SmoothFollowWithoutPlayerStaysPut) {
@@ -151,7 +151,7 @@ TEST_F(FollowCameraTest, CarCameraStartsBehindTheBoardedCar) {
     SCOPED_TRACE(c.boarded);
     cam->setActive(false);
     auto& start = cam->getComponent<game::CarCameraStart>() ? *cam->getComponent<game::CarCameraStart>()
-                                                              : cam->addComponent<game::CarCameraStart>();
+                                                            : cam->addComponent<game::CarCameraStart>();
     start.offset = {0, 6, -12};
     cam->transform().setPosition({1, 2, 3});
     player->tag = c.boarded ? "Player" : "Untagged";

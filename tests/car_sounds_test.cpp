@@ -44,7 +44,9 @@ TEST_F(CarSoundsTest, TheEnginePitchFollowsTheSpeedAndTheTyresSquealOnASlide) {
                                                  {}});
   AudioDevice* before = Audio::device();
   Audio::useDevice(&device);
-  struct Case { float speed, pitch; } cases[] = {
+  struct Case {
+    float speed, pitch;
+  } cases[] = {
       {0, 1}, {7.5f, 1.25f}, {15, 1.5f}, {-15, 1.5f}, {30, 2}, {45, 2}, {3, 1.1f},
   };
   for (auto& c : cases) {
@@ -56,8 +58,8 @@ TEST_F(CarSoundsTest, TheEnginePitchFollowsTheSpeedAndTheTyresSquealOnASlide) {
   }
   Audio::useDevice(before);
   EXPECT_EQ(plays(), (std::vector<std::string>{"engine loop"}));
-  drive({8, 0, 20});   // sliding
-  drive({9, 0, 20});   // still sliding: the same squeal
+  drive({8, 0, 20});     // sliding
+  drive({9, 0, 20});     // still sliding: the same squeal
   drive({0.5f, 0, 20});  // gripping again
   drive({8, 0, 20});
   auto all = plays();

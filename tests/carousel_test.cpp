@@ -84,8 +84,8 @@ struct Req {
   EaseType ease;
 };
 
-std::vector<Req> block(float stripTo, const char* arriving, const char* arrivingCircle, float circleSize,
-                       const char* leaving, const char* leavingCircle) {
+std::vector<Req> block(float stripTo, const char* arriving, const char* arrivingCircle, float circleSize, const char* leaving,
+                       const char* leavingCircle) {
   return {{"Bikes", TweenOp::moveTo, stripTo, 0.5f, 0.1f, EaseType::linear},
           {arriving, TweenOp::scaleTo, 1.73f, 1, 0.65f, EaseType::easeInOutSine},
           {arrivingCircle, TweenOp::scaleTo, circleSize, 1, 0.45f, EaseType::easeInOutSine},
@@ -114,15 +114,51 @@ TEST_F(CarouselTest, EachSlideBlockMakesItsRequestsAndSwitchesTheShop) {
     std::vector<Req> requests;
     ShopState after;  // from all four shown
   } cases[] = {
-      {"R1, item 2 not owned", 0, true, 0, 0, block(-1, "bike2", "circle2", 1.83f, "bike1", "circle1"), {true, true, false, false}},
-      {"R1, BikeBuy1 = 2 is not owned", 0, true, 2, 0, block(-1, "bike2", "circle2", 1.83f, "bike1", "circle1"), {true, true, false, false}},
+      {"R1, item 2 not owned",
+       0,
+       true,
+       0,
+       0,
+       block(-1, "bike2", "circle2", 1.83f, "bike1", "circle1"),
+       {true, true, false, false}},
+      {"R1, BikeBuy1 = 2 is not owned",
+       0,
+       true,
+       2,
+       0,
+       block(-1, "bike2", "circle2", 1.83f, "bike1", "circle1"),
+       {true, true, false, false}},
       {"R1, item 2 owned", 0, true, 1, 0, block(-1, "bike2", "circle2", 1.83f, "bike1", "circle1"), {false, false, false, true}},
-      {"R2, item 3 not owned", -1, true, 0, 0, block(-2, "bike3", "circle3", 1.9f, "bike2", "circle2"), {false, false, true, true}},
-      {"R2, BikeBuy2 = 1 is not owned", -1, true, 0, 1, block(-2, "bike3", "circle3", 1.9f, "bike2", "circle2"), {false, false, true, true}},
+      {"R2, item 3 not owned",
+       -1,
+       true,
+       0,
+       0,
+       block(-2, "bike3", "circle3", 1.9f, "bike2", "circle2"),
+       {false, false, true, true}},
+      {"R2, BikeBuy2 = 1 is not owned",
+       -1,
+       true,
+       0,
+       1,
+       block(-2, "bike3", "circle3", 1.9f, "bike2", "circle2"),
+       {false, false, true, true}},
       {"R2, item 3 owned", -1, true, 0, 2, block(-2, "bike3", "circle3", 1.9f, "bike2", "circle2"), {false, false, false, false}},
       {"L1", -1, false, 1, 2, block(0, "bike1", "circle1", 1.73f, "bike2", "circle2"), {false, false, false, true}},
-      {"L2, item 2 not owned", -2, false, 0, 0, block(-1, "bike2", "circle2", 1.83f, "bike3", "circle3"), {true, true, false, false}},
-      {"L2, item 2 owned", -2, false, 1, 0, block(-1, "bike2", "circle2", 1.83f, "bike3", "circle3"), {false, false, false, false}},
+      {"L2, item 2 not owned",
+       -2,
+       false,
+       0,
+       0,
+       block(-1, "bike2", "circle2", 1.83f, "bike3", "circle3"),
+       {true, true, false, false}},
+      {"L2, item 2 owned",
+       -2,
+       false,
+       1,
+       0,
+       block(-1, "bike2", "circle2", 1.83f, "bike3", "circle3"),
+       {false, false, false, false}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,12 +268,9 @@ TEST_F(CarouselTest, BuyingSpendsTheFreshTotalAndMarksTheCharacterOwned) {
     bool bought;
     int32_t coinsAfter;
   } cases[] = {
-      {"item 2, enough", false, 2000, 2000, 0, true, 500},
-      {"item 2, exactly enough", false, 0, 1500, 0, true, 0},
-      {"item 2, too few", false, 2000, 1499, 0, false, 1499},
-      {"item 2, already owned", false, 9000, 9000, 1, false, 9000},
-      {"item 3, enough", true, 6000, 6000, 0, true, 1000},
-      {"item 3, too few", true, 6000, 4999, 0, false, 4999},
+      {"item 2, enough", false, 2000, 2000, 0, true, 500},         {"item 2, exactly enough", false, 0, 1500, 0, true, 0},
+      {"item 2, too few", false, 2000, 1499, 0, false, 1499},      {"item 2, already owned", false, 9000, 9000, 1, false, 9000},
+      {"item 3, enough", true, 6000, 6000, 0, true, 1000},         {"item 3, too few", true, 6000, 4999, 0, false, 4999},
       {"item 3, already owned", true, 6000, 6000, 2, false, 6000},
   };
   for (auto& c : cases) {
@@ -301,11 +334,12 @@ TEST_F(CharacterChoiceTest, SelectButtonsChooseOnlyOwnedCharacters) {
     int32_t stored;  // 0: absent
     int chosen;      // 0: nothing happens
   } cases[] = {
-      {1, nullptr, 0, 1}, {2, nullptr, 0, 0}, {2, "BikeBuy1", 1, 2}, {2, "BikeBuy1", 2, 0},
+      {1, nullptr, 0, 1}, {2, nullptr, 0, 0},    {2, "BikeBuy1", 1, 2}, {2, "BikeBuy1", 2, 0},
       {3, nullptr, 0, 0}, {3, "BikeBuy2", 2, 3}, {3, "BikeBuy2", 1, 0}, {3, "BikeBuy1", 1, 0},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE("Bike" + std::to_string(c.button) + (c.key ? std::string(" with ") + c.key + " = " + std::to_string(c.stored) : ""));
+    SCOPED_TRACE("Bike" + std::to_string(c.button) +
+                 (c.key ? std::string(" with ") + c.key + " = " + std::to_string(c.stored) : ""));
     makeEngineAt(ZDRIVE_CONTENT_DIR);
     GameplayManager::CurrentCharecterSelected = 7;  // so that a write of any value shows
     game::Loading::levelName = "Loading";
@@ -333,7 +367,8 @@ TEST_F(CharacterChoiceTest, ChoiceObjectsChooseByTheirNameWithoutAnOwnershipTest
     const char* name;
     int chosen;
     std::vector<std::string> log;
-  } cases[] = {{"Truck1", 1, {}}, {"Truck2", 2, {"charecter2"}}, {"Truck3", 3, {"charecter3"}}, {"Truck4", 0, {}}, {"truck1", 0, {}}};
+  } cases[] = {
+      {"Truck1", 1, {}}, {"Truck2", 2, {"charecter2"}}, {"Truck3", 3, {"charecter3"}}, {"Truck4", 0, {}}, {"truck1", 0, {}}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     makeEngineAt(ZDRIVE_CONTENT_DIR);
@@ -356,8 +391,8 @@ TEST_F(SceneFixture, LocksOpenAtEachUnlockCount) {
     std::optional<int32_t> unlocked;
     std::array<bool, 4> locksShown;  // Lock2..Lock5
   } cases[] = {
-      {std::nullopt, {true, true, true, true}}, {0, {true, true, true, true}}, {1, {true, true, true, true}},
-      {2, {false, true, true, true}},           {3, {false, false, true, true}}, {4, {false, false, false, true}},
+      {std::nullopt, {true, true, true, true}}, {0, {true, true, true, true}},     {1, {true, true, true, true}},
+      {2, {false, true, true, true}},           {3, {false, false, true, true}},   {4, {false, false, false, true}},
       {5, {false, false, false, false}},        {9, {false, false, false, false}},
   };
   for (auto& c : cases) {

@@ -61,9 +61,9 @@ std::vector<float> placedAt(const GameRun& r, const std::string& role, double t)
 TEST(ControlsPlaythrough, APressesPlayAndTheAdsCloseOnTheWayIntoLevel1) {
   Played p = play("Boot", 9,
                   "at 3 pad a down\n"
-                  "at 3.1 pad a up\n"     // Play has the focus
+                  "at 3.1 pad a up\n"  // Play has the focus
                   "at 3.5 pad a down\n"
-                  "at 3.6 pad a up\n");   // the interstitial's close has it now
+                  "at 3.6 pad a up\n");  // the interstitial's close has it now
   EXPECT_EQ(p.run.scenes(), (std::vector<std::string>{"Boot", "Menu", "Loading", "Level1"}));
   EXPECT_EQ(p.run.events("ad_close").size(), 1u);
   EXPECT_TRUE(p.run.events("open_address").empty()) << "A never opens the store page";
@@ -71,14 +71,14 @@ TEST(ControlsPlaythrough, APressesPlayAndTheAdsCloseOnTheWayIntoLevel1) {
 
 TEST(ControlsPlaythrough, TheStickWalksAPressesDriveTheTriggerDrivesAndStartPauses) {
   Played p = play("Level1", 9,
-                  "at 0.6 axis lefty -1\n"   // stick up: to the garage, as the on-screen stick would
+                  "at 0.6 axis lefty -1\n"  // stick up: to the garage, as the on-screen stick would
                   "at 2.6 axis lefty 0\n"
-                  "at 3 pad a down\n"        // DRIVE is up and has the focus
+                  "at 3 pad a down\n"  // DRIVE is up and has the focus
                   "at 3.1 pad a up\n"
                   "at 3.5 axis triggerright 1\n"
                   "at 7 pad start down\n"
                   "at 7.1 pad start up\n"
-                  "at 8 pad a down\n"        // the pause overlay: Resume has the focus
+                  "at 8 pad a down\n"  // the pause overlay: Resume has the focus
                   "at 8.1 pad a up\n");
   std::vector<float> start = placedAt(p.run, "character", 0.5), walked = placedAt(p.run, "character", 2.5);
   ASSERT_EQ(start.size(), 3u);
@@ -99,15 +99,15 @@ TEST(ControlsPlaythrough, TheStickWalksAPressesDriveTheTriggerDrivesAndStartPaus
 // ads it shows.
 TEST(ControlsPlaythrough, YTakesThePadUpToTheButtonsAroundTheGameAndBack) {
   Played p = play("Boot", 14,
-                  "at 3 pad a down\n"       // Play
+                  "at 3 pad a down\n"  // Play
                   "at 3.1 pad a up\n"
-                  "at 3.5 pad a down\n"     // the interstitial's close; Level1 at 5.6
+                  "at 3.5 pad a down\n"  // the interstitial's close; Level1 at 5.6
                   "at 3.6 pad a up\n"
                   "at 6.5 pad y down\n"
                   "at 6.6 pad y up\n"       // the "+" has the focus
                   "at 6.8 pad dpup down\n"  // moves the focus (there is nothing above), walks nobody
                   "at 8.7 pad dpup up\n"
-                  "at 8.8 pad b down\n"     // back to the game, and no pause
+                  "at 8.8 pad b down\n"  // back to the game, and no pause
                   "at 8.9 pad b up\n"
                   "at 9.1 pad dpup down\n"  // the d-pad walks again
                   "at 10.4 pad dpup up\n"
@@ -115,15 +115,15 @@ TEST(ControlsPlaythrough, YTakesThePadUpToTheButtonsAroundTheGameAndBack) {
                   "at 10.7 pad y up\n"
                   "at 10.8 pad dpright down\n"  // the pause button
                   "at 10.9 pad dpright up\n"
-                  "at 11 pad a down\n"      // pauses, and an interstitial shows
+                  "at 11 pad a down\n"  // pauses, and an interstitial shows
                   "at 11.1 pad a up\n"
-                  "at 11.6 pad a down\n"    // its close
+                  "at 11.6 pad a down\n"  // its close
                   "at 11.7 pad a up\n"
-                  "at 12.2 pad a down\n"    // Resume, the pause overlay's own focus
+                  "at 12.2 pad a down\n"  // Resume, the pause overlay's own focus
                   "at 12.3 pad a up\n"
                   "at 12.8 pad y down\n"
                   "at 12.9 pad y up\n"
-                  "at 13 pad a down\n"      // "+": the top-up popup
+                  "at 13 pad a down\n"  // "+": the top-up popup
                   "at 13.1 pad a up\n");
   ASSERT_EQ(p.run.scenes(), (std::vector<std::string>{"Boot", "Menu", "Loading", "Level1"}));
   std::vector<float> held = placedAt(p.run, "character", 7), stillHeld = placedAt(p.run, "character", 8.5);
@@ -195,13 +195,14 @@ TEST(ControlsPlaythrough, LookingAwayFromAPausedLevelLeavesItPaused) {
 }
 
 TEST(ControlsPlaythrough, BadDeviceLinesAreScriptErrors) {
-  const char* bad[] = {"at 1 pad z down", "at 1 pad a sideways", "at 1 axis leftx 2", "at 1 axis triggerleft -0.5",
-                       "at 1 axis wheel 0", "at 1 tilt 1.5", "at 1 focus maybe", "at 1 background soon"};
+  const char* bad[] = {"at 1 pad z down",   "at 1 pad a sideways", "at 1 axis leftx 2", "at 1 axis triggerleft -0.5",
+                       "at 1 axis wheel 0", "at 1 tilt 1.5",       "at 1 focus maybe",  "at 1 background soon"};
   for (const char* line : bad) {
     SCOPED_TRACE(line);
     auto dir = freshDir("badverb");
     std::ofstream(dir / "s.txt") << line << "\n";
-    GameRun r = runGame({"--headless", "--seconds", "0", "--script", (dir / "s.txt").string(), "--data-dir", (dir / "d").string()});
+    GameRun r =
+        runGame({"--headless", "--seconds", "0", "--script", (dir / "s.txt").string(), "--data-dir", (dir / "d").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("s.txt:1:"), std::string::npos) << r.err;
   }

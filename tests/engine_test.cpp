@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -386,12 +386,13 @@ TEST_F(EngineTest, ChangesMadeDuringAnUpdateTakeEffectAsTheyWouldBetweenFrames) 
   const Case cases[] = {
       {"a component added during update wakes at once and starts next frame", false,
        [](Scene& s) { s.world->create("N").addComponent<Recorder>(); }, nullptr,
-       cat({fixedAll, {"a.update", "r.awake", "r.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}}),
-       cat({fixedAll, {"r.start", "a.update", "b.update", "c.update", "r.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate",
-                       "r.lateUpdate"}})},
+       cat({fixedAll,
+            {"a.update", "r.awake", "r.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}}),
+       cat({fixedAll,
+            {"r.start", "a.update", "b.update", "c.update", "r.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate",
+             "r.lateUpdate"}})},
       {"an object destroyed during update runs out the frame, then is gone", false, [](Scene& s) { s.world->destroy(*s.b); },
-       nullptr,
-       cat({plain, {"b.onDisable", "b.onDestroy"}}), withoutB},
+       nullptr, cat({plain, {"b.onDisable", "b.onDestroy"}}), withoutB},
       {"a parent destroyed during update takes its child along at the end of the frame", false,
        [](Scene& s) { s.world->destroy(*s.parent); }, nullptr, cat({plain, {"b.onDisable", "b.onDestroy"}}), withoutB},
       {"a component added and destroyed in the same update never starts", false,
@@ -401,8 +402,9 @@ TEST_F(EngineTest, ChangesMadeDuringAnUpdateTakeEffectAsTheyWouldBetweenFrames) 
          s.world->destroy(n);
        },
        nullptr,
-       cat({fixedAll, {"a.update", "r.awake", "r.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate",
-                       "r.onDisable", "r.onDestroy"}}),
+       cat({fixedAll,
+            {"a.update", "r.awake", "r.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate",
+             "r.onDisable", "r.onDestroy"}}),
        plain},
       {"a component disabled during update misses the rest of the frame", false, [](Scene& s) { s.rb->setEnabled(false); },
        nullptr, cat({fixedAll, {"a.update", "b.onDisable", "c.update", "a.lateUpdate", "c.lateUpdate"}}), withoutB},
@@ -412,16 +414,20 @@ TEST_F(EngineTest, ChangesMadeDuringAnUpdateTakeEffectAsTheyWouldBetweenFrames) 
          s.rb->setEnabled(true);
        },
        nullptr,
-       cat({fixedAll, {"a.update", "b.onDisable", "b.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate",
-                       "c.lateUpdate"}}),
+       cat({fixedAll,
+            {"a.update", "b.onDisable", "b.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}}),
        plain},
-      {"a parent deactivated during update stops its child's hooks, reactivated they resume", false,
-       [](Scene& s) { s.parent->setActive(false); }, [](Scene& s) { s.parent->setActive(true); },
+      {"a parent deactivated during update stops its child's hooks, reactivated they resume",
+       false,
+       [](Scene& s) { s.parent->setActive(false); },
+       [](Scene& s) { s.parent->setActive(true); },
        cat({fixedAll, {"a.update", "b.onDisable", "c.update", "a.lateUpdate", "c.lateUpdate"}}),
        {"a.fixedUpdate", "c.fixedUpdate", "a.update", "b.onEnable", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate",
         "c.lateUpdate"}},
-      {"a component enabled for the first time during update starts next frame", true,
-       [](Scene& s) { s.rc->setEnabled(true); }, nullptr,
+      {"a component enabled for the first time during update starts next frame",
+       true,
+       [](Scene& s) { s.rc->setEnabled(true); },
+       nullptr,
        {"a.fixedUpdate", "b.fixedUpdate", "a.update", "c.onEnable", "b.update", "a.lateUpdate", "b.lateUpdate"},
        {"a.fixedUpdate", "b.fixedUpdate", "c.start", "a.update", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate",
         "c.lateUpdate"}},

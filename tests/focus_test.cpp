@@ -94,7 +94,8 @@ class FocusGrid : public Focus {
     Focus::SetUp();
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col)
-        button(std::to_string(row * 3 + col + 1), {float(col - 1) * 200, float(1 - row) * 200}, row == 1 && col == 1 ? "first" : "");
+        button(std::to_string(row * 3 + col + 1), {float(col - 1) * 200, float(1 - row) * 200},
+               row == 1 && col == 1 ? "first" : "");
     button("Corner", {560, 300});
   }
 };
@@ -108,14 +109,14 @@ TEST_F(FocusGrid, ArrowsAndTheDpadMoveToTheNearestButtonThatWay) {
     D d;
     const char* to;
   } cases[] = {
-      {"5", D::Up, "2"},       {"5", D::Down, "8"},     {"5", D::Left, "4"}, {"5", D::Right, "6"},
-      {"1", D::Up, "1"},       {"1", D::Left, "1"},     {"9", D::Down, "9"},  // nothing that way: it stays
-      {"2", D::Up, "2"},                                // the corner is up, but much further aside
-      {"3", D::Right, "Corner"},                        // far, but the only one that way
-      {"Corner", D::Left, "3"},                         // the nearest of those to its left
-      {"Corner", D::Down, "6"},                         // nothing straight below: the nearest down and aside
-      {"7", D::Right, "8"},                             // straight ahead before the diagonal
-      {"4", D::Up, "1"},       {"6", D::Down, "9"},
+      {"5", D::Up, "2"},         {"5", D::Down, "8"}, {"5", D::Left, "4"}, {"5", D::Right, "6"},
+      {"1", D::Up, "1"},         {"1", D::Left, "1"}, {"9", D::Down, "9"},  // nothing that way: it stays
+      {"2", D::Up, "2"},                                                    // the corner is up, but much further aside
+      {"3", D::Right, "Corner"},                                            // far, but the only one that way
+      {"Corner", D::Left, "3"},                                             // the nearest of those to its left
+      {"Corner", D::Down, "6"},                                             // nothing straight below: the nearest down and aside
+      {"7", D::Right, "8"},                                                 // straight ahead before the diagonal
+      {"4", D::Up, "1"},         {"6", D::Down, "9"},
   };
   frames(1);
   for (auto& c : cases) {
@@ -305,14 +306,23 @@ TEST_F(ScreenFocus, EachScreenHasItsDefaultAndTheArrowsGoWhereThePlayerLooks) {
   } cases[] = {
       {"Menu", "", "Play", {{Key::Left, "Settings"}, {Key::Up, "Characters"}, {Key::Right, "Play"}, {Key::Up, "More"}}},
       {"Menu", "Settings", "SoundButton", {{Key::Down, "SettingsMore"}, {Key::Down, "SettingsHome"}, {Key::Up, "SettingsMore"}}},
-      {"Menu", "Characters", "bike1", {{Key::Left, "LeftArrow"}, {Key::Right, "bike1"}, {Key::Right, "RightArrow"},
-                                       {Key::Up, "CloseButton"}}},
+      {"Menu",
+       "Characters",
+       "bike1",
+       {{Key::Left, "LeftArrow"}, {Key::Right, "bike1"}, {Key::Right, "RightArrow"}, {Key::Up, "CloseButton"}}},
       {"Win", "", "Next", {{Key::Left, "Home"}, {Key::Right, "Next"}, {Key::Right, "More"}, {Key::Right, "More"}}},
       {"Fail", "", "Retry", {{Key::Right, "More"}, {Key::Left, "Retry"}}},
       {"LevelSelection", "", "Level1", {{Key::Right, "Level2"}, {Key::Right, "Level3"}, {Key::Up, "Back"}}},
-      {"ControlSelection", "", "Go", {{Key::Up, "AutoChoice"}, {Key::Left, "ButtonsChoice"}, {Key::Right, "AutoChoice"},
-                                      {Key::Right, "LeftHandedChoice"}, {Key::Down, "LeftHandedChoice"},  // GO is far aside
-                                      {Key::Left, "AutoChoice"}, {Key::Down, "Go"}}},
+      {"ControlSelection",
+       "",
+       "Go",
+       {{Key::Up, "AutoChoice"},
+        {Key::Left, "ButtonsChoice"},
+        {Key::Right, "AutoChoice"},
+        {Key::Right, "LeftHandedChoice"},
+        {Key::Down, "LeftHandedChoice"},  // GO is far aside
+        {Key::Left, "AutoChoice"},
+        {Key::Down, "Go"}}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.panel);

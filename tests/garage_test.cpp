@@ -68,8 +68,8 @@ class GarageTest : public EngineFixture {
   // Which of the offer objects are shown, as "Selectcar2 Buy2 Car2cost".
   std::string offers() {
     std::string out;
-    for (const char* n : {"Selectcar1", "Selectcar2", "Buy2", "Car2cost", "Selectcar3", "Buy3", "Car3cost", "Selectcar4",
-                          "Buy4", "Car4cost", "Selectcar5", "Buy5", "Car5cost"})
+    for (const char* n : {"Selectcar1", "Selectcar2", "Buy2", "Car2cost", "Selectcar3", "Buy3", "Car3cost", "Selectcar4", "Buy4",
+                          "Car4cost", "Selectcar5", "Buy5", "Car5cost"})
       if (shown(n)) out += (out.empty() ? "" : " ") + std::string(n);
     return out;
   }
@@ -94,10 +94,9 @@ TEST_F(GarageTest, FirstFrameRegistersAndHidesInOrder) {
   SwitchLog switches(*engine);
   frames(1);
   EXPECT_EQ(CarsActivate::instance.raw(), garage);
-  EXPECT_EQ(switches.calls,
-            (Calls{"-Car2cost", "-Car3cost", "-Car4cost", "-Car5cost", "-controls", "-Carcamera", "-Playcar1", "-Playcar2",
-                   "-Selectcar1", "-Selectcar2", "-Selectcar3", "-Selectcar4", "-Selectcar5", "-Playcar3", "-Playcar4",
-                   "-Playcar5"}));
+  EXPECT_EQ(switches.calls, (Calls{"-Car2cost", "-Car3cost", "-Car4cost", "-Car5cost", "-controls", "-Carcamera", "-Playcar1",
+                                   "-Playcar2", "-Selectcar1", "-Selectcar2", "-Selectcar3", "-Selectcar4", "-Selectcar5",
+                                   "-Playcar3", "-Playcar4", "-Playcar5"}));
 }
 
 TEST_F(GarageTest, LabelShowsTheStoredTotalEachFrame) {
@@ -114,12 +113,9 @@ TEST_F(GarageTest, ZoneTableForEveryTagOwnershipAndCharacter) {
     int carBuy;
     std::string offered;  // for "Charecter1"; the other two characters are always ignored
   } cases[] = {
-      {"Car1", 0, "Selectcar1"},          {"Car1", 4, "Selectcar1"},
-      {"Car2", 0, "Buy2 Car2cost"},       {"Car2", 1, "Selectcar2"},
-      {"Car3", 1, "Buy3 Car3cost"},       {"Car3", 2, "Selectcar3"},
-      {"Car4", 2, "Buy4 Car4cost"},       {"Car4", 3, "Selectcar4"},
-      {"Car5", 3, "Buy5 Car5cost"},       {"Car5", 4, "Selectcar5"},
-      {"Untagged", 4, ""},                {"Player", 0, ""},
+      {"Car1", 0, "Selectcar1"},    {"Car1", 4, "Selectcar1"}, {"Car2", 0, "Buy2 Car2cost"}, {"Car2", 1, "Selectcar2"},
+      {"Car3", 1, "Buy3 Car3cost"}, {"Car3", 2, "Selectcar3"}, {"Car4", 2, "Buy4 Car4cost"}, {"Car4", 3, "Selectcar4"},
+      {"Car5", 3, "Buy5 Car5cost"}, {"Car5", 4, "Selectcar5"}, {"Untagged", 4, ""},          {"Player", 0, ""},
   };
   for (auto& c : cases) {
     for (const char* who : {"Charecter1", "Charecter2", "Charecter3"}) {
@@ -280,7 +276,7 @@ TEST_F(GarageTest, ABuyNeverLowersWhatIsOwnedNorChargesForAnOwnedCar) {
 
 TEST_F(GarageTest, CoinsCreditedEarlierInTheFrameAreNotLostByABuy) {
   Store::setInt("TotalCoins", 10000);
-  frames(1);  // the garage's copy now holds 10000
+  frames(1);                                                        // the garage's copy now holds 10000
   Store::setInt("TotalCoins", Store::getInt("TotalCoins") + 5000);  // a reward in the same frame
   garage->buy2();
   EXPECT_EQ(Store::getInt("TotalCoins"), 5000);

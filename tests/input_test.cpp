@@ -50,8 +50,8 @@ TEST_F(JoystickTest, FingerDeflectionFeedsHorAndVerClampedToTheCircle) {
     Vec2 at;
     Vec2 axes;
   } cases[] = {
-      {{240, 200}, {0.5f, 0}}, {{200, 120}, {0, -1}}, {{200, 400}, {0, 1}},  // past the rim: clamped
-      {{300, 300}, {0.7071f, 0.7071f}}, {{204, 200}, {0, 0}},              // inside the dead zone
+      {{240, 200}, {0.5f, 0}},          {{200, 120}, {0, -1}}, {{200, 400}, {0, 1}},  // past the rim: clamped
+      {{300, 300}, {0.7071f, 0.7071f}}, {{204, 200}, {0, 0}},                         // inside the dead zone
   };
   for (auto& c : cases) {
     finger(TouchPhase::Moved, c.at);

@@ -15,16 +15,16 @@
 #include "game/level/moveobject.h"
 #include "game/level/playerHealthbar.h"
 #include "game/level/waypathfollow.h"
-#include "platform/anim/AnimationPlayer.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "game/levelgen/LevelSceneGenerator.h"
 #include "game/levelgen/LevelTheme.h"
 #include "game/levelgen/RoadLine.h"
+#include "platform/anim/AnimationPlayer.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 using namespace zd;
@@ -58,7 +58,6 @@ TEST(LevelContent, TheFiveLevelsHaveDifferentRoadsOfDifferentLengths) {
     for (size_t j = 0; j < i; ++j) EXPECT_NE(layouts[i].road, layouts[j].road);
   }
   for (size_t i = 1; i < lengths.size(); ++i) EXPECT_GT(lengths[i], lengths[i - 1] + 50) << "a longer road each level";
-
 }
 
 class Level1Content : public EngineFixture {
@@ -282,16 +281,15 @@ TEST_P(EveryLevel, NoWaterPlaneIsDrawnOverTheRoad) {
   EXPECT_EQ(swamps, int(layout.failZones.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 6), [](const auto& info) {
-  return "Level" + std::to_string(info.param);
-});
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 6),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // A corner is rounded into an arc of the radius, turning the right way; the line's length
 // is the two straights less the arc's tangents plus the arc.
 TEST(RoadLine, RoundsACornerIntoAnArcOfItsRadius) {
   struct Case {
     Vec2 end;
-    Vec2 centre;  // of the arc
+    Vec2 centre;                                                   // of the arc
   } cases[] = {{{100, 100}, {20, 80}}, {{-100, 100}, {-20, 80}}};  // a right turn, a left turn
   for (auto& c : cases) {
     game::RoadLine line({{0, 0}, {0, 100}, c.end}, 20);
@@ -311,8 +309,8 @@ TEST(RoadLine, RoundsACornerIntoAnArcOfItsRadius) {
 
 // A theme that is wrong says where: the file and the key.
 TEST(LevelTheme, ABadThemeNamesItsFileAndKey) {
-  const nlohmann::json good = {{"level", "Level1"}, {"title", "T"}, {"hint", "H"},
-                               {"props", {{{"name", "Tree"}, {"parts", {{{"shape", "sphere"}}}}}}}};
+  const nlohmann::json good = {
+      {"level", "Level1"}, {"title", "T"}, {"hint", "H"}, {"props", {{{"name", "Tree"}, {"parts", {{{"shape", "sphere"}}}}}}}};
   EXPECT_EQ(game::LevelTheme::parse(good, "t.json").props.at(0).parts.at(0).shape, "sphere");
   struct Case {
     const char* pointer;
@@ -354,7 +352,8 @@ TEST(LevelTheme, EachLevelIsDressedByItsOwnTheme) {
     for (auto& seen : themes) {
       EXPECT_NE(level.theme().title, seen.title);
       EXPECT_NE(level.theme().sky, seen.sky);
-      EXPECT_NE(level.theme().props.front().name + level.theme().props.back().name, seen.props.front().name + seen.props.back().name);
+      EXPECT_NE(level.theme().props.front().name + level.theme().props.back().name,
+                seen.props.front().name + seen.props.back().name);
     }
     themes.push_back(level.theme());
   }

@@ -46,8 +46,10 @@ TEST_F(LoadingScreen, TheBarFillsOverTheWaitAndStandsStillWhilePaused) {
   while (engine->scenes.activeName() == "Loading" && now() < 10) {
     const float before = fill();
     engine->runFrame(1.0 / 60);
-    if (engine->scenes.activeName() == "Loading") EXPECT_GE(fill(), before);
-    else EXPECT_NEAR(before, 1.0f, 0.02f);
+    if (engine->scenes.activeName() == "Loading")
+      EXPECT_GE(fill(), before);
+    else
+      EXPECT_NEAR(before, 1.0f, 0.02f);
   }
   EXPECT_EQ(engine->scenes.activeName(), "Level2");
 }

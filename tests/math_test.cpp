@@ -17,9 +17,7 @@ TEST(Conventions, YawTurnsForwardTowardsRight) {
   expectVec(eulerToRotation({0, 90, 0}) * Vec3(0, 3, 4), Vec3(4, 3, 0));
 }
 
-TEST(Conventions, PositivePitchTiltsForwardDown) {
-  expectVec(eulerToRotation({90, 0, 0}) * kForward, Vec3(0, -1, 0));
-}
+TEST(Conventions, PositivePitchTiltsForwardDown) { expectVec(eulerToRotation({90, 0, 0}) * kForward, Vec3(0, -1, 0)); }
 
 TEST(Conventions, EulerOrderIsZThenXThenY) {
   Vec3 e{30, 40, 50};
@@ -29,13 +27,11 @@ TEST(Conventions, EulerOrderIsZThenXThenY) {
 }
 
 TEST(Conventions, EulerReadsBackInZeroTo360) {
-  struct Case { Vec3 in, out; } cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},
-      {{10, 20, 30}, {10, 20, 30}},
-      {{-10, -20, -30}, {350, 340, 330}},
-      {{0, 370, 0}, {0, 10, 0}},
-      {{45, 200, 0}, {45, 200, 0}},
-      {{359, 0, 0}, {359, 0, 0}},
+  struct Case {
+    Vec3 in, out;
+  } cases[] = {
+      {{0, 0, 0}, {0, 0, 0}},    {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, -30}, {350, 340, 330}},
+      {{0, 370, 0}, {0, 10, 0}}, {{45, 200, 0}, {45, 200, 0}}, {{359, 0, 0}, {359, 0, 0}},
   };
   for (auto& c : cases) {
     Vec3 e = rotationToEuler(eulerToRotation(c.in));

@@ -85,8 +85,9 @@ TEST_F(MenuContentTest, EntranceElementsStartWhollyOffScreen) {
   open("Menu");
   GameObject& canvas = *engine->world.find("Canvas");
   auto& menu = *canvas.getComponent<game::Newmenuanim>();
-  auto& settings = *engine->world.findByPath("Canvas/SettingsPanel", engine->world.activeSceneId)->getComponent<game::settingsanim>();
-  std::vector<Ref<GameObject>> elements{menu.title,     menu.total,    menu.Play,        menu.sound, menu.more,
+  auto& settings =
+      *engine->world.findByPath("Canvas/SettingsPanel", engine->world.activeSceneId)->getComponent<game::settingsanim>();
+  std::vector<Ref<GameObject>> elements{menu.title,     menu.total,    menu.Play,        menu.sound,   menu.more,
                                         settings.Title, settings.home, settings.soundon, settings.more};
   for (auto& e : elements) {
     SCOPED_TRACE(e->path());
@@ -151,7 +152,8 @@ TEST_F(MenuContentTest, ALockedCharacterSaysSoInsteadOfInvitingATap) {
   frames(1);
   tap(*engine->world.find("Characters"));
   runUntil(1.5);
-  Text& hint = *engine->world.findByPath("Canvas/CharactersPanel/Card/TapHint", engine->world.activeSceneId)->getComponent<Text>();
+  Text& hint =
+      *engine->world.findByPath("Canvas/CharactersPanel/Card/TapHint", engine->world.activeSceneId)->getComponent<Text>();
   EXPECT_EQ(hint.text, "TAP YOUR DRIVER TO PLAY");
   const std::string walk[] = {"RightArrow", "RightArrow", "LeftArrow", "LeftArrow"};
   const char* want[] = {"LOCKED", "LOCKED", "LOCKED", "TAP YOUR DRIVER TO PLAY"};

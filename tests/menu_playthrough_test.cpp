@@ -55,8 +55,7 @@ class MenuPlaythrough : public ::testing::Test {
   GameRun play(const std::string& scene, double seconds, const std::optional<std::string>& script = {}) {
     fs::path trace = dir_ / "trace.jsonl", out = dir_ / "out.txt";
     std::string cmd = std::string("\"") + ZDRIVE_BINARY + "\" --headless --scene " + scene + " --seconds " +
-                      std::to_string(seconds) + " --trace \"" + trace.string() + "\" --data-dir \"" + dataDir().string() +
-                      "\"";
+                      std::to_string(seconds) + " --trace \"" + trace.string() + "\" --data-dir \"" + dataDir().string() + "\"";
     if (script) cmd += " --script \"" + (fs::path(ZDRIVE_TEST_DIR) / "scripts" / *script).string() + "\"";
     cmd += " > \"" + out.string() + "\" 2> \"" + (dir_ / "err.txt").string() + "\"";
     GameRun r;
@@ -144,7 +143,7 @@ TEST_F(MenuPlaythrough, CarouselSlidesAndSelectsTheFirstCharacter) {
   for (auto& e : r.events("tween_end"))
     if (e["object"] == strip) ended.push_back(e["localPosition"][0]);
   EXPECT_EQ(requested, (std::vector<float>{-1, -2, -1, 0}));  // right, right, left, left
-  EXPECT_EQ(ended, requested);                                 // each slide ends exactly on its item
+  EXPECT_EQ(ended, requested);                                // each slide ends exactly on its item
 
   // The tap on the second character, not owned, changed nothing; the first one was chosen.
   auto chosen = r.events("character_selected");

@@ -25,8 +25,8 @@ class NavigationPlaythrough : public ::testing::Test {
     auto traceFile = content.dir() / "trace.jsonl";
     std::ofstream(scriptFile) << script;
     std::string cmd = "ZDRIVE_CONTENT='" + content.dir().string() + "' '" + ZDRIVE_BINARY + "' --headless --seconds " +
-                      std::to_string(seconds) + " --data-dir '" + dataDir.string() + "' --script '" +
-                      scriptFile.string() + "' --trace '" + traceFile.string() + "' > /dev/null";
+                      std::to_string(seconds) + " --data-dir '" + dataDir.string() + "' --script '" + scriptFile.string() +
+                      "' --trace '" + traceFile.string() + "' > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::vector<json> out;
     std::ifstream in(traceFile);
@@ -39,8 +39,7 @@ class NavigationPlaythrough : public ::testing::Test {
       if (e["event"] == event) out.push_back(e);
     return out;
   }
-  static size_t indexOf(const std::vector<json>& trace, const std::string& event, const std::string& key,
-                        const json& value) {
+  static size_t indexOf(const std::vector<json>& trace, const std::string& event, const std::string& key, const json& value) {
     for (size_t i = 0; i < trace.size(); ++i)
       if (trace[i]["event"] == event && trace[i][key] == value) return i;
     return std::string::npos;

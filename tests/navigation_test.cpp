@@ -34,8 +34,8 @@ constexpr int kLoadingFrames = 2 * 60 + 2;  // the loading screen's first frame,
 struct MenuCase {
   const char* label;
   const char* handler;
-  bool pressedBefore;       // "menufirsrtime" already stored
-  int32_t randamnumber;     // the scene's value
+  bool pressedBefore;                 // "menufirsrtime" already stored
+  int32_t randamnumber;               // the scene's value
   std::optional<std::string> target;  // sent to the loading screen; "" for a drawn level
   std::vector<std::string> log;       // a drawn level adds "Randam Number" + n
   bool showsAd;
@@ -409,10 +409,8 @@ TEST_P(FailPanel, StopsTheLevelTakesEveryTapAndRetriesThatLevelOrGoesHome) {
   EXPECT_EQ(engine->scenes.activeName(), retry ? level : "Menu");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FailPanel, ::testing::Combine(::testing::Range(1, 6), ::testing::Bool()),
-                         [](const auto& info) {
-                           return "Level" + std::to_string(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) ? "_Retry" : "_Home");
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, FailPanel, ::testing::Combine(::testing::Range(1, 6), ::testing::Bool()), [](const auto& info) {
+  return "Level" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_Retry" : "_Home");
+});
 
 }  // namespace

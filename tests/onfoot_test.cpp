@@ -181,7 +181,7 @@ TEST_F(TouchFieldTest, FollowsTheFingerWithThePointersIdElseTheMouse) {
     const char* what;
     std::vector<int> fingers;  // finger ids down, in list order
     int pointerId;
-    Vec2 source;               // where the field should read from
+    Vec2 source;  // where the field should read from
   } cases[] = {
       {"mouse pointer", {}, -1, mouse},
       {"the only touch", {4}, 4, fingerAt(4)},

@@ -213,10 +213,10 @@ TEST_F(CrashTest, AHardCrashCostsHealthInProportionToItsImpactAndALightOneNothin
     bool costs;
     float minImpact, maxImpact;  // m/s the contact takes out of the car
   } cases[] = {
-      {4, 0, 20, false, 0, 6},     // parking speed
-      {12, 0, 30, true, 9, 13},    // head on
+      {4, 0, 20, false, 0, 6},   // parking speed
+      {12, 0, 30, true, 9, 13},  // head on
       {25, 0, 75, true, 20, 26},
-      {25, 80, 18, false, 0, 4},   // a graze along the wall
+      {25, 80, 18, false, 0, 4},  // a graze along the wall
   };
   for (auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.speed << " m/s at " << c.angle << " degrees");

@@ -35,12 +35,27 @@ struct RectCase {
 
 TEST_F(PageQueriesTest, RectIsInCssPixelsFromTheTopLeftOfThePage) {
   const RectCase cases[] = {
-      {"bottom-left at 2 device pixels per CSS pixel", {1280, 720}, {0, 0, 640, 360}, {0, 0}, {100, 50}, {200, 100},
-       50, 285, 100, 50},
-      {"top-right corner of a 844x390 phone at 3", {2532, 1170}, {0, 0, 844, 390}, {1, 1}, {0, 0}, {128, 72},
-       2324.0 / 3, 0, 208.0 / 3, 39},
-      {"canvas placed off the page's origin", {1280, 720}, {10, 20, 1280, 720}, {0, 0}, {0, 0}, {100, 100}, 10, 640, 100,
-       100},
+      {"bottom-left at 2 device pixels per CSS pixel",
+       {1280, 720},
+       {0, 0, 640, 360},
+       {0, 0},
+       {100, 50},
+       {200, 100},
+       50,
+       285,
+       100,
+       50},
+      {"top-right corner of a 844x390 phone at 3",
+       {2532, 1170},
+       {0, 0, 844, 390},
+       {1, 1},
+       {0, 0},
+       {128, 72},
+       2324.0 / 3,
+       0,
+       208.0 / 3,
+       39},
+      {"canvas placed off the page's origin", {1280, 720}, {10, 20, 1280, 720}, {0, 0}, {0, 0}, {100, 100}, 10, 640, 100, 100},
   };
   for (const RectCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -161,8 +161,10 @@ TEST_F(PathTest, TheGizmoKeyDrawsEachPathAsLinesAndSpheresInItsColour) {
   frames(1);
   EXPECT_FALSE(gizmos.showing());
   engine->addWork(Engine::Phase::Input, [this] {
-    if (pressed) engine->input.keyDown('g');
-    else engine->input.keyUp('g');
+    if (pressed)
+      engine->input.keyDown('g');
+    else
+      engine->input.keyUp('g');
     pressed = false;
   });
   pressed = true;

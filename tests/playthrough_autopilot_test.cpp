@@ -80,8 +80,8 @@ class AutopilotLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutopilotLevel, FromItsSceneOnToWin) {
   game::LevelLayout layout = game::LevelLayout::all()[GetParam() - 1];
-  Drive d = drive({"--headless", "--scene", layout.name, "--seconds", "150", "--script", script("autopilot_level.txt")},
-                  layout.name);
+  Drive d =
+      drive({"--headless", "--scene", layout.name, "--seconds", "150", "--script", script("autopilot_level.txt")}, layout.name);
   ASSERT_EQ(d.run.exitCode, 0) << d.run.err;
   EXPECT_EQ(d.run.scenes(), (std::vector<std::string>{layout.name, "Win"}));
   EXPECT_GE(d.strikes, 8);
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel, ::testing::Range(2, 6),
 // Three hard crashes into the crate north of the garage: each costs 2.5 health per m/s of
 // impact, and the frame the health is used up, the bar loads "Fail".
 TEST(CrashPlaythrough, CrashingHardOftenEnoughReachesFailThroughTheHealthBar) {
-  Drive d = drive({"--headless", "--scene", "Level1", "--seconds", "30", "--script", script("level1_crash_to_fail.txt")},
-                  "Level1");
+  Drive d =
+      drive({"--headless", "--scene", "Level1", "--seconds", "30", "--script", script("level1_crash_to_fail.txt")}, "Level1");
   ASSERT_EQ(d.run.exitCode, 0) << d.run.err;
   EXPECT_EQ(d.run.scenes(), (std::vector<std::string>{"Level1", "Fail"}));
   auto crashes = d.run.events("crash");

@@ -30,7 +30,8 @@ std::string run(const std::string& command) {
 class Level1Playthrough : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zdrive_level1_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::temp_directory_path() /
+          ("zdrive_level1_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
   }
@@ -91,9 +92,8 @@ TEST_F(Level1Playthrough, WalkIntoCarOneZoneBoardAndDriveUpTheRoad) {
     if (e["object"] == "Playcar1" && e["value"] == true) boarded = e["frame"];
   ASSERT_GT(boarded, entered);
   EXPECT_EQ(switchesAt(events, boarded),
-            (std::vector<std::string>{"-Walker", "-Canvas/Selectcar1", "-Garage/Car1", "-Canvas/charecterui",
-                                      "+Canvas/controls", "-Canvas/Selectcar1", "+Playcar1", "-MainCamera", "+CarCamera",
-                                      "-Garage/Entrycollider"}));
+            (std::vector<std::string>{"-Walker", "-Canvas/Selectcar1", "-Garage/Car1", "-Canvas/charecterui", "+Canvas/controls",
+                                      "-Canvas/Selectcar1", "+Playcar1", "-MainCamera", "+CarCamera", "-Garage/Entrycollider"}));
 
   // Driving: the car's path goes up the road, the car camera follows behind it.
   std::vector<json> car, camera;

@@ -28,10 +28,10 @@ TEST(ControlSettingsText, ReadsThePresetAndItsWordsAndWritesThemBack) {
       {"buttons", Preset::Buttons, false, "buttons"},
       {"auto", Preset::Auto, false, "auto"},
       {"tilt left-handed", Preset::Tilt, true, "tilt left-handed"},
-      {"auto fullscreen", Preset::Auto, false, "auto"},  // fullscreen is kept under its own key
+      {"auto fullscreen", Preset::Auto, false, "auto"},                              // fullscreen is kept under its own key
       {"steering-wheel left-handed", Preset::Buttons, true, "buttons left-handed"},  // unknown preset
       {"  auto   hover  ", Preset::Auto, false, "auto"},                             // unknown word
-      {"left-handed auto", Preset::Buttons, true, "buttons left-handed"},           // the preset comes first
+      {"left-handed auto", Preset::Buttons, true, "buttons left-handed"},            // the preset comes first
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -48,7 +48,8 @@ fs::path contentAt(const fs::path& dir) {
 
 TEST(ProgramTest, ContentIsLookedForBesideTheProgramThenInZdriveContentThenInTheSourceTree) {
   fs::path root = freshDir("lookup");
-  fs::path installed = root / "prefix", env = contentAt(root / "elsewhere"), source = root / "source", audio = root / "build-audio";
+  fs::path installed = root / "prefix", env = contentAt(root / "elsewhere"), source = root / "source",
+           audio = root / "build-audio";
   contentAt(installed / "share" / "zdrive");
   const std::string envText = env.string();
   const struct {
@@ -79,9 +80,10 @@ TEST(ProgramTest, AnInstalledGameRunsFromItsPrefixWhereverThePrefixIsMoved) {
   std::string cmd = shellQuote(ZDRIVE_CMAKE) + " --install " + shellQuote(ZDRIVE_BUILD_DIR) + " --prefix " +
                     shellQuote(prefix.string()) + " >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const char* file : {"bin/zdrive", "share/zdrive/scenes/Boot.json", "share/zdrive/prefabs/PauseOverlay.json",
-                           "share/zdrive/settings.json", "share/zdrive/fonts/DejaVuSans-Bold.ttf", "share/zdrive/audio/engine.wav",
-                           "share/applications/zdrive.desktop", "share/icons/hicolor/scalable/apps/zdrive.svg"})
+  for (const char* file :
+       {"bin/zdrive", "share/zdrive/scenes/Boot.json", "share/zdrive/prefabs/PauseOverlay.json", "share/zdrive/settings.json",
+        "share/zdrive/fonts/DejaVuSans-Bold.ttf", "share/zdrive/audio/engine.wav", "share/applications/zdrive.desktop",
+        "share/icons/hicolor/scalable/apps/zdrive.svg"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   EXPECT_NE(slurp(prefix / "share/applications/zdrive.desktop").find("Exec=zdrive"), std::string::npos);
 
@@ -129,7 +131,8 @@ TEST(ProgramTest, AnInstalledGamePlaysWithItsSourceTreeGone) {
   int status = std::system(run.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(root / "err");
   const std::string trace = slurp(root / "t.jsonl");
-  for (const char* scene : {"\"scene\":\"Level1\"", "\"scene\":\"Win\""}) EXPECT_NE(trace.find(scene), std::string::npos) << scene;
+  for (const char* scene : {"\"scene\":\"Level1\"", "\"scene\":\"Win\""})
+    EXPECT_NE(trace.find(scene), std::string::npos) << scene;
   EXPECT_EQ(trace.find("missing_reference"), std::string::npos);
   fs::remove_all(root);
 }

@@ -60,8 +60,8 @@ TEST(RenderCulling, LeavesOutTheUnseenButKeepsShadowsFromOutsideTheView) {
   frame.lighting.fogStart = 100;
   frame.lighting.fogEnd = 160;
   frame.instances.push_back({MeshKind::Plane, at({0, 0, 20}, 8), {0.2f, 0.7f, 0.2f, 1}, true});  // the ground casts nothing
-  frame.instances.push_back({MeshKind::Box, at({0, 1, -20}, 1), {0.9f, 0.1f, 0.1f, 1}});   // behind the camera
-  frame.instances.push_back({MeshKind::Box, at({0, 5, 400}, 4), {0.9f, 0.1f, 0.1f, 1}});   // beyond the fog
+  frame.instances.push_back({MeshKind::Box, at({0, 1, -20}, 1), {0.9f, 0.1f, 0.1f, 1}});         // behind the camera
+  frame.instances.push_back({MeshKind::Box, at({0, 5, 400}, 4), {0.9f, 0.1f, 0.1f, 1}});         // beyond the fog
   // High above the top edge of the view: unseen, but the sun throws its shadow onto the ground in view.
   const Vec3 caster{3, 12, 0};
   frame.instances.push_back({MeshKind::Box, at(caster, 2), {0.9f, 0.1f, 0.1f, 1}});

@@ -17,8 +17,8 @@
 
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/Font.h"
-#include "platform/render/PixelImage.h"
 #include "platform/render/MeshFactory.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShadowFrustum.h"
 #include "platform/render/UiMeshBuilder.h"
@@ -246,8 +246,7 @@ TEST_F(TextLayoutTest, AlignsLinesInTheirRect) {
       {TextAlign::Left, TextVerticalAlign::Top, rect.x, rect.y + f.ascent(size)},
       {TextAlign::Center, TextVerticalAlign::Middle, rect.x + (rect.width - width) / 2,
        rect.y + (rect.height - blockHeight) / 2 + f.ascent(size)},
-      {TextAlign::Right, TextVerticalAlign::Bottom, rect.x + rect.width - width,
-       rect.y + rect.height + f.descent(size)},
+      {TextAlign::Right, TextVerticalAlign::Bottom, rect.x + rect.width - width, rect.y + rect.height + f.descent(size)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.align));
@@ -277,7 +276,8 @@ TEST_F(TextLayoutTest, StacksLinesAndSkipsBlanks) {
   EXPECT_EQ(layout.glyphs.size(), 11u) << "spaces and line breaks draw nothing";
   EXPECT_NEAR(layout.lines[0].x + layout.lines[0].width / 2, 150, 0.5f);
   EXPECT_NEAR(layout.lines[1].x + layout.lines[1].width / 2, 150, 0.5f);
-  EXPECT_EQ(font_->layout(UiText{.rect = {0, 0, 10, 10}, .text = "caf\xc3\xa9", .pixelSize = 24}).glyphs.size(), 4u) << "UTF-8 decoded";
+  EXPECT_EQ(font_->layout(UiText{.rect = {0, 0, 10, 10}, .text = "caf\xc3\xa9", .pixelSize = 24}).glyphs.size(), 4u)
+      << "UTF-8 decoded";
 }
 
 TEST(TextAtlas, ScalesABakedSizeOnceTheAtlasIsFull) {
@@ -312,10 +312,10 @@ TEST(UiFill, ShownAreaFollowsTheFillAmount) {
     FillMethod method;
     float amount, area;
   } cases[] = {
-      {FillMethod::Full, 0.2f, 1},          {FillMethod::Horizontal, 0.3f, 0.3f}, {FillMethod::Horizontal, 1.5f, 1},
-      {FillMethod::Horizontal, 0.0f, 0},    {FillMethod::Horizontal, -1, 0},      {FillMethod::Radial360, 0.125f, 0.125f},
-      {FillMethod::Radial360, 0.25f, 0.25f}, {FillMethod::Radial360, 0.5f, 0.5f}, {FillMethod::Radial360, 0.875f, 0.875f},
-      {FillMethod::Radial360, 1, 1},        {FillMethod::Radial360, 0, 0},        {FillMethod::Radial360, NAN, 0},
+      {FillMethod::Full, 0.2f, 1},           {FillMethod::Horizontal, 0.3f, 0.3f}, {FillMethod::Horizontal, 1.5f, 1},
+      {FillMethod::Horizontal, 0.0f, 0},     {FillMethod::Horizontal, -1, 0},      {FillMethod::Radial360, 0.125f, 0.125f},
+      {FillMethod::Radial360, 0.25f, 0.25f}, {FillMethod::Radial360, 0.5f, 0.5f},  {FillMethod::Radial360, 0.875f, 0.875f},
+      {FillMethod::Radial360, 1, 1},         {FillMethod::Radial360, 0, 0},        {FillMethod::Radial360, NAN, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + " " + std::to_string(c.amount));
@@ -340,7 +340,10 @@ TEST(UiFill, RadialSweepsClockwiseFromTwelve) {
   struct Case {
     float amount;
     Vec2 end;
-  } cases[] = {{0.25f, {1, 0.5f}}, {0.5f, {0.5f, 1}}, {0.75f, {0, 0.5f}}, {0.0625f, {0.5f + 0.5f * std::tan(std::numbers::pi_v<float> / 8), 0}}};
+  } cases[] = {{0.25f, {1, 0.5f}},
+               {0.5f, {0.5f, 1}},
+               {0.75f, {0, 0.5f}},
+               {0.0625f, {0.5f + 0.5f * std::tan(std::numbers::pi_v<float> / 8), 0}}};
   for (const Case& c : cases) {
     auto fan = UiMeshBuilder::fillPolygon(FillMethod::Radial360, c.amount);
     ASSERT_GE(fan.size(), 3u);
@@ -446,8 +449,8 @@ TEST_F(TextLayoutTest, UiBatchesByKindKeepWhatLiesOverWhat) {
         UiRect{{196, -4, 72, 72}, {1, 1, 0, 1}, 36}},
        "plain:6 image3:6 plain:6"},
       {"what shows nothing adds nothing",
-       {UiRect{plate, {1, 1, 1, 0}}, UiImage{plate, {1, 1, 1, 1}, TextureId{3}, FillMethod::Radial360, 0},
-        label(plate, ""), UiRect{plate, {1, 0, 0, 1}}},
+       {UiRect{plate, {1, 1, 1, 0}}, UiImage{plate, {1, 1, 1, 1}, TextureId{3}, FillMethod::Radial360, 0}, label(plate, ""),
+        UiRect{plate, {1, 0, 0, 1}}},
        "plain:6"},
   };
   UiMeshBuilder builder;
@@ -479,8 +482,12 @@ TEST_F(TextLayoutTest, UiBatchesDrawOverlappingItemsInListOrder) {
     const Color tag{static_cast<float>(i + 1) / 64, 0.5f, 0.5f, 1};
     switch (static_cast<int>(next(4))) {
       case 0: items.push_back(UiRect{r, tag, next(2) * 10}), kinds.push_back(UiBatchKind::Plain); break;
-      case 1: items.push_back(UiImage{r, tag, TextureId{}, FillMethod::Radial360, 0.7f}), kinds.push_back(UiBatchKind::Plain); break;
-      case 2: items.push_back(UiImage{r, tag, TextureId{1 + static_cast<std::uint32_t>(next(2))}}), kinds.push_back(UiBatchKind::Image); break;
+      case 1:
+        items.push_back(UiImage{r, tag, TextureId{}, FillMethod::Radial360, 0.7f}), kinds.push_back(UiBatchKind::Plain);
+        break;
+      case 2:
+        items.push_back(UiImage{r, tag, TextureId{1 + static_cast<std::uint32_t>(next(2))}}), kinds.push_back(UiBatchKind::Image);
+        break;
       default:
         items.push_back(UiText{.rect = r, .text = "Go", .pixelSize = 24, .color = tag, .dropShadow = false});
         kinds.push_back(UiBatchKind::Text);
@@ -610,7 +617,7 @@ TEST_P(RenderTiers, DrawsTheSceneAndTheUi) {
   frame.lighting.fogEnd = 600;
   auto box = [](Vec3 at, float s) { return glm::scale(glm::translate(Mat4(1), at), Vec3(s)); };
   frame.instances.push_back({MeshKind::Plane, box({0, 0, 0}, 4), {0.2f, 0.7f, 0.2f, 1}, false});
-  frame.instances.push_back({MeshKind::Box, box({0, 2, 0}, 1.5f), {0.9f, 0.1f, 0.1f, 1}});  // dead ahead
+  frame.instances.push_back({MeshKind::Box, box({0, 2, 0}, 1.5f), {0.9f, 0.1f, 0.1f, 1}});        // dead ahead
   frame.instances.push_back({MeshKind::Sphere, box({3.5f, 2, 0}, 1.5f), {0.1f, 0.2f, 0.9f, 1}});  // camera's +X
   for (int i = 0; i < 200; ++i)  // one instanced batch, however many
     frame.instances.push_back({MeshKind::Box, box({-30.0f + 0.3f * i, 0.1f, 30}, 0.2f), {0.9f, 0.8f, 0.1f, 1}});
@@ -750,7 +757,6 @@ TEST(RenderPixels, TheMoonIsARoundDiscWhereverItStands) {
   EXPECT_EQ(litWidth({0, 0, 1}), 0) << "no moon";
 }
 
-
 // The sky is drawn only where it differs from the horizon colour the frame is cleared to; every
 // pixel must still show what the sky's formula gives for its direction, whichever way the camera
 // looks or rolls, with the sun's glow dipping below the horizon.
@@ -808,7 +814,8 @@ TEST(RenderPixels, TheSkyMatchesItsDirectionWhereverTheCameraLooks) {
         const Vec4 p = toFarPlane * Vec4((x + 0.5f) / kWidth * 2 - 1, 1 - (y + 0.5f) / kHeight * 2, 1, 1);
         const Vec3 dir = glm::normalize(Vec3(p) / p.w);
         const float glow = std::max(1 - (1 - glm::dot(dir, toSun)) * 150, 0.0f);
-        const Vec3 expected = glm::clamp(glm::mix(horizon, zenith, glm::smoothstep(0.0f, 0.45f, dir.y)) + sun * (glow * glow), 0.0f, 1.0f) * 255.0f;
+        const Vec3 expected =
+            glm::clamp(glm::mix(horizon, zenith, glm::smoothstep(0.0f, 0.45f, dir.y)) + sun * (glow * glow), 0.0f, 1.0f) * 255.0f;
         const std::uint8_t* got = &image.pixels[(size_t(y) * kWidth + size_t(x)) * 4];
         bool off = false;
         for (int k = 0; k < 3; ++k) off = off || std::abs(got[k] - expected[k]) > 3;
@@ -877,17 +884,18 @@ TEST(RenderShadow, TheLighterTiersSunStaysAboveTheHorizon) {
   };
   const float k = Renderer::kLowestSun, across = std::sqrt(1 - k * k);
   const Case cases[] = {
-      {{0, -2, 0}, {0, -1, 0}},                   // overhead, made unit length
-      {{3, -4, 0}, {0.6f, -0.8f, 0}},             // high enough: as it is
-      {{1, 0, 0}, {across, -k, 0}},               // on the horizon: raised to the lowest sun
-      {{0, 0.5f, -1}, {0, -k, -across}},          // under it: raised, its bearing kept
-      {{0, 1, 0}, {0, -1, 0}},                    // straight up: no bearing, taken as overhead
-      {{0, 0, 0}, {0, -1, 0}},                    // none
+      {{0, -2, 0}, {0, -1, 0}},           // overhead, made unit length
+      {{3, -4, 0}, {0.6f, -0.8f, 0}},     // high enough: as it is
+      {{1, 0, 0}, {across, -k, 0}},       // on the horizon: raised to the lowest sun
+      {{0, 0.5f, -1}, {0, -k, -across}},  // under it: raised, its bearing kept
+      {{0, 1, 0}, {0, -1, 0}},            // straight up: no bearing, taken as overhead
+      {{0, 0, 0}, {0, -1, 0}},            // none
   };
   for (const Case& c : cases) {
     RenderLighting light;
     light.sunDirection = c.sunDirection;
     const Vec3 sun = Renderer::groundShadowSun(light);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(sun[i], c.expected[i], 1e-5f) << c.sunDirection.x << " " << c.sunDirection.y << " " << c.sunDirection.z;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(sun[i], c.expected[i], 1e-5f) << c.sunDirection.x << " " << c.sunDirection.y << " " << c.sunDirection.z;
   }
 }

@@ -188,9 +188,7 @@ class ResultScenes : public GameFlowFixture {
     }
     return r;
   }
-  static bool offScreen(const ScreenRect& r) {
-    return r.max.x < 0 || r.min.x > kWidth || r.max.y < 0 || r.min.y > kHeight;
-  }
+  static bool offScreen(const ScreenRect& r) { return r.max.x < 0 || r.min.x > kWidth || r.max.y < 0 || r.min.y > kHeight; }
   std::string text(const std::string& path) {
     return engine->world.findByPath(path, engine->world.activeSceneId)->getComponent<Text>()->text;
   }
@@ -281,7 +279,7 @@ TEST_F(ResultScenes, ButtonsLeadOnThroughTheLoadingScreen) {
     std::optional<std::string> target;  // Loading's target; "" for a drawn level
     bool opensDeveloperPage;
   } cases[] = {
-      {"Win", "Next", "", false},        {"Win", "Home", "Menu", false},   {"Win", "More", std::nullopt, true},
+      {"Win", "Next", "", false},         {"Win", "Home", "Menu", false},  {"Win", "More", std::nullopt, true},
       {"Fail", "Retry", "Level2", false}, {"Fail", "Home", "Menu", false}, {"Fail", "More", std::nullopt, true},
   };
   for (const Case& c : cases) {

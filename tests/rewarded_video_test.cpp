@@ -195,9 +195,12 @@ TEST_F(RewardedTest, TheLevelStandsStillWhileTheVideoPlays) {
     frames(30);
     EXPECT_EQ(Time::clock().time(), started);
     std::string how = ending;
-    if (how == "tap VideoSkip") tapUi("VideoSkip");
-    else if (how.rfind("video", 0) == 0) script("at 0 " + how);
-    else frames(int(kVideoSeconds * 60));
+    if (how == "tap VideoSkip")
+      tapUi("VideoSkip");
+    else if (how.rfind("video", 0) == 0)
+      script("at 0 " + how);
+    else
+      frames(int(kVideoSeconds * 60));
     EXPECT_EQ(card(), nullptr);
     double ended = Time::clock().time();
     frames(30);

@@ -122,9 +122,9 @@ TEST_F(SceneFrame, ASceneWithoutCameraOrEnvironmentGetsTheDefaults) {
 
 TEST_F(SceneFrame, EveryShapeNameHasItsMesh) {
   const std::pair<const char*, MeshKind> table[] = {
-      {"box", MeshKind::Box},           {"sphere", MeshKind::Sphere},       {"capsule", MeshKind::Capsule},
-      {"cylinder", MeshKind::Cylinder}, {"plane", MeshKind::Plane},         {"wheel", MeshKind::Wheel},
-      {"carbody", MeshKind::CarBody},   {"head", MeshKind::CharacterHead},  {"torso", MeshKind::CharacterTorso},
+      {"box", MeshKind::Box},           {"sphere", MeshKind::Sphere},      {"capsule", MeshKind::Capsule},
+      {"cylinder", MeshKind::Cylinder}, {"plane", MeshKind::Plane},        {"wheel", MeshKind::Wheel},
+      {"carbody", MeshKind::CarBody},   {"head", MeshKind::CharacterHead}, {"torso", MeshKind::CharacterTorso},
       {"limb", MeshKind::CharacterLimb}};
   for (auto& [name, kind] : table) {
     SCOPED_TRACE(name);
@@ -296,4 +296,3 @@ TEST_F(SceneFrame, PortraitTexturesLeaveWithTheirPictures) {
   run(PortraitCache::kKeepFrames + 1);
   EXPECT_EQ(cache.size(), 0u);
 }
-

@@ -70,10 +70,14 @@ TEST_F(SceneTest, ContentErrorsNameTheFileObjectComponentAndField) {
     const char* json;
     const char* expected;
   } cases[] = {
-      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object \"A\", component \"Nope\": unknown component class"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cnt": 1}}]}]})", "field \"cnt\": unknown field"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "x"}}]}]})", "field \"count\": expected an integer"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "B/C"}}]}]})", "no object at path \"B/C\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "object \"A\", component \"Nope\": unknown component class"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cnt": 1}}]}]})",
+       "field \"cnt\": unknown field"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "x"}}]}]})",
+       "field \"count\": expected an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "B/C"}}]}]})",
+       "no object at path \"B/C\""},
       {R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})", "an object under \"A\" has no \"name\""},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\": unknown key \"colour\""},
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "\"position\" must be [x, y, z]"},
@@ -83,10 +87,13 @@ TEST_F(SceneTest, ContentErrorsNameTheFileObjectComponentAndField) {
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "bogus": 1}]}]})", "object \"A/B\": unknown key \"bogus\""},
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "Probe", "fields": {"count": 1.5}}]}]}]}]})",
        "object \"A/B/C\", component \"Probe\", field \"count\": expected an integer"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 2147483648}}]}]})", "expected a 32-bit integer"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -2147483649}}]}]})", "expected a 32-bit integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 2147483648}}]}]})",
+       "expected a 32-bit integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -2147483649}}]}]})",
+       "expected a 32-bit integer"},
       {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "\"position\": expected a number a float can hold"},
-      {R"({"objects": [{"name": "A", "image": {"color": [1, 1, -1e300]}}]})", "field \"color\": expected a number a float can hold"},
+      {R"({"objects": [{"name": "A", "image": {"color": [1, 1, -1e300]}}]})",
+       "field \"color\": expected a number a float can hold"},
   };
   for (auto& c : cases) {
     size_t before = engine->world.objects().size();

@@ -10,9 +10,9 @@
 #include "SceneFixture.h"
 #include "game/flow/Loading.h"
 #include "game/screens/OnBtnClick.h"
+#include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/tween/Tweener.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace zd;
@@ -24,7 +24,7 @@ struct Shape {
 };
 const Shape kShapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
 // The scenes with buttons (the loading screen takes no tap).
-const char* const kScenes[] = {"Menu",   "LevelSelection", "ControlSelection", "Win",   "Fail",
+const char* const kScenes[] = {"Menu",   "LevelSelection", "ControlSelection", "Win",    "Fail",
                                "Level1", "Level2",         "Level3",           "Level4", "Level5"};
 
 std::string nameOf(Shape s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
@@ -71,8 +71,13 @@ TEST_F(ScreenShapes, EveryTouchTargetIsAThumbWideAndOnScreen) {
 // A dimming backdrop (an image of most of the screen, translucent or plain) reaches every edge,
 // so no strip of the game shows past it on a wide or a tall screen.
 TEST_F(ScreenShapes, BackdropsCoverTheWholeScreen) {
-  const char* const backdrops[] = {"Canvas/SettingsPanel", "Canvas/CharactersPanel", "PauseOverlay/ResumeMenu",
-                                   "HelpOverlay/HelpPanel", "TopUpPopup", "Levelfail", "Backdrop"};
+  const char* const backdrops[] = {"Canvas/SettingsPanel",
+                                   "Canvas/CharactersPanel",
+                                   "PauseOverlay/ResumeMenu",
+                                   "HelpOverlay/HelpPanel",
+                                   "TopUpPopup",
+                                   "Levelfail",
+                                   "Backdrop"};
   for (Shape s : kShapes)
     for (const char* scene : {"Menu", "Level1", "Win", "Fail"}) {
       open(scene, s);
@@ -140,8 +145,10 @@ TEST(ScreenShapesPlaythrough, ScriptsPlayTheSameAtEverySize) {
       std::filesystem::remove_all(data);
       ASSERT_EQ(r.exitCode, 0) << r.err;
       ASSERT_FALSE(r.events("active").empty());
-      if (reference.empty()) reference = r.traceText;
-      else EXPECT_EQ(r.traceText, reference);
+      if (reference.empty())
+        reference = r.traceText;
+      else
+        EXPECT_EQ(r.traceText, reference);
     }
   }
 }

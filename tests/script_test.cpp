@@ -103,7 +103,8 @@ TEST_F(ScriptRun, LookingAwayLetsGoOfEverythingTheScriptHolds) {
                                                         "at 0 mouse down 1\n"
                                                         "at 0 touch 4 down 10 10\n"
                                                         "at 0 touchui 0 down Gas\n"
-                                                        "at 0.1 ") + away + "\n",
+                                                        "at 0.1 ") +
+                                                away + "\n",
                                             "s.txt");
     double t = 0;
     engine->addWork(Engine::Phase::Input, [&] { script.feed(*engine, t); });
@@ -129,7 +130,8 @@ TEST_F(ScriptRun, LookingAwayLetsGoOfEverythingTheScriptHolds) {
 
 TEST(ScriptFile, ADirectoryOrAnEndlessFileIsRefused) {
   auto dir = std::filesystem::temp_directory_path();
-  for (auto [file, says] : {std::pair{dir.string(), "is a directory"}, std::pair{std::string("/dev/zero"), "longer than 4 MiB"}}) {
+  for (auto [file, says] :
+       {std::pair{dir.string(), "is a directory"}, std::pair{std::string("/dev/zero"), "longer than 4 MiB"}}) {
     try {
       InputScript::load(file);
       ADD_FAILURE() << file << " accepted";
@@ -145,11 +147,27 @@ TEST(NumberTextReal, TheWholeTextIsOneFiniteDecimalNumber) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"1", 1},         {"-2.5", -2.5},         {"1e3", 1000},        {"1E-2", 0.01},    {".5", 0.5},
-      {"5.", 5},        {"1e-50", 1e-50},       {"", std::nullopt},   {"+1", std::nullopt},
-      {" 1", std::nullopt}, {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
-      {"1.2.3", std::nullopt}, {"1e309", std::nullopt}, {"1e-400", std::nullopt}, {"--1", std::nullopt},
+      {"1", 1},
+      {"-2.5", -2.5},
+      {"1e3", 1000},
+      {"1E-2", 0.01},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1e-50", 1e-50},
+      {"", std::nullopt},
+      {"+1", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"0x10", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"1e", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"1e309", std::nullopt},
+      {"1e-400", std::nullopt},
+      {"--1", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

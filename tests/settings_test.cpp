@@ -8,10 +8,10 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/ads/HouseInterstitialService.h"
+#include "platform/ads/Settings.h"
 #include "platform/ads/TracedInterstitialService.h"
 #include "platform/ads/UnavailableInterstitialService.h"
 #include "platform/app/Engine.h"
-#include "platform/ads/Settings.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/store/ProgressStore.h"
@@ -147,8 +147,8 @@ TEST_F(SettingsFile, EngineStartSetsUpTheChosenService) {
 }
 
 TEST_F(SettingsFile, AnUnusableFileTurnsAdsOffWithOneLine) {
-  for (const std::string& text : {std::string("{"), with("adService", "\"admob\""), std::string("{\"houseAdLoadSeconds\": 1e309}"),
-                                  std::string()}) {
+  for (const std::string& text :
+       {std::string("{"), with("adService", "\"admob\""), std::string("{\"houseAdLoadSeconds\": 1e309}"), std::string()}) {
     diagnostics.clear();
     if (text.empty())
       std::filesystem::remove(file);

@@ -24,7 +24,8 @@ class SoundSwitchTest : public SceneFixture {
     if (check) Store::setInt("OneTimeSoundCheck", *check);
     if (sound) Store::setString("Sound", *sound);
     engine->store().setObserver([this](const std::string& key, const StoredValue& v) {
-      writes.push_back(key + "=" + (std::holds_alternative<int32_t>(v) ? std::to_string(std::get<int32_t>(v)) : std::get<std::string>(v)));
+      writes.push_back(key + "=" +
+                       (std::holds_alternative<int32_t>(v) ? std::to_string(std::get<int32_t>(v)) : std::get<std::string>(v)));
     });
     Audio::setListenerVolume(0.5f);  // neither state, so that every setting shows
   }
@@ -116,11 +117,8 @@ TEST_F(SoundSwitchTest, MenusApplyTheStoredStateOnWake) {
     std::vector<std::string> writes;
     float volume;
   } cases[] = {
-      {"no sound key", {}, {"Sound=On"}, 1},
-      {"on", "On", {}, 1},
-      {"off", "Off", {}, 0},
-      {"lower-case on", "on", {}, 0},
-      {"empty", "", {}, 0},
+      {"no sound key", {}, {"Sound=On"}, 1}, {"on", "On", {}, 1},  {"off", "Off", {}, 0},
+      {"lower-case on", "on", {}, 0},        {"empty", "", {}, 0},
   };
   for (const char* menu : {"menuanim", "Newmenuanim"}) {
     for (auto& c : cases) {

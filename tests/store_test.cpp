@@ -35,9 +35,7 @@ std::string readBytes(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+void writeBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 std::string pseudoRandomBytes(size_t count) {
   std::string bytes(count, '\0');
@@ -250,8 +248,7 @@ TEST_F(StoreTest, ConfirmedValuesSurviveTheProcessBeingKilledMidWrite) {
     ASSERT_GE(received.size(), sizeof(int32_t));
 
     int32_t confirmed;
-    std::memcpy(&confirmed, received.data() + (received.size() / sizeof confirmed - 1) * sizeof confirmed,
-                sizeof confirmed);
+    std::memcpy(&confirmed, received.data() + (received.size() / sizeof confirmed - 1) * sizeof confirmed, sizeof confirmed);
     EXPECT_GT(confirmed, previous) << "each writer continues from the stored value";
 
     auto store = openStore();
@@ -386,9 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [](StoreTest&, const fs::path& dataDir) { fs::remove(dataDir.parent_path()); }},
         BlockedCase{"DatabasePathIsADirectory", true,
-                    [](StoreTest&, fs::path& dataDir) {
-                      fs::create_directories(dataDir / ProgressStore::kFileName / "inside");
-                    },
+                    [](StoreTest&, fs::path& dataDir) { fs::create_directories(dataDir / ProgressStore::kFileName / "inside"); },
                     [](StoreTest&, const fs::path& dataDir) { fs::remove_all(dataDir / ProgressStore::kFileName); }},
         BlockedCase{"LockedByAnotherWriter", false,
                     [](StoreTest& test, fs::path&) { static_cast<BlockedStoreTest&>(test).lockFile(); },
@@ -613,8 +608,7 @@ TEST_P(UnusableFileTest, IsMovedAsideUntouchedAndTheStoreStartsAfresh) {
 INSTANTIATE_TEST_SUITE_P(
     Store, UnusableFileTest,
     ::testing::Values(
-        UnusableCase{"GarbageBytes",
-                     [](StoreTest&, const fs::path& file) { writeBytes(file, pseudoRandomBytes(8192)); }},
+        UnusableCase{"GarbageBytes", [](StoreTest&, const fs::path& file) { writeBytes(file, pseudoRandomBytes(8192)); }},
         UnusableCase{"ShortTextFile", [](StoreTest&, const fs::path& file) { writeBytes(file, "coins=3\n"); }},
         UnusableCase{"AnotherProgramsDatabase",
                      [](StoreTest&, const fs::path& file) {
@@ -639,10 +633,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [](StoreTest& test, const fs::path&) {
                        static_cast<UnusableFileTest&>(test).writeRealStore("PRAGMA user_version = 2");
                      }},
-        UnusableCase{"ProgressTableMissing",
-                     [](StoreTest& test, const fs::path&) {
-                       static_cast<UnusableFileTest&>(test).writeRealStore("DROP TABLE progress");
-                     }},
+        UnusableCase{
+            "ProgressTableMissing",
+            [](StoreTest& test, const fs::path&) { static_cast<UnusableFileTest&>(test).writeRealStore("DROP TABLE progress"); }},
         UnusableCase{"ProgressTableChanged",
                      [](StoreTest& test, const fs::path&) {
                        static_cast<UnusableFileTest&>(test).writeRealStore("ALTER TABLE progress ADD COLUMN extra ANY");
@@ -682,9 +675,9 @@ TEST_P(DamagedFileTest, WhatCanBeReadIsKeptAndTheFileIsMovedAsideUntouched) {
     EXPECT_THAT(messages_[0], HasSubstr("salvaged " + std::to_string(salvaged.size()) + " values (the rest"));
     EXPECT_LT(salvaged.size(), written.size());
     EXPECT_FALSE(salvaged.empty());
-    EXPECT_TRUE(std::includes(written.begin(), written.end(), salvaged.begin(), salvaged.end(),
-                              [](auto& a, auto& b) { return a.key < b.key || (a.key == b.key && a.value < b.value); }))
-        << "every salvaged value is the one written";
+    EXPECT_TRUE(std::includes(written.begin(), written.end(), salvaged.begin(), salvaged.end(), [](auto& a, auto& b) {
+      return a.key < b.key || (a.key == b.key && a.value < b.value);
+    })) << "every salvaged value is the one written";
   }
   EXPECT_FALSE(store->hasPendingWrites());
   store->setInt("coins", 4);
@@ -700,9 +693,7 @@ INSTANTIATE_TEST_SUITE_P(
     Store, DamagedFileTest,
     ::testing::Values(
         DamagedCase{"OneRowPage",
-                    [](const fs::path& file, std::vector<StoredEntry>&) {
-                      ASSERT_TRUE(store_files::overwriteOneRowPage(file));
-                    },
+                    [](const fs::path& file, std::vector<StoredEntry>&) { ASSERT_TRUE(store_files::overwriteOneRowPage(file)); },
                     false},
         DamagedCase{"FreePages",
                     [](const fs::path& file, std::vector<StoredEntry>& written) {
@@ -721,9 +712,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true},
         DamagedCase{"Truncated",
-                    [](const fs::path& file, std::vector<StoredEntry>&) {
-                      fs::resize_file(file, fs::file_size(file) / 2);
-                    },
+                    [](const fs::path& file, std::vector<StoredEntry>&) { fs::resize_file(file, fs::file_size(file) / 2); },
                     false}),
     [](const auto& info) { return info.param.name; });
 
@@ -791,8 +780,10 @@ TEST(SaveFolder, WhatTheGameMakesIsWhatTheListingNames) {
     return value ? std::optional<std::string>(value) : std::nullopt;
   };
   auto assign = [](const char* name, const std::optional<std::string>& value) {
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   };
   const auto savedXdg = saved("XDG_DATA_HOME");
   const auto savedHome = saved("HOME");

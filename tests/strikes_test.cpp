@@ -6,12 +6,12 @@
 #include "game/level/Destroymenuplayer.h"
 #include "game/level/PlayerHit.h"
 #include "game/level/StrikeEffect.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/ui/RectTransform.h"
 #include "game/level/destzombie.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 using namespace zd;

@@ -90,8 +90,7 @@ TEST_F(TopUpLevel, ThePlusButtonSitsBesideTheCoinLabelAndThePopupTakesEveryTap) 
   tap("PlusButton");
   frames(66);  // its entrance
   ASSERT_TRUE(at("TopUpPopup").activeInHierarchy());
-  for (const char* name : {"TopUpPopup/Card/WatchVideo", "TopUpPopup/Card/Ok", "TopUpPopup/Card/Close"})
-    expectTappable(at(name));
+  for (const char* name : {"TopUpPopup/Card/WatchVideo", "TopUpPopup/Card/Ok", "TopUpPopup/Card/Close"}) expectTappable(at(name));
   // While it is open nothing of the level beneath can be touched, the plus button included.
   for (GameObject* beneath : {&plus, &at("Canvas/charecterui/Joystick"), &at("Canvas/charecterui/WalkFront")})
     EXPECT_EQ(engine->pointers.hitTest(rectOf(*beneath).centre()), &at("TopUpPopup")) << beneath->path();

@@ -15,8 +15,8 @@ namespace {
 // transform without a kept matrix does it.
 Mat4 fresh(const GameObject& o) {
   const Transform& t = o.transform();
-  Mat4 local = glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-               glm::scale(Mat4(1), t.localScale());
+  Mat4 local =
+      glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1), t.localScale());
   return o.parent() ? fresh(*o.parent()) * local : local;
 }
 Vec3 freshPosition(const GameObject& o) {
@@ -68,17 +68,44 @@ TEST_F(TransformTest, KeptWorldMatricesFollowEveryChange) {
     std::function<void(TransformTest&)> change;
   };
   const Case cases[] = {
-      {"own local position", [](TransformTest& t) { t.c->transform().setLocalPosition({9, 9, 9}); }},
+      {"own local position",
+       [](TransformTest& t) {
+         t.c->transform().setLocalPosition({9, 9, 9});
+       }},
       {"parent's local rotation", [](TransformTest& t) { t.b->transform().setLocalRotation(angleAxis(33, kRight)); }},
-      {"root's local scale", [](TransformTest& t) { t.a->transform().setLocalScale({2, 2, 2}); }},
-      {"root's Euler angles", [](TransformTest& t) { t.a->transform().setLocalEulerAngles({0, 181, 0}); }},
-      {"root moved in the world", [](TransformTest& t) { t.a->transform().setPosition({-3, 4, 5}); }},
+      {"root's local scale",
+       [](TransformTest& t) {
+         t.a->transform().setLocalScale({2, 2, 2});
+       }},
+      {"root's Euler angles",
+       [](TransformTest& t) {
+         t.a->transform().setLocalEulerAngles({0, 181, 0});
+       }},
+      {"root moved in the world",
+       [](TransformTest& t) {
+         t.a->transform().setPosition({-3, 4, 5});
+       }},
       {"parent turned in the world", [](TransformTest& t) { t.b->transform().setRotation(angleAxis(-60, kUp)); }},
-      {"parent turned in its own frame", [](TransformTest& t) { t.b->transform().rotate({5, 6, 7}); }},
-      {"root turned in the world frame", [](TransformTest& t) { t.a->transform().rotate({0, 90, 0}, true); }},
-      {"parent translated", [](TransformTest& t) { t.b->transform().translate({1, -1, 1}); }},
-      {"root turned about a point", [](TransformTest& t) { t.a->transform().rotateAround({0, 0, 0}, kUp, 40); }},
-      {"parent looks at a point", [](TransformTest& t) { t.b->transform().lookAt({10, 3, 10}); }},
+      {"parent turned in its own frame",
+       [](TransformTest& t) {
+         t.b->transform().rotate({5, 6, 7});
+       }},
+      {"root turned in the world frame",
+       [](TransformTest& t) {
+         t.a->transform().rotate({0, 90, 0}, true);
+       }},
+      {"parent translated",
+       [](TransformTest& t) {
+         t.b->transform().translate({1, -1, 1});
+       }},
+      {"root turned about a point",
+       [](TransformTest& t) {
+         t.a->transform().rotateAround({0, 0, 0}, kUp, 40);
+       }},
+      {"parent looks at a point",
+       [](TransformTest& t) {
+         t.b->transform().lookAt({10, 3, 10});
+       }},
       {"moved under another root", [](TransformTest& t) { t.c->setParent(t.d); }},
       {"moved under another root, local kept", [](TransformTest& t) { t.c->setParent(t.d, false); }},
       {"moved under another root, then that root moves",

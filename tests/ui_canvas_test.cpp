@@ -131,7 +131,8 @@ TEST_F(UiCanvas, StretchedElementsSpanTheirParentAndCornersKeepToTheSafeArea) {
       {{2400, 1080}, {0, 100, 0, 0}, {0, 0, 2400, 1080}, {60, 0, 2280, 120}, {2096, 36, 168, 168}, {850, 315, 600, 450}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " right inset " + std::to_string(c.insets.right));
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " right inset " +
+                 std::to_string(c.insets.right));
     SafeArea::setInsets(c.insets);
     std::optional<UiImage> got[4] = {drawn(0.1f, c.screen), drawn(0.2f, c.screen), drawn(0.3f, c.screen), drawn(0.4f, c.screen)};
     SafeArea::setInsets({});
@@ -170,12 +171,11 @@ TEST_F(UiCanvas, TheTopmostElementTakesThePointer) {
     GameObject* want;
   };
   const Case cases[] = {
-      {{600, 360}, &button},  // the button, on its panel
-      {{720, 360}, &card},    // where the later card overlaps the button
-      {{850, 360}, &card},
-      {{400, 150}, &back},    // the panel, away from the button
-      {{300, 150}, &overlay}, // the overlay over the panel's corner
-      {{50, 50}, nullptr},    // nothing but the pass-through label
+      {{600, 360}, &button},                        // the button, on its panel
+      {{720, 360}, &card},                          // where the later card overlaps the button
+      {{850, 360}, &card},    {{400, 150}, &back},  // the panel, away from the button
+      {{300, 150}, &overlay},                       // the overlay over the panel's corner
+      {{50, 50}, nullptr},                          // nothing but the pass-through label
       {{1270, 710}, nullptr},
   };
   for (const Case& c : cases) {

@@ -49,8 +49,12 @@ TEST_F(UiLabel, ALabelTooWideForItsElementStaysInside) {
   const Case cases[] = {
       {"fits as it is", {0, 0, 400, 100}, "PLAY", 56, false, false},
       {"one word, too wide: smaller", {0, 0, 250, 100}, "CHARACTERS", 44, false, true},
-      {"a sentence in a tall box: broken at spaces", {0, 0, 500, 200}, "More roads, more cars, more zombies from the same garage.",
-       34, true, false},
+      {"a sentence in a tall box: broken at spaces",
+       {0, 0, 500, 200},
+       "More roads, more cars, more zombies from the same garage.",
+       34,
+       true,
+       false},
       {"a sentence in a one-line box: smaller", {0, 0, 500, 50}, "More roads, more cars, more zombies", 34, false, true},
       {"two words a little too wide: smaller, not broken", {0, 0, 240, 84}, "MORE GAMES", 38, false, true},
   };

@@ -9,8 +9,8 @@
 
 #include "EngineFixture.h"
 #include "platform/app/WindowInput.h"
-#include "platform/input/Input.h"
 #include "platform/core/Registry.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -186,10 +186,18 @@ TEST_F(WindowEvents, SdlsOwnCopiesOfFingersAsMouseAreIgnored) {
 }
 
 TEST_F(WindowEvents, KeysBecomeTheGameCodesByWhereTheySit) {
-  const std::pair<SDL_Scancode, int> table[] = {
-      {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_SPACE, 32}, {SDL_SCANCODE_UP, Key::Up}, {SDL_SCANCODE_DOWN, Key::Down},
-      {SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_A, 'a'}, {SDL_SCANCODE_Z, 'z'},
-      {SDL_SCANCODE_W, 'w'}, {SDL_SCANCODE_AC_BACK, 27}, {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter}};
+  const std::pair<SDL_Scancode, int> table[] = {{SDL_SCANCODE_ESCAPE, 27},
+                                                {SDL_SCANCODE_SPACE, 32},
+                                                {SDL_SCANCODE_UP, Key::Up},
+                                                {SDL_SCANCODE_DOWN, Key::Down},
+                                                {SDL_SCANCODE_LEFT, Key::Left},
+                                                {SDL_SCANCODE_RIGHT, Key::Right},
+                                                {SDL_SCANCODE_A, 'a'},
+                                                {SDL_SCANCODE_Z, 'z'},
+                                                {SDL_SCANCODE_W, 'w'},
+                                                {SDL_SCANCODE_AC_BACK, 27},
+                                                {SDL_SCANCODE_RETURN, Key::Enter},
+                                                {SDL_SCANCODE_KP_ENTER, Key::Enter}};
   for (auto& [scancode, code] : table) {
     SCOPED_TRACE(SDL_GetScancodeName(scancode));
     frame({key(SDL_KEYDOWN, scancode)});
@@ -225,8 +233,9 @@ TEST_F(WindowEvents, F11AndAltEnterSwitchFullscreenAndNeverReachTheGame) {
 }
 
 TEST_F(WindowEvents, PadButtonsAddUpOverPadsAndSticksReadTheLastMoved) {
-  frame({padButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_A), padButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A),
-         padAxis(3, SDL_CONTROLLER_AXIS_LEFTY, -32768), padAxis(4, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767)});
+  frame({padButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_A),
+         padButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A), padAxis(3, SDL_CONTROLLER_AXIS_LEFTY, -32768),
+         padAxis(4, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767)});
   EXPECT_TRUE(engine->input.getPadButtonDown(PadButton::A));
   EXPECT_FLOAT_EQ(engine->input.padAxis(PadAxis::LeftY), -1);
   EXPECT_FLOAT_EQ(engine->input.padAxis(PadAxis::TriggerRight), 1);
@@ -263,9 +272,7 @@ TEST_F(WindowEvents, LookingAwayAndBackReachTheEngine) {
 
 TEST(WindowTilt, TurningTheDeviceLikeAWheelBy30DegreesIsFullLock) {
   const float g = 9.81f;
-  const struct {
-    float degrees, tilt;
-  } cases[] = {{0, 0}, {15, 0.5f}, {-15, -0.5f}, {30, 1}, {60, 1}, {-45, -1}};
+  const struct { float degrees, tilt; } cases[] = {{0, 0}, {15, 0.5f}, {-15, -0.5f}, {30, 1}, {60, 1}, {-45, -1}};
   for (auto& c : cases) {
     float r = c.degrees * 3.14159265f / 180;
     float accel[3] = {g * std::cos(r), g * std::sin(r), 0.5f};
@@ -282,7 +289,8 @@ TEST_F(WindowEvents, LosingFocusLetsGoOfEverythingHeld) {
   rect.pivot = {1, 0};
   rect.size = {200, 200};
   auto& pedal = gas.addComponent<Button>();
-  frame({key(SDL_KEYDOWN, SDL_SCANCODE_UP), finger(SDL_FINGERDOWN, 9, 0.95f, 0.95f), mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100)});
+  frame({key(SDL_KEYDOWN, SDL_SCANCODE_UP), finger(SDL_FINGERDOWN, 9, 0.95f, 0.95f),
+         mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100)});
   ASSERT_TRUE(pedal.pressed());
   ASSERT_EQ(engine->input.touches().size(), 2u);  // the finger and the mouse
 

@@ -135,8 +135,8 @@ TEST(WindowRun, WithoutADisplayItSaysSoOnOneLineAndExits2) {
 TEST(WindowRun, BadContentIsReportedBeforeAWindowOpens) {
   auto dir = freshDir("badscript");
   std::ofstream(dir / "script.txt") << "at 1 jump Play\n";
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--scene", "Nowhere"}, {"--script", (dir / "script.txt").string()}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"--scene", "Nowhere"}, {"--script", (dir / "script.txt").string()}}) {
     SCOPED_TRACE(args[0]);
     GameRun r = runGame(args, "env -u DISPLAY");
     EXPECT_EQ(r.exitCode, 2);
@@ -220,8 +220,8 @@ TEST(WindowRun, ScreenshotOfTheMenuShowsItsLabels) {
   EXPECT_EQ(report.find("FAIL"), std::string::npos) << report;
   EXPECT_NE(report.find("rc=0"), std::string::npos) << report;
 
-  GameRun bad = runGame({"--screenshot", (dir / "no/such/dir/x.png").string(), "--at", "0.1", "--data-dir",
-                         (dir / "data").string()});
+  GameRun bad =
+      runGame({"--screenshot", (dir / "no/such/dir/x.png").string(), "--at", "0.1", "--data-dir", (dir / "data").string()});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.err.find("no/such/dir/x.png"), std::string::npos) << bad.err;
   std::filesystem::remove_all(dir);
@@ -341,8 +341,8 @@ TEST(WindowRun, TappingPlayInAResizedWindowReachesTheLoadingScreen) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
   // X's y runs down from the window's top. Raised first: other tests' windows may lie over it.
-  std::string click = "xdotool windowraise " + window + " mousemove --window " + window + " " + std::to_string(int(play.x)) + " " +
-                      std::to_string(size.y - int(play.y)) + " click 1";
+  std::string click = "xdotool windowraise " + window + " mousemove --window " + window + " " + std::to_string(int(play.x)) +
+                      " " + std::to_string(size.y - int(play.y)) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0) << click;
   EXPECT_TRUE(waitUntil([&] { return traceHasScene(trace, "Loading"); }, 30)) << slurp(trace);
 
@@ -359,8 +359,7 @@ TEST(WindowRun, AnInputScriptDrivesTheWindowToo) {
   auto dir = freshDir("windowscript");
   std::ofstream(dir / "script.txt") << "at 3 tap Play\n";
   auto trace = dir / "trace.jsonl";
-  GameProcess game({"--data-dir", (dir / "data").string(), "--trace", trace.string(), "--script",
-                    (dir / "script.txt").string()},
+  GameProcess game({"--data-dir", (dir / "data").string(), "--trace", trace.string(), "--script", (dir / "script.txt").string()},
                    dir);
   ASSERT_TRUE(game.started());
   EXPECT_TRUE(waitUntil([&] { return traceHasScene(trace, "Loading"); }, 40)) << slurp(dir / "err.txt");

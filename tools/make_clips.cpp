@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const zd::ClipStats s = zd::ClipStats::measure(clip);
-    std::printf("%-7s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  seam step %.4f (typical %.4f)\n",
-                std::string(name).c_str(), s.seconds, dbfs(s.peak), dbfs(s.rms), s.loopStep, s.typicalStep);
+    std::printf("%-7s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  seam step %.4f (typical %.4f)\n", std::string(name).c_str(),
+                s.seconds, dbfs(s.peak), dbfs(s.rms), s.loopStep, s.typicalStep);
   }
   return 0;
 }

@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     } else if (kind < 60) {
       const std::string name = pick(names);
       at(t, "touchui " + std::to_string(finger) + " down " + name);
-      at(t + hold / 2, "touchui " + std::to_string(finger) + " move " + name + " " + std::to_string(x() / 10 - 64) +
-                           " " + std::to_string(y() / 10 - 36));
+      at(t + hold / 2, "touchui " + std::to_string(finger) + " move " + name + " " + std::to_string(x() / 10 - 64) + " " +
+                           std::to_string(y() / 10 - 36));
       at(t + hold, "touchui " + std::to_string(finger) + " up " + name);
     } else if (kind < 72) {
       const std::string id = std::to_string(finger + 3);  // apart from the touchui fingers

@@ -15,8 +15,7 @@ using namespace zd;
 namespace {
 
 Mat4 place(Vec3 position, float yawDegrees, Vec3 scale) {
-  return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(angleAxis(yawDegrees, kUp)) *
-         glm::scale(Mat4(1.0f), scale);
+  return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(angleAxis(yawDegrees, kUp)) * glm::scale(Mat4(1.0f), scale);
 }
 
 void add(RenderFrame& frame, MeshId mesh, const Mat4& model, Color color, bool castsShadow = true) {
@@ -34,8 +33,7 @@ void addCar(RenderFrame& frame, Vec3 at, float yaw, Color paint) {
 void addTree(RenderFrame& frame, Vec3 at, float size) {
   add(frame, MeshKind::Cylinder, place(at + Vec3(0, 1.0f * size, 0), 0, Vec3(0.35f, 1.0f, 0.35f) * size),
       {0.45f, 0.30f, 0.18f, 1});
-  add(frame, MeshKind::Sphere, place(at + Vec3(0, 2.6f * size, 0), 20, Vec3(2.2f, 2.0f, 2.2f) * size),
-      {0.30f, 0.62f, 0.25f, 1});
+  add(frame, MeshKind::Sphere, place(at + Vec3(0, 2.6f * size, 0), 20, Vec3(2.2f, 2.0f, 2.2f) * size), {0.30f, 0.62f, 0.25f, 1});
   add(frame, MeshKind::Sphere, place(at + Vec3(0, 3.5f * size, 0), 50, Vec3(1.5f) * size), {0.36f, 0.70f, 0.28f, 1});
 }
 
@@ -45,8 +43,8 @@ void addCharacter(RenderFrame& frame, Vec3 at, float yaw, Color shirt, Color ski
   add(frame, MeshKind::CharacterTorso, root * place({0, 1.15f, 0}, 0, {0.62f, 0.72f, 0.36f}), shirt);
   add(frame, MeshKind::CharacterHead, root * place({0, 1.78f, 0}, 0, Vec3(0.48f)), skin);
   for (float side : {-1.0f, 1.0f}) {
-    Mat4 arm = root * glm::translate(Mat4(1.0f), {side * 0.42f, 1.45f, 0}) *
-               glm::mat4_cast(angleAxis(side * 12.0f, kForward)) * place({0, -0.3f, 0}, 0, {0.18f, 0.66f, 0.18f});
+    Mat4 arm = root * glm::translate(Mat4(1.0f), {side * 0.42f, 1.45f, 0}) * glm::mat4_cast(angleAxis(side * 12.0f, kForward)) *
+               place({0, -0.3f, 0}, 0, {0.18f, 0.66f, 0.18f});
     add(frame, MeshKind::CharacterLimb, arm, shirt);
     add(frame, MeshKind::CharacterLimb, root * place({side * 0.16f, 0.4f, 0}, 0, {0.22f, 0.8f, 0.24f}), trousers);
   }
@@ -82,8 +80,8 @@ RenderFrame sampleFrame(float width, float height) {
   add(frame, MeshKind::Box, place({-10, 4.2f, 22}, 0, {6.6f, 0.4f, 8.6f}), {0.75f, 0.25f, 0.2f, 1});
   add(frame, MeshKind::Box, place({-6.95f, 1.3f, 22}, 0, {0.1f, 2.6f, 4}), {0.25f, 0.27f, 0.3f, 1});
   for (int i = 0; i < 4; ++i)
-    add(frame, MeshKind::Box, place({5.6f, 0.45f, 10.0f + 3.2f * static_cast<float>(i)}, 15.0f * static_cast<float>(i),
-                                    Vec3(0.9f)),
+    add(frame, MeshKind::Box,
+        place({5.6f, 0.45f, 10.0f + 3.2f * static_cast<float>(i)}, 15.0f * static_cast<float>(i), Vec3(0.9f)),
         {0.82f, 0.55f, 0.30f, 1});
 
   addCharacter(frame, {4.8f, 0.1f, -1.5f}, -30, {0.95f, 0.45f, 0.15f, 1}, {0.95f, 0.78f, 0.62f, 1});
@@ -139,7 +137,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const RenderStats& stats = renderer->lastFrameStats();
-  std::printf("%s: %dx%d, %d instances, %d triangles, %d draw calls\n", argv[1], size.x, size.y, stats.instances,
-              stats.triangles, stats.drawCalls);
+  std::printf("%s: %dx%d, %d instances, %d triangles, %d draw calls\n", argv[1], size.x, size.y, stats.instances, stats.triangles,
+              stats.drawCalls);
   return 0;
 }

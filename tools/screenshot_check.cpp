@@ -27,17 +27,17 @@
 #include "game/levelgen/LevelTheme.h"
 #include "game/levelgen/RoadLine.h"
 #include "platform/app/CommandLine.h"
-#include "platform/os/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/store/ProgressStore.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/Font.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiMeshBuilder.h"
+#include "platform/store/ProgressStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -62,7 +62,7 @@ struct Label {
   std::string path, text;
   PixelRect rect;
   Rgb ink;
-  UiText drawn;                      // as the renderer is handed it
+  UiText drawn;                     // as the renderer is handed it
   std::optional<PixelRect> widget;  // the nearest image under or behind it, short of a backdrop
   bool moving = false;              // still sliding or growing in: not yet where it rests
 };
@@ -74,9 +74,7 @@ Rgb bytes(const Color& c) {
   return {byte(c.r), byte(c.g), byte(c.b)};
 }
 
-bool contains(const PixelRect& r, float x, float y) {
-  return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
-}
+bool contains(const PixelRect& r, float x, float y) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; }
 
 // What the road check needs of the frame at T: the view, and the car being driven.
 struct DrivingView {
@@ -140,7 +138,8 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, 
       UiText drawn;
       drawn.rect = rect;
       drawn.text = text->text;
-      drawn.pixelSize = text->fontSize * RectTransform::canvasScale(width, height) * std::abs(order[i]->transform().lossyScale().y);
+      drawn.pixelSize =
+          text->fontSize * RectTransform::canvasScale(width, height) * std::abs(order[i]->transform().lossyScale().y);
       drawn.align = SceneRenderer::textAlignOf(text->align);
       std::optional<PixelRect> widget;
       for (GameObject* o = order[i]; o && !widget; o = o->parent()) {
@@ -160,7 +159,8 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, 
 // Colours (4 bits a channel) that cover at least 0.05% of the picture.
 int distinctColours(const Picture& p) {
   std::map<int, int> counts;
-  for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) ++counts[(p.rgb[i] >> 4) << 8 | (p.rgb[i + 1] >> 4) << 4 | (p.rgb[i + 2] >> 4)];
+  for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+    ++counts[(p.rgb[i] >> 4) << 8 | (p.rgb[i + 1] >> 4) << 4 | (p.rgb[i + 2] >> 4)];
   const int floor = std::max(1, p.width * p.height / 2000);
   return static_cast<int>(std::count_if(counts.begin(), counts.end(), [&](auto& c) { return c.second >= floor; }));
 }
@@ -231,7 +231,8 @@ std::optional<Vec3> patch(const Picture& p, float x, float y) {
 Vec3 litFlat(const game::LevelTheme& t, Color material, float distance) {
   const Vec3 c(material.r, material.g, material.b);
   const float sun = std::max(-glm::normalize(t.sunDirection).y, 0.0f);
-  Vec3 lit = glm::min(c * Vec3(t.ambient.r, t.ambient.g, t.ambient.b) + c * Vec3(t.sunColor.r, t.sunColor.g, t.sunColor.b) * sun, Vec3(1));
+  Vec3 lit = glm::min(c * Vec3(t.ambient.r, t.ambient.g, t.ambient.b) + c * Vec3(t.sunColor.r, t.sunColor.g, t.sunColor.b) * sun,
+                      Vec3(1));
   const float fog = std::clamp((distance - t.fogStart) / std::max(t.fogEnd - t.fogStart, 0.001f), 0.0f, 1.0f);
   return glm::mix(lit, Vec3(t.fog.r, t.fog.g, t.fog.b), fog) * 255.0f;
 }
@@ -273,7 +274,8 @@ bool roadAhead(const Picture& p, const std::string& scene, const DrivingView& vi
       const Vec3 asphalt = litFlat(*theme, theme->asphalt, distance), ground = litFlat(*theme, theme->ground, distance);
       // Lamps add light: compare the sample's colour direction, and its level only from below.
       auto unlike = [&](Vec3 seen, Vec3 material) {
-        const float hue = glm::length(seen / std::max(glm::length(seen), 1.0f) - material / std::max(glm::length(material), 1.0f));
+        const float hue =
+            glm::length(seen / std::max(glm::length(seen), 1.0f) - material / std::max(glm::length(material), 1.0f));
         const float darker = std::max(glm::length(material) - glm::length(seen), 0.0f) / 255.0f;
         return hue + darker;
       };
@@ -281,9 +283,11 @@ bool roadAhead(const Picture& p, const std::string& scene, const DrivingView& vi
       const float fromGround = glm::length(*seenRoad - ground);
       const bool counts = unlike(*seenRoad, asphalt) < unlike(*seenRoad, ground) && fromGround >= kApart;
       road += counts;
-      std::printf("  %s road %4.0f m ahead at %.0f,%.0f: seen %.0f,%.0f,%.0f, asphalt %.0f,%.0f,%.0f, ground %.0f,%.0f,%.0f (%.0f away)\n",
-                  counts ? "ok  " : "miss", ahead, r.x, r.y, seenRoad->x, seenRoad->y, seenRoad->z, asphalt.x, asphalt.y, asphalt.z,
-                  ground.x, ground.y, ground.z, fromGround);
+      std::printf(
+          "  %s road %4.0f m ahead at %.0f,%.0f: seen %.0f,%.0f,%.0f, asphalt %.0f,%.0f,%.0f, ground %.0f,%.0f,%.0f (%.0f "
+          "away)\n",
+          counts ? "ok  " : "miss", ahead, r.x, r.y, seenRoad->x, seenRoad->y, seenRoad->z, asphalt.x, asphalt.y, asphalt.z,
+          ground.x, ground.y, ground.z, fromGround);
     }
   const bool ok = samples >= 4 && road * 4 >= samples * 3;
   std::printf("  %s road ahead: %d of %d samples show the road\n", ok ? "ok  " : "FAIL", road, samples);
@@ -295,7 +299,8 @@ bool roadAhead(const Picture& p, const std::string& scene, const DrivingView& vi
 double histogramDistance(const Picture& a, const Picture& b) {
   auto histogram = [](const Picture& p) {
     std::vector<double> h(4096, 0.0);
-    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) h[(p.rgb[i] >> 4) << 8 | (p.rgb[i + 1] >> 4) << 4 | (p.rgb[i + 2] >> 4)] += 1;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+      h[(p.rgb[i] >> 4) << 8 | (p.rgb[i + 1] >> 4) << 4 | (p.rgb[i + 2] >> 4)] += 1;
     for (double& v : h) v /= double(p.width) * p.height;
     return h;
   };
@@ -322,8 +327,9 @@ std::optional<Picture> readPicture(const std::string& file) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]"
-                         " [--road-ahead] [--differs-from OTHER.png]...\n");
+    std::fprintf(stderr,
+                 "usage: screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]"
+                 " [--road-ahead] [--differs-from OTHER.png]...\n");
     return 2;
   }
   std::string file = argv[1];

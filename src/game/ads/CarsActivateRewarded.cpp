@@ -24,9 +24,8 @@ void CarsActivate::ShowRewardedVideo() {
   // The receiver holds the garage itself, not a scene reference: a video the player watched
   // to the end is paid even if the level was left while it played.
   auto self = std::static_pointer_cast<CarsActivate>(shared_from_this());
-  Ads::rewardedVideo().show(placementId, [self](const std::string& placeId, ShowResult showResult) {
-    self->OnZelvoAdsDidFinish(placeId, showResult);
-  });
+  Ads::rewardedVideo().show(
+      placementId, [self](const std::string& placeId, ShowResult showResult) { self->OnZelvoAdsDidFinish(placeId, showResult); });
 }
 
 void CarsActivate::OnZelvoAdsDidFinish(const std::string&, ShowResult showResult) {

@@ -76,8 +76,8 @@ void MenuCamera::update() {
 void MenuCamera::lateUpdate() {
   if (!_rotateAround) {
     Transform& t = transform();
-    float roll = smoothDampAngle(t.localEulerAngles().z, target->transform().localEulerAngles().z, yVelocity, smooth,
-                                 Time::deltaTime());
+    float roll =
+        smoothDampAngle(t.localEulerAngles().z, target->transform().localEulerAngles().z, yVelocity, smooth, Time::deltaTime());
     Vec3 centre = target->transform().position();
     Vec3 goal = centre + eulerToRotation({0, 0, roll}) * Vec3(0, yOffset, -distance);
     t.setPosition(lerp(t.position(), goal, Time::deltaTime() * speed * 10));

@@ -39,7 +39,7 @@ class MenuCamera : public zd::Component {
   float xDiff = 0, yDiff = 0;
   float xOffset = 0;  // horizontal orbit rate
   float touchRightLimit = 0, touchLeftLimit = 0;
-  float response = 2;  // drag gain
+  float response = 2;   // drag gain
   float tempXDiff = 0;  // last horizontal drag step: the idle spin turns the same way
 };
 

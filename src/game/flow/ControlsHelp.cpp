@@ -21,8 +21,8 @@ std::string ControlsHelp::drivingHint(const ControlSettings& s, bool tiltSensor)
 }
 
 void ControlsHelp::awake() {
-  Drive->getComponent<Text>()->text =
-      "Board a car. " + drivingHint(ControlSettings::read(), Input::state().tiltSensor()) + ". Run down zombies, reach the finish.";
+  Drive->getComponent<Text>()->text = "Board a car. " + drivingHint(ControlSettings::read(), Input::state().tiltSensor()) +
+                                      ". Run down zombies, reach the finish.";
 }
 
 void ControlsHelp::reflect(ClassBuilder<ControlsHelp>& c) { c.field("Drive", &ControlsHelp::Drive); }

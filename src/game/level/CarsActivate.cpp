@@ -63,8 +63,8 @@ void CarsActivate::playerbike3btn() { board(Car3, Selectcar3, Playcar3); }
 void CarsActivate::playerbike4btn() { board(Car4, Selectcar4, Playcar4); }
 void CarsActivate::playerbike5btn() { board(Car5, Selectcar5, Playcar5); }
 
-void CarsActivate::buy(const char* logLine, int32_t price, int32_t level, Ref<GameObject>& cost,
-                       Ref<GameObject>& buyControl, Ref<GameObject>& select) {
+void CarsActivate::buy(const char* logLine, int32_t price, int32_t level, Ref<GameObject>& cost, Ref<GameObject>& buyControl,
+                       Ref<GameObject>& select) {
   Log::write(logLine);
   // A car owned already (bought a moment ago, or with a dearer one) costs nothing again, and
   // its level is never written back over a higher one.

@@ -52,8 +52,8 @@ class CarsActivate : public zd::Component {
 
  private:
   void board(zd::Ref<zd::GameObject>& parked, zd::Ref<zd::GameObject>& select, zd::Ref<zd::GameObject>& drivable);
-  void buy(const char* logLine, int32_t price, int32_t level, zd::Ref<zd::GameObject>& cost,
-           zd::Ref<zd::GameObject>& buyControl, zd::Ref<zd::GameObject>& select);
+  void buy(const char* logLine, int32_t price, int32_t level, zd::Ref<zd::GameObject>& cost, zd::Ref<zd::GameObject>& buyControl,
+           zd::Ref<zd::GameObject>& select);
   void OnZelvoAdsDidFinish(const std::string& placeId, zd::ShowResult showResult);
 };
 

@@ -11,7 +11,7 @@ namespace game {
 // solids, so striking them costs nothing.
 class CrashDamage : public zd::Component {
  public:
-  float minImpactSpeed = 6;        // m/s
+  float minImpactSpeed = 6;  // m/s
   float healthPerImpactSpeed = 2.5f;
 
   void onCollisionEnter(const zd::Collision& collision) override;

@@ -23,8 +23,10 @@ void FixedTouchField::update() {
     const Touch* finger = nullptr;
     for (const Touch& t : Input::touches())
       if (t.fingerId == PointerId) finger = &t;
-    if (!finger) Pressed = false;  // the finger is gone without an up on us
-    else track(finger->position);
+    if (!finger)
+      Pressed = false;  // the finger is gone without an up on us
+    else
+      track(finger->position);
   } else if (Pressed) {
     track(Input::mousePosition());
   }

@@ -22,8 +22,7 @@ void GameplayManager::awake() {
       Charecter2->setActive(false);
       Charecter3->setActive(true);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -21,9 +21,7 @@ void LevelFinishTag::reached(const GameObject& other) {
 
 void LevelFinishTag::Calltocompleted() { Scenes::load("Win"); }
 
-void LevelFinishTag::reflect(ClassBuilder<LevelFinishTag>& c) {
-  c.method("Calltocompleted", &LevelFinishTag::Calltocompleted);
-}
+void LevelFinishTag::reflect(ClassBuilder<LevelFinishTag>& c) { c.method("Calltocompleted", &LevelFinishTag::Calltocompleted); }
 
 ZD_REGISTER_COMPONENT(LevelFinishTag);
 

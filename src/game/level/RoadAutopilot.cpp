@@ -122,8 +122,10 @@ void RoadAutopilot::drive() {
 
   // A car held up by something backs off for a moment, then tries again.
   bool pushing = accelerate_.held && std::abs(speed) < 0.5f;
-  if (!pushing) stuckSince_ = -1;
-  else if (stuckSince_ < 0) stuckSince_ = now;
+  if (!pushing)
+    stuckSince_ = -1;
+  else if (stuckSince_ < 0)
+    stuckSince_ = now;
   if (stuckSince_ >= 0 && now - stuckSince_ > 1.5) reverseUntil_ = now + 1.2, stuckSince_ = -1;
   if (now < reverseUntil_) {
     press(accelerate_, false), press(left_, false), press(right_, false);

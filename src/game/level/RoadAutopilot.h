@@ -46,7 +46,7 @@ class RoadAutopilot : public zd::Engine::Module {
   zd::Ref<zd::GameObject> routeObject_;
   std::vector<zd::Vec2> route_;
   std::vector<float> routeAlong_;
-  size_t segment_ = 0;     // progress: the nearest point is searched from here on
+  size_t segment_ = 0;      // progress: the nearest point is searched from here on
   double stuckSince_ = -1;  // game time since which the car has not moved while driven
   double reverseUntil_ = -1;
 };

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "platform/audio/Audio.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/core/World.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 

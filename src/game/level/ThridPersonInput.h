@@ -1,10 +1,10 @@
 #pragma once
+#include "game/level/FixedTouchField.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 #include "platform/input/ThirdPersonCharacterControl.h"
 #include "platform/input/VirtualJoystick.h"
-#include "game/level/FixedTouchField.h"
 
 namespace game {
 
@@ -22,8 +22,8 @@ class ThridPersonInput : public zd::Component {
 
  protected:
   zd::Ref<zd::ThirdPersonCharacterControl> Control;
-  float CameraAngle = 0;         // degrees about the world up axis; never wrapped
-  float CameraAngleSpeed = 0.2f; // degrees per pixel of drag
+  float CameraAngle = 0;          // degrees about the world up axis; never wrapped
+  float CameraAngleSpeed = 0.2f;  // degrees per pixel of drag
 };
 
 }  // namespace game

@@ -18,9 +18,9 @@ class moveobject : public zd::Component {
  public:
   zd::Ref<waypathfollow> pathtofollow;
   int32_t currentwaypathid = 0;
-  float speed = 0;           // units per second
-  float rotationspeed = 5;   // fraction per second of the remaining turn
-  std::string pathname;      // a label only
+  float speed = 0;          // units per second
+  float rotationspeed = 5;  // fraction per second of the remaining turn
+  std::string pathname;     // a label only
 
   void start() override;
   void update() override;

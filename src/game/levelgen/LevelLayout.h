@@ -13,7 +13,7 @@ namespace game {
 // garage serve every level. The generator builds the rest the same way for every level.
 struct LevelLayout {
   std::string name;
-  int32_t number = 1;  // in the level table: the fail panel's Retry loads "Level" + number
+  int32_t number = 1;          // in the level table: the fail panel's Retry loads "Level" + number
   std::vector<zd::Vec2> road;  // corner points (x, z), metres, driven from the first point on
   float cornerRadius = 40;     // corners are rounded into arcs of this radius (or less)
   float roadWidth = 10;
@@ -24,10 +24,10 @@ struct LevelLayout {
   float walkYaw = 180;
 
   // Along the road, by distance from its start (metres).
-  float zombiesFrom = 150;    // the first group stands here
-  float zombieSpacing = 45;   // between groups
-  int walkerEvery = 3;        // every third group walks a path across the road
-  float obstacleSpacing = 70; // crates beside the road, sides alternating
+  float zombiesFrom = 150;     // the first group stands here
+  float zombieSpacing = 45;    // between groups
+  int walkerEvery = 3;         // every third group walks a path across the road
+  float obstacleSpacing = 70;  // crates beside the road, sides alternating
   float obstacleSetback = 9.5f;
   std::vector<float> failZones;  // a fail zone beside the road at each of these distances
   float finishBeforeEnd = 40;    // the finish line this far before the road ends

@@ -36,8 +36,8 @@ json label(const std::string& text, double fontSize, json color = rgba(1, 1, 1))
   return {{"text", text}, {"fontSize", fontSize}, {"color", std::move(color)}};
 }
 
-const json kCarColours[5] = {rgba(0.85, 0.16, 0.12), rgba(0.16, 0.36, 0.86), rgba(0.95, 0.76, 0.1),
-                             rgba(0.12, 0.62, 0.32), rgba(0.46, 0.22, 0.72)};
+const json kCarColours[5] = {rgba(0.85, 0.16, 0.12), rgba(0.16, 0.36, 0.86), rgba(0.95, 0.76, 0.1), rgba(0.12, 0.62, 0.32),
+                             rgba(0.46, 0.22, 0.72)};
 const json kShirts[3] = {rgba(0.82, 0.2, 0.2), rgba(0.2, 0.42, 0.86), rgba(0.26, 0.66, 0.3)};
 const json kTyre = rgba(0.1, 0.1, 0.11);
 
@@ -147,8 +147,8 @@ json LevelSceneGenerator::garage() const {
   roof["mesh"]["castShadows"] = false;
   parts.push_back(roof);
   for (int i = 0; i <= 5; ++i) {
-    json pillar = part("Pillar" + std::to_string(i + 1), {-4.3f, 2, (i - 0.5f) * layout_.carSpacing}, {0.4f, 4, 0.4f},
-                       "box", rgba(0.9, 0.9, 0.88));
+    json pillar = part("Pillar" + std::to_string(i + 1), {-4.3f, 2, (i - 0.5f) * layout_.carSpacing}, {0.4f, 4, 0.4f}, "box",
+                       rgba(0.9, 0.9, 0.88));
     pillar["collider"] = box({1, 1, 1});
     parts.push_back(pillar);
   }
@@ -173,8 +173,7 @@ json LevelSceneGenerator::drivableCar(int car) const {
   json wheels = json::array();
   for (const char* w : kWheelNames) wheels.push_back("Playcar" + n + "/" + w);
   o["components"] = json::array({component("DrivableCar", {{"wheels", std::move(wheels)}}), component("CrashDamage"),
-                                 component("CharecterDowncollder", {{"spawnpoint", "RespawnPoint"}}),
-                                 component("CarSounds")});
+                                 component("CharecterDowncollder", {{"spawnpoint", "RespawnPoint"}}), component("CarSounds")});
   json look = carLook(car);
   if (theme_.headlights) {
     // Lamps that glow and a pool of their light on the road ahead: brighter than white, so they
@@ -264,8 +263,8 @@ json LevelSceneGenerator::walker() const {
   o["animation"] = json::object();
   o["components"] = json::array({
       component("ThirdPersonCharacterControl", {{"walkSpeed", 3}}),
-      component("ThridPersonInput", {{"LeftJoystick", "Canvas/charecterui/Joystick"},
-                                     {"TouchField", "Canvas/charecterui/TouchField"}}),
+      component("ThridPersonInput",
+                {{"LeftJoystick", "Canvas/charecterui/Joystick"}, {"TouchField", "Canvas/charecterui/TouchField"}}),
   });
   json children = json::array({node("FrontTarget", {0, 0, 1}), node("BackTarget", {0, 0, -1})});
   for (int c = 1; c <= 3; ++c) children.push_back(figure(c));
@@ -286,9 +285,8 @@ json LevelSceneGenerator::cameras() const {
   car["camera"] = {{"fieldOfView", 60}, {"near", 0.3}, {"far", 1000}};
   json follow;
   if (layout_.carCamera == "newsmoothfollow")
-    follow = component("newsmoothfollow", {{"relCameraPos", v3(layout_.carCameraOffset)},
-                                           {"heightDamping", 2},
-                                           {"rotationDamping", 3}});
+    follow = component("newsmoothfollow",
+                       {{"relCameraPos", v3(layout_.carCameraOffset)}, {"heightDamping", 2}, {"rotationDamping", 3}});
   else if (layout_.carCamera == "NewFollowCamera")
     follow = component("NewFollowCamera", {{"speed", 4}});
   else
@@ -300,10 +298,10 @@ json LevelSceneGenerator::cameras() const {
 
 json LevelSceneGenerator::gameManager() const {
   json o = node("GameManager", Vec3(0));
-  o["components"] = json::array({component(
-      "GameplayManager",
-      {{"Charecter1", "Walker/Charecter1"}, {"Charecter2", "Walker/Charecter2"}, {"Charecter3", "Walker/Charecter3"}}),
-      component("PathGizmos")});
+  o["components"] = json::array(
+      {component("GameplayManager",
+                 {{"Charecter1", "Walker/Charecter1"}, {"Charecter2", "Walker/Charecter2"}, {"Charecter3", "Walker/Charecter3"}}),
+       component("PathGizmos")});
   return o;
 }
 
@@ -340,7 +338,8 @@ json LevelSceneGenerator::bloodTemplate() const {
   o["active"] = false;
   const json red = rgba(0.62, 0.02, 0.02);
   json drops = json::array({part("Burst", Vec3(0), Vec3(0.55f), "sphere", red)});
-  const Vec3 at[5] = {{0.35f, 0.2f, 0.1f}, {-0.3f, 0.25f, -0.15f}, {0.1f, -0.3f, 0.3f}, {-0.15f, 0.4f, 0.3f}, {0.25f, -0.1f, -0.35f}};
+  const Vec3 at[5] = {
+      {0.35f, 0.2f, 0.1f}, {-0.3f, 0.25f, -0.15f}, {0.1f, -0.3f, 0.3f}, {-0.15f, 0.4f, 0.3f}, {0.25f, -0.1f, -0.35f}};
   for (int i = 0; i < 5; ++i) drops.push_back(part("Drop" + std::to_string(i + 1), at[i], Vec3(0.16f), "sphere", red));
   for (auto& d : drops) d["mesh"]["castShadows"] = false;
   o["children"] = std::move(drops);
@@ -364,9 +363,8 @@ json LevelSceneGenerator::zombies() const {
     json trigger = box({1.3f, 2, 1.3f}, {0, 1, 0});
     trigger["isTrigger"] = true;
     z["collider"] = std::move(trigger);
-    z["components"] = json::array({component("PlayerHit", {{"Charanim", "Zombies/" + name + "/Figure"},
-                                                           {"Blood", "BloodTemplate"},
-                                                           {"Zombieshit", "hit"}})});
+    z["components"] = json::array({component(
+        "PlayerHit", {{"Charanim", "Zombies/" + name + "/Figure"}, {"Blood", "BloodTemplate"}, {"Zombieshit", "hit"}})});
     json figure = node("Figure", Vec3(0));
     figure["animation"] = {{"clip", clip}};
     figure["children"] = json::array({figureBody(kZombieSkin, kZombieShirts[n % 3], kZombieTrousers)});
@@ -391,9 +389,9 @@ json LevelSceneGenerator::zombies() const {
         json z = zombie(roadPoint(s, side * (half + 2)), line_.yawAt(s) + (side > 0 ? -90 : 90), "Walking");
         z["body"] = {{"type", "kinematic"}};
         z["components"].push_back(component("moveobject", {{"pathtofollow", "ZombiePaths/" + name + "#waypathfollow"},
-                                                            {"speed", num(draw.between(1.2, 1.8))},
-                                                            {"rotationspeed", 5},
-                                                            {"pathname", name}}));
+                                                           {"speed", num(draw.between(1.2, 1.8))},
+                                                           {"rotationspeed", 5},
+                                                           {"pathname", name}}));
         zs.push_back(std::move(z));
       } else {
         // Walks straight over to a point on the far side, without turning.
@@ -401,7 +399,8 @@ json LevelSceneGenerator::zombies() const {
         ts.push_back(node(name, roadPoint(s + 6, -side * (half + 6))));
         json z = zombie(roadPoint(s, side * (half + 6)), line_.yawAt(s) + (side > 0 ? -90 : 90), "Walking");
         z["body"] = {{"type", "kinematic"}};
-        z["components"].push_back(component("MoveObject", {{"target", "ZombieTargets/" + name}, {"speed", num(draw.between(0.8, 1.2))}}));
+        z["components"].push_back(
+            component("MoveObject", {{"target", "ZombieTargets/" + name}, {"speed", num(draw.between(0.8, 1.2))}}));
         zs.push_back(std::move(z));
       }
       continue;
@@ -430,8 +429,8 @@ json LevelSceneGenerator::obstacles() const {
     json ob = node(name, at, {0, line_.yawAt(s), 0});
     Vec3 size = crate ? Vec3(1.6f) : Vec3(0.6f, 1, 3);
     ob["collider"] = box(size, {0, size.y * 0.5f, 0});
-    ob["children"] = json::array({part("Mesh", {0, size.y * 0.5f, 0}, size, "box",
-                                       crate ? rgba(0.6, 0.42, 0.22) : rgba(0.9, 0.2, 0.15))});
+    ob["children"] =
+        json::array({part("Mesh", {0, size.y * 0.5f, 0}, size, "box", crate ? rgba(0.6, 0.42, 0.22) : rgba(0.9, 0.2, 0.15))});
     list.push_back(std::move(ob));
   }
   o["children"] = std::move(list);
@@ -453,8 +452,8 @@ json LevelSceneGenerator::failZones() const {
     json fields{{"Levelfail", "Levelfail"}};
     if (std::find(layout_.overlays.begin(), layout_.overlays.end(), "PauseOverlay") != layout_.overlays.end())
       fields["PauseOverlay"] = "PauseOverlay";
-    zone["components"] = json::array({component("Failtag", std::move(fields)),
-                                       component("PlayerEnterSound", {{"clip", "failsting"}})});
+    zone["components"] =
+        json::array({component("Failtag", std::move(fields)), component("PlayerEnterSound", {{"clip", "failsting"}})});
     json water = part("Water", {0, 0.03f, 0}, planeScale({14, 26}), "plane", rgba(0.16, 0.28, 0.22));
     json wreck = node("Wreck", {0, 0, 4}, {0, 35, 0});
     wreck["collider"] = box({2, 1.2f, 4}, {0, 0.6f, 0});
@@ -532,16 +531,17 @@ json LevelSceneGenerator::canvas() const {
 
   // On foot: a drag field for the view, the stick, and four hold buttons that walk and turn.
   json onFoot = fullScreen("charecterui", false);
-  onFoot["components"] = json::array({component(
-      "NewCharecterControls",
-      {{"FrontMoveTarget", "Walker/FrontTarget"}, {"BackMoveTarget", "Walker/BackTarget"}, {"Charecter", "Walker"}})});
+  onFoot["components"] = json::array(
+      {component("NewCharecterControls",
+                 {{"FrontMoveTarget", "Walker/FrontTarget"}, {"BackMoveTarget", "Walker/BackTarget"}, {"Charecter", "Walker"}})});
   json field = fullScreen("TouchField");  // the right two thirds of the screen, top to bottom
   field["rect"]["anchor"] = v2(0.32, 0);
   field["image"] = {{"color", rgba(1, 1, 1, 0)}};
   field["components"] = json::array({component("FixedTouchField")});
   json stick = panel("Joystick", {0, 0}, {190, 190}, {240, 240});
   stick["image"] = {{"color", rgba(1, 1, 1, 0.22)}, {"cornerRadius", 120}};
-  stick["components"] = json::array({component("VirtualJoystick", {{"radius", 80}, {"handle", "Canvas/charecterui/Joystick/Knob"}})});
+  stick["components"] =
+      json::array({component("VirtualJoystick", {{"radius", 80}, {"handle", "Canvas/charecterui/Joystick/Knob"}})});
   json knob = panel("Knob", {0.5f, 0.5f}, {0, 0}, {100, 100}, false);
   knob["image"] = {{"color", rgba(1, 1, 1, 0.6)}, {"cornerRadius", 50}};
   stick["children"] = json::array({std::move(knob)});
@@ -549,20 +549,25 @@ json LevelSceneGenerator::canvas() const {
   // bright field: the same buttons read on every theme.
   const json walkColour = rgba(0.3, 0.33, 0.4, 0.72);
   onFoot["children"] = json::array({
-      std::move(field), std::move(stick),
-      holdButton("WalkFront", {1, 0}, {-190, 270}, {100, 100}, walkColour, "FWD", walk, "CarFrontMoveFunc", "CarFrontMoveStopFunc"),
+      std::move(field),
+      std::move(stick),
+      holdButton("WalkFront", {1, 0}, {-190, 270}, {100, 100}, walkColour, "FWD", walk, "CarFrontMoveFunc",
+                 "CarFrontMoveStopFunc"),
       holdButton("WalkBack", {1, 0}, {-190, 90}, {100, 100}, walkColour, "BACK", walk, "CarBackMoveFunc", "CarBackMoveStopFunc"),
       holdButton("TurnLeft", {1, 0}, {-300, 180}, {100, 100}, walkColour, "LEFT", walk, "CarLeftMoveFunc", "CarLeftMoveStopFunc"),
-      holdButton("TurnRight", {1, 0}, {-80, 180}, {100, 100}, walkColour, "RIGHT", walk, "CarRightMoveFunc", "CarRightMoveStopFunc"),
+      holdButton("TurnRight", {1, 0}, {-80, 180}, {100, 100}, walkColour, "RIGHT", walk, "CarRightMoveFunc",
+                 "CarRightMoveStopFunc"),
   });
 
   json driving = fullScreen("controls", false);
   driving["active"] = false;
-  driving["components"] = json::array({component(
-      "DrivingControls", {{"accelerate", "Canvas/controls/Accelerate"}, {"brake", "Canvas/controls/Brake"},
-                          {"left", "Canvas/controls/Left"}, {"right", "Canvas/controls/Right"}})});
+  driving["components"] = json::array({component("DrivingControls", {{"accelerate", "Canvas/controls/Accelerate"},
+                                                                     {"brake", "Canvas/controls/Brake"},
+                                                                     {"left", "Canvas/controls/Left"},
+                                                                     {"right", "Canvas/controls/Right"}})});
   driving["children"] = json::array({
-      holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "GAS", drive, "AccelerateDown", "AccelerateUp"),
+      holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "GAS", drive, "AccelerateDown",
+                 "AccelerateUp"),
       holdButton("Brake", {1, 0}, {-340, 120}, {150, 150}, rgba(0.8, 0.22, 0.2, 0.8), "BRAKE", drive, "BrakeDown", "BrakeUp"),
       holdButton("Left", {0, 0}, {130, 130}, {160, 160}, walkColour, "LEFT", drive, "LeftDown", "LeftUp"),
       holdButton("Right", {0, 0}, {320, 130}, {160, 160}, walkColour, "RIGHT", drive, "RightDown", "RightUp"),
@@ -573,8 +578,8 @@ json LevelSceneGenerator::canvas() const {
     children.push_back(clickButton("Selectcar" + std::to_string(car), rgba(0.96, 0.55, 0.1, 0.95), "DRIVE", garage,
                                    "playerbike" + std::to_string(car) + "btn"));
   for (int car = 2; car <= 5; ++car)
-    children.push_back(clickButton("Buy" + std::to_string(car), rgba(0.2, 0.66, 0.3, 0.95), "BUY", garage,
-                                   "buy" + std::to_string(car)));
+    children.push_back(
+        clickButton("Buy" + std::to_string(car), rgba(0.2, 0.66, 0.3, 0.95), "BUY", garage, "buy" + std::to_string(car)));
   for (int car = 2; car <= 5; ++car) {
     json price = panel("Car" + std::to_string(car) + "cost", {0.5f, 0}, {0, 225}, {300, 64}, false);
     price["active"] = false;

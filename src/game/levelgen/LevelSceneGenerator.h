@@ -59,13 +59,13 @@ class LevelSceneGenerator {
   json strikePopups() const;
 
   zd::Vec3 garagePoint(zd::Vec3 local) const;
-  zd::Vec3 carPlace(int car) const;  // in the garage's frame
+  zd::Vec3 carPlace(int car) const;                 // in the garage's frame
   zd::Vec3 roadPoint(float s, float offset) const;  // offset to the right of the centre line
-  int failSide(float s) const;  // +1 right, -1 left: the outside of the road's bend there
+  int failSide(float s) const;                      // +1 right, -1 left: the outside of the road's bend there
   bool nearGarage(zd::Vec3 p, float margin) const;
   std::vector<zd::Vec2> swampCentres() const;
   std::vector<std::pair<float, zd::Vec3>> obstaclePlaces() const;  // distance along the road, place
-  bool keepsClear(zd::Vec2 p, float reach) const;  // no scenery stands there
+  bool keepsClear(zd::Vec2 p, float reach) const;                  // no scenery stands there
 
   LevelLayout layout_;
   LevelTheme theme_;

@@ -18,9 +18,9 @@ LevelScenery::LevelScenery(const LevelLayout& layout, const LevelTheme& theme, c
 json LevelScenery::environment() const {
   json o = node("Environment", Vec3(0));
   const LevelTheme& t = theme_;
-  o["environment"] = {{"sky", rgba(t.sky)},         {"sunDirection", v3(t.sunDirection)}, {"sunColor", rgba(t.sunColor)},
-                      {"ambient", rgba(t.ambient)}, {"fog", rgba(t.fog)},                 {"fogStart", num(t.fogStart)},
-                      {"fogEnd", num(t.fogEnd)}};
+  o["environment"] = {
+      {"sky", rgba(t.sky)}, {"sunDirection", v3(t.sunDirection)}, {"sunColor", rgba(t.sunColor)}, {"ambient", rgba(t.ambient)},
+      {"fog", rgba(t.fog)}, {"fogStart", num(t.fogStart)},        {"fogEnd", num(t.fogEnd)}};
   if (t.moonRadius > 0) {
     o["environment"]["moonRadius"] = num(t.moonRadius);
     o["environment"]["moonDirection"] = v3(t.moonDirection);
@@ -55,16 +55,16 @@ json LevelScenery::road() const {
     Vec2 mid = (a + b) * 0.5f;
     json segment = node("Segment" + std::to_string(i + 1), {mid.x, 0, mid.y}, {0, yaw, 0});
     json pieces = json::array();
-    pieces.push_back(part("Asphalt", {0, 0.01f, 0}, {layout_.roadWidth, 0.02f, length + layout_.roadWidth}, "box",
-                          rgba(theme_.asphalt)));
+    pieces.push_back(
+        part("Asphalt", {0, 0.01f, 0}, {layout_.roadWidth, 0.02f, length + layout_.roadWidth}, "box", rgba(theme_.asphalt)));
     if (theme_.vergeWidth > 0)
       pieces.push_back(part("Verge", {0, 0.005f, 0}, {layout_.roadWidth + 2 * theme_.vergeWidth, 0.01f, length + 1}, "box",
                             rgba(theme_.verge)));
     pieces.push_back(part("EdgeLeft", {-(half - 0.4f), 0.025f, 0}, {0.2f, 0.01f, length}, "box", rgba(theme_.edgeLine)));
     pieces.push_back(part("EdgeRight", {half - 0.4f, 0.025f, 0}, {0.2f, 0.01f, length}, "box", rgba(theme_.edgeLine)));
     for (float s = -length * 0.5f + 4; s < length * 0.5f - 2; s += 10)
-      pieces.push_back(part("Dash" + std::to_string(++dash), {0, 0.025f, s + 1.5f}, {0.25f, 0.01f, 3}, "box",
-                            rgba(theme_.centreLine)));
+      pieces.push_back(
+          part("Dash" + std::to_string(++dash), {0, 0.025f, s + 1.5f}, {0.25f, 0.01f, 3}, "box", rgba(theme_.centreLine)));
     for (auto& p : pieces) p["mesh"]["castShadows"] = false;  // flat on the ground
     segment["children"] = std::move(pieces);
     parts.push_back(std::move(segment));
@@ -106,7 +106,8 @@ json LevelScenery::props() const {
 void LevelScenery::propRow(const LevelTheme::Prop& prop, uint32_t seed, json& out) const {
   SeededDraw draw(seed);
   float reach = 0;  // how far the prop's parts spread about its foot
-  for (auto& p : prop.parts) reach = std::max(reach, glm::length(Vec2(p.position.x, p.position.z)) + 0.5f * std::max(p.scale.x, p.scale.z));
+  for (auto& p : prop.parts)
+    reach = std::max(reach, glm::length(Vec2(p.position.x, p.position.z)) + 0.5f * std::max(p.scale.x, p.scale.z));
   int n = 0;
   for (float s = prop.from; s < line_.length(); s += prop.spacing) {
     for (int side : prop.sides) {
@@ -127,7 +128,8 @@ void LevelScenery::propRow(const LevelTheme::Prop& prop, uint32_t seed, json& ou
       for (size_t k = 0; k < prop.parts.size(); ++k) {
         const LevelTheme::Part& part = prop.parts[k];
         zd::Color colour = part.color;
-        if (k == 0 && !prop.palette.empty()) colour = prop.palette[std::min(prop.palette.size() - 1, size_t(pick * prop.palette.size()))];
+        if (k == 0 && !prop.palette.empty())
+          colour = prop.palette[std::min(prop.palette.size() - 1, size_t(pick * prop.palette.size()))];
         json m = node(prop.parts.size() == 1 ? "Mesh" : "Part" + std::to_string(k + 1), part.position, part.rotation, part.scale);
         m["mesh"] = mesh(part.shape.c_str(), rgba(colour));
         if (!part.castShadows) m["mesh"]["castShadows"] = false;

@@ -77,7 +77,8 @@ LevelTheme::Part readPart(const ThemeReader& r) {
   p.position = r.vec("position", Vec3(0));
   p.rotation = r.vec("rotation", Vec3(0));
   p.scale = r.vec("scale", Vec3(1));
-  if (p.scale.x <= 0 || p.scale.y <= 0 || p.scale.z <= 0) r.fail("scale", "every axis above 0 (a mirrored mesh turns inside out)");
+  if (p.scale.x <= 0 || p.scale.y <= 0 || p.scale.z <= 0)
+    r.fail("scale", "every axis above 0 (a mirrored mesh turns inside out)");
   p.color = r.color("color", Color{});
   p.castShadows = r.flag("castShadows", true);
   p.overRoad = r.flag("overRoad", false);
@@ -94,7 +95,8 @@ LevelTheme::Prop readProp(const ThemeReader& r) {
   if (r.has("sides")) {
     p.sides.clear();
     for (const json& s : r.list("sides")) {
-      if (!s.is_number_integer() || (s.get<int>() != -1 && s.get<int>() != 1)) r.fail("sides", "a list of -1 (left) and 1 (right)");
+      if (!s.is_number_integer() || (s.get<int>() != -1 && s.get<int>() != 1))
+        r.fail("sides", "a list of -1 (left) and 1 (right)");
       p.sides.push_back(s.get<int>());
     }
   }

@@ -30,10 +30,10 @@ struct LevelTheme {
     std::string name;
     std::vector<Part> parts;
     float spacing = 30, from = 15, setback = 13;
-    std::vector<int> sides{-1, 1};  // -1 left of the driving direction, +1 right
+    std::vector<int> sides{-1, 1};                            // -1 left of the driving direction, +1 right
     float jitterAlong = 0, jitterSetback = 0, jitterYaw = 0;  // the level's draw varies each prop by up to these
-    zd::Vec3 colliderSize{0};  // a box collider at the prop's foot, when not zero
-    std::vector<zd::Color> palette;  // when given, the first part takes one of these colours per prop
+    zd::Vec3 colliderSize{0};                                 // a box collider at the prop's foot, when not zero
+    std::vector<zd::Color> palette;                           // when given, the first part takes one of these colours per prop
   };
 
   std::string file;   // where it was read from, for messages
@@ -41,7 +41,7 @@ struct LevelTheme {
   std::string title;  // the level's name as the player reads it
   std::string hint;   // one line, shown with the title
 
-  zd::Color sky{0.53f, 0.78f, 0.96f, 1};  // at the zenith; the horizon takes the fog colour
+  zd::Color sky{0.53f, 0.78f, 0.96f, 1};        // at the zenith; the horizon takes the fog colour
   zd::Vec3 sunDirection{-0.35f, -1.0f, 0.45f};  // the way the light travels (sun or moon)
   zd::Color sunColor{1, 0.96f, 0.86f, 1};
   zd::Color ambient{0.5f, 0.55f, 0.62f, 1};
@@ -53,7 +53,7 @@ struct LevelTheme {
 
   zd::Color ground{0.36f, 0.62f, 0.27f, 1};
   zd::Color verge{0.3f, 0.5f, 0.22f, 1};  // a strip each side of the asphalt
-  float vergeWidth = 0;                    // 0: none
+  float vergeWidth = 0;                   // 0: none
   zd::Color asphalt{0.23f, 0.23f, 0.25f, 1};
   zd::Color edgeLine{0.92f, 0.92f, 0.9f, 1};
   zd::Color centreLine{0.96f, 0.9f, 0.55f, 1};

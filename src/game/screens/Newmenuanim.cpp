@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/screens/MenuSoundCheck.h"
-#include "platform/store/Store.h"
 #include "game/screens/SlideIn.h"
+#include "platform/store/Store.h"
 #include "platform/tween/Tween.h"
 
 namespace game {

@@ -9,10 +9,10 @@ using Type = zd::StoredKeys::Type;
 
 const bool declared [[maybe_unused]] = [] {
   const std::pair<const char*, Type> keys[] = {
-      {"TotalCoins", Type::Int},   {"Coins", Type::Int},       {"CarBuy", Type::Int},
-      {"BikeBuy1", Type::Int},     {"BikeBuy2", Type::Int},    {"TotalCharectersUnlocked", Type::Int},
+      {"TotalCoins", Type::Int},    {"Coins", Type::Int},       {"CarBuy", Type::Int},
+      {"BikeBuy1", Type::Int},      {"BikeBuy2", Type::Int},    {"TotalCharectersUnlocked", Type::Int},
       {"menufirsrtime", Type::Int}, {"isFirstTime", Type::Int}, {"CurrentLevel", Type::Int},
-      {"health", Type::Int},       {"Sound", Type::String},    {"OneTimeSoundCheck", Type::Int},
+      {"health", Type::Int},        {"Sound", Type::String},    {"OneTimeSoundCheck", Type::Int},
       {"Controls", Type::String},  // zd::ControlSettings: the driving preset, left-handed
       {"Fullscreen", Type::Int},   // zd::WindowHooks: 1 when the window was last fullscreen
   };

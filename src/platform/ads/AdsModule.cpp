@@ -26,7 +26,8 @@ AdsModule::AdsModule(const Services& services) {
   Ads::setDeveloperPageAddress(settings_.developerPageAddress);
   Ads::setRewardedVideoGameId(settings_.rewardedVideoGameId);
   if (settings_.adService == "house") {
-    Ads::useInterstitial(std::make_shared<HouseInterstitialService>(settings_.houseAdLoadSeconds, settings_.developerPageAddress));
+    Ads::useInterstitial(
+        std::make_shared<HouseInterstitialService>(settings_.houseAdLoadSeconds, settings_.developerPageAddress));
     Ads::useRewardedVideo(std::make_shared<HouseRewardedVideoService>());
   } else {
     Ads::useInterstitial(nullptr);

@@ -9,9 +9,7 @@ void HouseInterstitialService::request(const std::string&) {
   if (!readyAt_) readyAt_ = Time::clock().unscaledTime() + loadSeconds_;
 }
 
-bool HouseInterstitialService::isReady() {
-  return readyAt_ && Time::clock().unscaledTime() + 1e-6 >= *readyAt_;
-}
+bool HouseInterstitialService::isReady() { return readyAt_ && Time::clock().unscaledTime() + 1e-6 >= *readyAt_; }
 
 void HouseInterstitialService::display() {
   if (!isReady()) return;

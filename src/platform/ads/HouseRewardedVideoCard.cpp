@@ -18,7 +18,7 @@ namespace zd {
 
 namespace {
 
-constexpr float kScreenWidth = 880;            // the clip's frame inside the card
+constexpr float kScreenWidth = 880;                // the clip's frame inside the card
 constexpr float kCarWidth = 120, kCarMargin = 60;  // the car drives from one side of it to the other
 
 // Part of the clip: drawn, but no target for pointers.
@@ -62,7 +62,9 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   car.getComponent<Image>()->cornerRadius = 12;
   decoration("VideoCarCabin", &car, centre, {-8, 36}, {64, 32}, {0.85f, 0.9f, 0.95f, 1}).getComponent<Image>()->cornerRadius = 8;
   for (float side : {-1.0f, 1.0f})
-    decoration("VideoCarWheel", &car, centre, {side * 36, -26}, {30, 30}, {0.1f, 0.1f, 0.1f, 1}).getComponent<Image>()->cornerRadius = 15;
+    decoration("VideoCarWheel", &car, centre, {side * 36, -26}, {30, 30}, {0.1f, 0.1f, 0.1f, 1})
+        .getComponent<Image>()
+        ->cornerRadius = 15;
   card.car_ = car;
 
   decoration("VideoProgressBack", &panel, centre, {0, -135}, {kScreenWidth, 22}, {0.25f, 0.25f, 0.28f, 1});
@@ -132,9 +134,7 @@ void HouseRewardedVideoCard::releaseClock() {
   if (held_) std::exchange(held_, nullptr)->release();
 }
 
-void HouseRewardedVideoCard::reflect(ClassBuilder<HouseRewardedVideoCard>& c) {
-  c.method("Skip", &HouseRewardedVideoCard::Skip);
-}
+void HouseRewardedVideoCard::reflect(ClassBuilder<HouseRewardedVideoCard>& c) { c.method("Skip", &HouseRewardedVideoCard::Skip); }
 
 ZD_REGISTER_COMPONENT(HouseRewardedVideoCard);
 

@@ -5,9 +5,9 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationModule.h"
 #include "platform/anim/ClipPoseCache.h"
-#include "platform/core/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 namespace zd {
 
@@ -52,7 +52,8 @@ void AnimationPlayer::findParts() {
   auto walk = [&](auto& self, GameObject& o) -> void {
     for (GameObject* child : o.children()) {
       if (int i = AnimationClip::partIndex(child->name); i >= 0)
-        parts_.push_back({Ref<GameObject>(child), size_t(i), child->transform().localPosition(), child->transform().localRotation()});
+        parts_.push_back(
+            {Ref<GameObject>(child), size_t(i), child->transform().localPosition(), child->transform().localRotation()});
       self(self, *child);
     }
   };

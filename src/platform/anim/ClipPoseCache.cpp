@@ -56,8 +56,7 @@ ClipPoseCache::Pose ClipPoseCache::work(const AnimationClip* clip, float clipTim
 
 const ClipPoseCache::Pose& ClipPoseCache::at(const AnimationClip* clip, float t) {
   const uint32_t asked = floatBits(t);
-  if (lastSlot_ && clip == lastClip_ && asked == lastTime_ && lastSlot_->clip == clip &&
-      lastSlot_->time == lastSlotTime_)
+  if (lastSlot_ && clip == lastClip_ && asked == lastTime_ && lastSlot_->clip == clip && lastSlot_->time == lastSlotTime_)
     return lastSlot_->pose;
   // Keyed by the time within the clip: a finished clip that holds its last pose, or a loop
   // come round again, finds the pose already made.

@@ -31,8 +31,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 // Opening an output file empties it: were it the store's own, the player's progress would go.
-void refuseStoreFile(const std::string& option, const std::optional<std::string>& output,
-                     const std::filesystem::path& dataDir) {
+void refuseStoreFile(const std::string& option, const std::optional<std::string>& output, const std::filesystem::path& dataDir) {
   if (!output) return;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     std::filesystem::path file = dataDir / ProgressStore::kFileName;
@@ -75,10 +74,12 @@ void checkProgressSet(const CommandLine& cl) {
     throw std::invalid_argument("\"" + cl.value + "\" is not a 32-bit integer");
   if (cl.force) return;
   auto type = StoredKeys::typeOf(cl.key);
-  if (!type) throw std::invalid_argument("the game keeps no key \"" + cl.key + "\" (it keeps " + knownKeys() + "; --force writes it anyway)");
+  if (!type)
+    throw std::invalid_argument("the game keeps no key \"" + cl.key + "\" (it keeps " + knownKeys() +
+                                "; --force writes it anyway)");
   if (cl.type != StoredKeys::name(*type))
-    throw std::invalid_argument("\"" + cl.key + "\" holds " + (*type == StoredKeys::Type::Int ? "an int" : "a string") + ", not " +
-                                (cl.type == "int" ? "an int" : "a string") + " (--force writes it anyway)");
+    throw std::invalid_argument("\"" + cl.key + "\" holds " + (*type == StoredKeys::Type::Int ? "an int" : "a string") +
+                                ", not " + (cl.type == "int" ? "an int" : "a string") + " (--force writes it anyway)");
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace {
 
 bool checkPad(const InputScript::Action& a, std::string& error) {
   if (Gamepad::buttonFromName(a.args[0]) < 0)
-    return error = "unknown pad button \"" + a.args[0] + "\" (a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright)", false;
+    return error = "unknown pad button \"" + a.args[0] +
+                   "\" (a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright)",
+           false;
   if (a.args[1] != "down" && a.args[1] != "up") return error = "pad needs down or up", false;
   return true;
 }
@@ -44,7 +46,9 @@ bool checkTilt(const InputScript::Action& a, std::string& error) {
   return true;
 }
 
-void runTilt(Engine& e, const InputScript::Action& a, InputScript&) { e.input.setTilt(float(*NumberText::real(a.args[0], -1, 1))); }
+void runTilt(Engine& e, const InputScript::Action& a, InputScript&) {
+  e.input.setTilt(float(*NumberText::real(a.args[0], -1, 1)));
+}
 void prepareTilt(Engine& e) { e.input.setTiltSensor(true); }
 
 bool checkFocus(const InputScript::Action& a, std::string& error) {

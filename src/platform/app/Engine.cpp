@@ -35,9 +35,8 @@ Engine::Engine(EngineConfig config)
     Log::print(line);
     if (trace.enabled()) trace.emit("log", {{"text", std::string(line)}});
   });
-  Boundary::setReporter([this](const Component* c, const std::string& hook, const std::string& what) {
-    reportMissing(c, hook, what);
-  });
+  Boundary::setReporter(
+      [this](const Component* c, const std::string& hook, const std::string& what) { reportMissing(c, hook, what); });
   store_->setObserver([this](const std::string& key, const StoredValue& v) {
     if (!trace.enabled()) return;  // a strike writes the total: no fields made for nobody
     nlohmann::ordered_json f{{"key", key}};

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/os/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/StartFailure.h"
 #include "platform/core/ContentError.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"

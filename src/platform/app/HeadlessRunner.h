@@ -10,7 +10,6 @@ namespace zd {
 // trace. The same script, seed and content give the same trace, byte for byte.
 class HeadlessRunner {
  public:
-
   // Returns the process exit code; errors are one line on stderr and code 2.
   static int run(const CommandLine& cl);
 };

@@ -102,7 +102,8 @@ void runTouch(Engine& e, const InputScript::Action& a, InputScript&) {
 bool checkMouse(const InputScript::Action& a, std::string& error) {
   const std::string& what = a.args[0];
   if (what == "move") {
-    if (a.args.size() != 3 || !isPosition(a.args[1], a.args[2])) return error = "mouse move needs X Y, numbers a float can hold", false;
+    if (a.args.size() != 3 || !isPosition(a.args[1], a.args[2]))
+      return error = "mouse move needs X Y, numbers a float can hold", false;
     return true;
   }
   if (what == "down" || what == "up") {
@@ -168,8 +169,12 @@ void InputScript::touch(Engine& e, int id, const std::string& phase, Vec2 p) {
   }
 }
 
-bool InputScript::isFingerId(const std::string& s) { return NumberText::whole(s, 0, std::numeric_limits<int>::max()).has_value(); }
-int InputScript::fingerId(const std::string& s) { return static_cast<int>(*NumberText::whole(s, 0, std::numeric_limits<int>::max())); }
+bool InputScript::isFingerId(const std::string& s) {
+  return NumberText::whole(s, 0, std::numeric_limits<int>::max()).has_value();
+}
+int InputScript::fingerId(const std::string& s) {
+  return static_cast<int>(*NumberText::whole(s, 0, std::numeric_limits<int>::max()));
+}
 
 bool InputScript::registerVerb(Verb v) {
   verbs().push_back(std::move(v));
@@ -188,9 +193,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
     std::vector<std::string> w;
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
-    auto fail = [&](const std::string& why) {
-      throw ContentError(fileName + ":" + std::to_string(number) + ": " + why);
-    };
+    auto fail = [&](const std::string& why) { throw ContentError(fileName + ":" + std::to_string(number) + ": " + why); };
     Action a;
     a.line = number;
     if (w[0] != "at" || w.size() < 3) fail("expected `at T ACTION ARGS…`");

@@ -19,8 +19,7 @@ extern "C" {
 // 1 once main has handed over to the frame loop with a running engine; 0 when it stopped early.
 __attribute__((used)) int zdrive_page_running() { return zd::Engine::currentOrNull() != nullptr; }
 
-__attribute__((used)) const char* zdrive_page_rect(const char* name, double left, double top, double width,
-                                                   double height) {
+__attribute__((used)) const char* zdrive_page_rect(const char* name, double left, double top, double width, double height) {
   zd::Engine* engine = zd::Engine::currentOrNull();
   if (!engine) return "null";
   return answer(zd::PageQueries::rect(*engine, name, {left, top, width, height}));

@@ -26,7 +26,10 @@ std::string PageQueries::rect(const Engine& engine, const std::string& name, Css
 std::string PageQueries::stored(Engine& engine, const std::string& key) {
   if (!engine.store().hasKey(key)) return "null";
   for (const StoredEntry& e : engine.store().entries())
-    if (e.key == key) return std::visit([](const auto& v) { return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }, e.value);
+    if (e.key == key)
+      return std::visit(
+          [](const auto& v) { return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); },
+          e.value);
   return "null";
 }
 

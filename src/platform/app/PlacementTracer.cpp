@@ -14,9 +14,8 @@ double rounded(float v) { return std::round(double(v) * 1000) / 1000; }
 
 void PlacementTracer::emit(const char* role, GameObject& object) {
   Vec3 p = object.transform().position();
-  engine_.trace.emit("placement", {{"role", role},
-                                   {"object", object.path()},
-                                   {"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}});
+  engine_.trace.emit("placement",
+                     {{"role", role}, {"object", object.path()}, {"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}});
 }
 
 void PlacementTracer::sample() {

@@ -13,7 +13,9 @@ namespace zd {
 int ProgressCommand::run(const CommandLine& cl) {
   const bool listing = cl.mode == CommandLine::Mode::ProgressList;
   // The listing names the folder without making it; a set makes it as the game would.
-  std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : listing ? SaveFolder::locate() : SaveFolder::make();
+  std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir)
+                                  : listing  ? SaveFolder::locate()
+                                             : SaveFolder::make();
   if (listing) return list(dataDir / ProgressStore::kFileName);
   auto store = ProgressStore::open(dataDir);
   if (cl.type == "int")

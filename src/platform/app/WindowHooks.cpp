@@ -6,9 +6,9 @@
 #include "platform/app/WindowInput.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/store/Store.h"
 #include "platform/render/Window.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/Store.h"
 
 namespace zd {
 

@@ -13,8 +13,7 @@ class WindowInput;
 // sound, F11 and Alt+Enter switch fullscreen (kept in the store as "Fullscreen").
 class WindowHooks {
  public:
-  static void attach(WindowInput& input, Engine& engine, Window& window, std::unique_ptr<AudioDevice>& speakers,
-                     bool fullscreen);
+  static void attach(WindowInput& input, Engine& engine, Window& window, std::unique_ptr<AudioDevice>& speakers, bool fullscreen);
   static void setFullscreen(Window& window, bool on);
 };
 

@@ -150,8 +150,8 @@ int WindowInput::claimId() const {
 }
 
 WindowInput::Finger* WindowInput::findFinger(std::int64_t device, std::int64_t finger) {
-  auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                         [&](const Finger& f) { return f.device == device && f.finger == finger; });
+  auto it =
+      std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.device == device && f.finger == finger; });
   return it == fingers_.end() ? nullptr : &*it;
 }
 

@@ -36,9 +36,9 @@ class WindowInput {
   // What the runner does about the events that are not input.
   struct Hooks {
     std::function<void(Engine::Away reason, bool away)> away;
-    std::function<void()> padRemoved;             // a pad in use went: a level pauses
+    std::function<void()> padRemoved;                           // a pad in use went: a level pauses
     std::function<void(bool added, uint32_t device)> speakers;  // an audio output was removed or added
-    std::function<void()> toggleFullscreen;       // F11 or Alt+Enter
+    std::function<void()> toggleFullscreen;                     // F11 or Alt+Enter
   };
   Hooks hooks;
 
@@ -59,7 +59,7 @@ class WindowInput {
   // PointerRouter::releaseAll as a script's focus and background lines do.
   void releaseAll();
 
-  static int keyCode(int scancode);  // our Key code, or -1 for keys the game has no use for
+  static int keyCode(int scancode);       // our Key code, or -1 for keys the game has no use for
   static int padButtonOf(int sdlButton);  // PadButton, or -1
   static int padAxisOf(int sdlAxis);      // PadAxis, or -1
   // Tilt from an accelerometer's reading (m/s², device axes) with the device held sideways:

@@ -4,12 +4,12 @@
 
 #include <random>
 
-#include "platform/os/ContentPaths.h"
 #include "platform/app/Engine.h"
 #include "platform/app/WindowHooks.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDeviceFactory.h"
 #include "platform/core/ContentError.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
@@ -60,8 +60,9 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   if (!s->window_) return nullptr;
   s->renderer_ = Renderer::create(renderOptions, error);
   if (!s->renderer_) return nullptr;
-  s->portraits_ = std::make_unique<PortraitCache>([r = s->renderer_.get()](const PortraitRequest& p) { return r->drawPortrait(p); },
-                                                  [r = s->renderer_.get()](TextureId t) { r->deleteTexture(t); });
+  s->portraits_ =
+      std::make_unique<PortraitCache>([r = s->renderer_.get()](const PortraitRequest& p) { return r->drawPortrait(p); },
+                                      [r = s->renderer_.get()](TextureId t) { r->deleteTexture(t); });
   s->sceneRenderer_.setPortraitMaker([c = s->portraits_.get()](const PortraitRequest& p) { return c->get(p); });
 
   // Screenshots are silent; a window plays through the speakers, or on silently without them.

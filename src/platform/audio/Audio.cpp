@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Services.h"
 #include "platform/time/Clock.h"
-#include "platform/audio/AudioDevice.h"
 
 namespace zd {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/os/ContentPaths.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/audio/RecordingAudioDevice.h"
+#include "platform/os/ContentPaths.h"
 
 namespace zd {
 

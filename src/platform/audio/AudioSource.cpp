@@ -34,8 +34,11 @@ void AudioSource::onEnable() {
 void AudioSource::onDisable() { stop(); }
 
 void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
-  c.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake).field("pitch", &AudioSource::pitch);
+  c.field("clip", &AudioSource::clip)
+      .field("volume", &AudioSource::volume)
+      .field("loop", &AudioSource::loop)
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("pitch", &AudioSource::pitch);
 }
 
 ZD_REGISTER_COMPONENT(AudioSource);

@@ -50,8 +50,7 @@ ClipStats ClipStats::measure(const PcmClip& clip) {
 
     const double last = at(frames - 1), beforeLast = at(frames - 2), first = at(0), second = at(1);
     s.loopStep = std::max(s.loopStep, std::abs(first - last));
-    s.loopCurvature = std::max({s.loopCurvature, std::abs(first - 2 * last + beforeLast),
-                                std::abs(second - 2 * first + last)});
+    s.loopCurvature = std::max({s.loopCurvature, std::abs(first - 2 * last + beforeLast), std::abs(second - 2 * first + last)});
   }
   s.typicalStep = percentile99(steps);
   s.typicalCurvature = percentile99(curvatures);

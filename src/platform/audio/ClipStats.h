@@ -8,14 +8,14 @@ namespace zd {
 
 struct ClipStats {
   double seconds = 0;
-  double peak = 0;                // largest |sample|
+  double peak = 0;  // largest |sample|
   double rms = 0;
-  std::size_t railSamples = 0;    // samples sitting on +-full scale, i.e. clipped
-  double firstSample = 0;         // |first| and |last|: a one-shot should start and end near silence
+  std::size_t railSamples = 0;  // samples sitting on +-full scale, i.e. clipped
+  double firstSample = 0;       // |first| and |last|: a one-shot should start and end near silence
   double lastSample = 0;
   // Across the loop point (last frame followed by the first), worst channel:
-  double loopStep = 0;            // |first - last|
-  double loopCurvature = 0;       // largest |second difference| at the two frames around the seam
+  double loopStep = 0;       // |first - last|
+  double loopCurvature = 0;  // largest |second difference| at the two frames around the seam
   // The same measures inside the clip, 99th percentile, for comparison.
   double typicalStep = 0;
   double typicalCurvature = 0;

@@ -64,8 +64,7 @@ PcmClip ClipSynthesizer::engine(int firingHz) {
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = double(i) / kSampleRate;
     double tone = 0.0;
-    for (int k = 1; k <= 18; ++k)
-      tone += std::pow(k, -1.3) * std::sin(kTwoPi * k * kFundamentalHz * t + 0.7 * k * k);
+    for (int k = 1; k <= 18; ++k) tone += std::pow(k, -1.3) * std::sin(kTwoPi * k * kFundamentalHz * t + 0.7 * k * k);
     const double lump = 1.0 + 0.3 * std::sin(kTwoPi * kFundamentalHz * 0.5 * t);
     const double sway = 1.0 + 0.08 * std::sin(kTwoPi * 3.0 * t);
     out.add(i, float((tone * lump + 1.6 * rumble[i] * lump) * sway));
@@ -91,9 +90,9 @@ PcmClip ClipSynthesizer::hit() {
 PcmClip ClipSynthesizer::coin() {
   MixBuffer out(framesFor(0.5), kSampleRate, false);
   const std::vector<float> squareish{1.0f, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f};
-  ToneVoice(squareish, Envelope(0.002, 0.06, 0.05, 0.085)).render(out, 0, 987.77f, 0.6f);  // B5
+  ToneVoice(squareish, Envelope(0.002, 0.06, 0.05, 0.085)).render(out, 0, 987.77f, 0.6f);                 // B5
   ToneVoice(squareish, Envelope(0.002, 0.05, 0.11, 0.42)).render(out, framesFor(0.075), 1318.51f, 0.6f);  // E6
-  ToneVoice({1.0f}, Envelope(0.002, 0.02, 0.06, 0.3)).render(out, framesFor(0.075), 2637.02f, 0.15f);  // E7 sparkle
+  ToneVoice({1.0f}, Envelope(0.002, 0.02, 0.06, 0.3)).render(out, framesFor(0.075), 2637.02f, 0.15f);     // E7 sparkle
   out.normalize(kOneShotPeak);
   return out.toClip();
 }
@@ -116,7 +115,8 @@ PcmClip ClipSynthesizer::skid() {
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = double(i) / kSampleRate;
-    const double squeal = std::sin(kTwoPi * 1180.0 * t) + 0.7 * std::sin(kTwoPi * 1214.0 * t) + 0.25 * std::sin(kTwoPi * 2360.0 * t);
+    const double squeal =
+        std::sin(kTwoPi * 1180.0 * t) + 0.7 * std::sin(kTwoPi * 1214.0 * t) + 0.25 * std::sin(kTwoPi * 2360.0 * t);
     const double wobble = 1.0 + 0.25 * std::sin(kTwoPi * 6.0 * t);
     out.add(i, float(squeal * wobble + 3.0 * hiss[i]));
   }
@@ -140,8 +140,7 @@ PcmClip ClipSynthesizer::fanfare() {
   MixBuffer out(framesFor(1.6), kSampleRate, false);
   const std::vector<float> brass{1.0f, 0.6f, 0.45f, 0.3f, 0.2f, 0.12f};
   const float notes[] = {523.25f, 659.25f, 783.99f};  // C5 E5 G5
-  for (int i = 0; i < 3; ++i)
-    ToneVoice(brass, Envelope(0.01, 0.04, 0.12, 0.1)).render(out, framesFor(0.13 * i), notes[i], 0.5f);
+  for (int i = 0; i < 3; ++i) ToneVoice(brass, Envelope(0.01, 0.04, 0.12, 0.1)).render(out, framesFor(0.13 * i), notes[i], 0.5f);
   ToneVoice(brass, Envelope(0.012, 0.08, 0.65, 0.5)).render(out, framesFor(0.39), 1046.5f, 0.55f);  // C6
   ToneVoice(brass, Envelope(0.012, 0.08, 0.65, 0.5)).render(out, framesFor(0.39), 783.99f, 0.3f);
   out.normalize(kOneShotPeak);
@@ -152,7 +151,7 @@ PcmClip ClipSynthesizer::failSting() {
   // Three falling notes, the last one low and long.
   MixBuffer out(framesFor(1.3), kSampleRate, false);
   const std::vector<float> reed{1.0f, 0.0f, 0.5f, 0.0f, 0.3f, 0.0f, 0.2f};
-  ToneVoice(reed, Envelope(0.008, 0.04, 0.16, 0.08)).render(out, 0, 392.0f, 0.5f);               // G4
+  ToneVoice(reed, Envelope(0.008, 0.04, 0.16, 0.08)).render(out, 0, 392.0f, 0.5f);                 // G4
   ToneVoice(reed, Envelope(0.008, 0.04, 0.16, 0.08)).render(out, framesFor(0.22), 369.99f, 0.5f);  // F#4
   ToneVoice(reed, Envelope(0.01, 0.1, 0.5, 0.45)).renderGlide(out, framesFor(0.44), 349.23f, 311.13f, 0.7, 0.55f);
   out.normalize(kOneShotPeak);

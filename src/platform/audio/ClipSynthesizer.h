@@ -19,14 +19,14 @@ class ClipSynthesizer {
   static std::optional<PcmClip> make(std::string_view name);
 
   static PcmClip engine(int firingHz = 48);  // 1 s hum at idle, loops seamlessly; played faster for speed
-  static PcmClip skid();      // 0.5 s tyre squeal, loops seamlessly
-  static PcmClip crash();     // thud and crunch of a car hitting something hard
-  static PcmClip fanfare();   // a level won
-  static PcmClip failSting(); // a level lost
-  static PcmClip hit();     // thump and splat of a car striking a zombie
-  static PcmClip coin();    // two-note pickup blip
-  static PcmClip click();   // short UI tick
-  static PcmClip music();   // 6.4 s cheerful loop, see MusicLoopComposer
+  static PcmClip skid();                     // 0.5 s tyre squeal, loops seamlessly
+  static PcmClip crash();                    // thud and crunch of a car hitting something hard
+  static PcmClip fanfare();                  // a level won
+  static PcmClip failSting();                // a level lost
+  static PcmClip hit();                      // thump and splat of a car striking a zombie
+  static PcmClip coin();                     // two-note pickup blip
+  static PcmClip click();                    // short UI tick
+  static PcmClip music();                    // 6.4 s cheerful loop, see MusicLoopComposer
 };
 
 }  // namespace zd

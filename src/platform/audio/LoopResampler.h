@@ -17,9 +17,9 @@ class LoopResampler {
   // Frames are rendered at outputRate; a clip recorded at another rate plays at its own speed.
   LoopResampler(std::shared_ptr<const PcmClip> clip, int outputRate, float rate = 1.0f);
 
-  void setRate(float rate);                 // clamped to kMinRate..kMaxRate; ramped to
-  void jumpToRate(float rate);              // no ramp: for a loop that has not sounded yet
-  float rate() const { return rate_; }      // where the ramp is now
+  void setRate(float rate);             // clamped to kMinRate..kMaxRate; ramped to
+  void jumpToRate(float rate);          // no ramp: for a loop that has not sounded yet
+  float rate() const { return rate_; }  // where the ramp is now
   float targetRate() const { return target_; }
   double position() const { return position_; }  // in clip frames, 0..frameCount
 

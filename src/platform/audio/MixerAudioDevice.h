@@ -2,9 +2,9 @@
 // Sound on the speakers through SDL2_mixer. One-shots and loops each take a mixer channel; the mixer
 // has no gain above a clip's own level, so a volume product past 1 plays at full level. Loops are
 // resampled by our own voice (MixerLoopVoice) so their rate can follow the game.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,7 +48,7 @@ class MixerAudioDevice final : public AudioDevice {
   explicit MixerAudioDevice(std::filesystem::path clipDir);
   void takeOutputSpec();  // the format the output opened with, and a silent chunk in it
   std::shared_ptr<const PcmClip> loopPcm(ClipId clip);
-  int claimFreeChannel();  // -1 when every channel is busy and no more can be allocated
+  int claimFreeChannel();                                     // -1 when every channel is busy and no more can be allocated
   bool playLoop(LoopHandle loop, ClipId clip, float volume);  // on a free channel, under `loop`
   bool validClip(ClipId clip) const { return clip >= 0 && std::size_t(clip) < chunks_.size(); }
 

@@ -18,8 +18,10 @@ void MixerLoopVoice::effect(int /*channel*/, void* stream, int bytes, void* self
 void MixerLoopVoice::fill(void* stream, int bytes) {
   const float requested = requested_.load(std::memory_order_relaxed);
   // The first block starts at the rate the game asked for; later changes ramp.
-  if (!sounded_) resampler_.jumpToRate(requested), sounded_ = true;
-  else resampler_.setRate(requested);
+  if (!sounded_)
+    resampler_.jumpToRate(requested), sounded_ = true;
+  else
+    resampler_.setRate(requested);
 
   const bool isFloat = format_ == AUDIO_F32SYS;
   const std::size_t sampleBytes = isFloat ? sizeof(float) : sizeof(int16_t);

@@ -35,11 +35,10 @@ constexpr std::array<Chord, 4> kChords{{
 
 constexpr int E5 = 76, G5 = 79, C6 = 84, D5 = 74, B5 = 83, A5 = 81, F5 = 77;
 constexpr std::array<Note, 21> kTune{{
-    {0, 2, E5},  {2, 2, G5},  {4, 2, C6},  {6, 1, G5},  {7, 1, E5},
-    {8, 2, D5},  {10, 2, G5}, {12, 3, B5}, {15, 1, A5},
-    {16, 2, C6}, {18, 1, B5}, {19, 1, A5}, {20, 2, E5}, {22, 2, A5},
-    {24, 1, F5}, {25, 1, G5}, {26, 2, A5}, {28, 2, C6}, {30, 1, B5}, {31, 1, G5},
-    {31, 1, D5, 0.45f},  // a third below the last note, leading back into the top
+    {0, 2, E5},  {2, 2, G5},  {4, 2, C6},  {6, 1, G5},  {7, 1, E5},         {8, 2, D5},  {10, 2, G5}, {12, 3, B5},
+    {15, 1, A5}, {16, 2, C6}, {18, 1, B5}, {19, 1, A5}, {20, 2, E5},        {22, 2, A5}, {24, 1, F5}, {25, 1, G5},
+    {26, 2, A5}, {28, 2, C6}, {30, 1, B5}, {31, 1, G5}, {31, 1, D5, 0.45f},  // a third below the last note, leading back into the
+                                                                             // top
 }};
 
 // Root, root, octave, root, fifth, root, octave, fifth: in semitones above the root.

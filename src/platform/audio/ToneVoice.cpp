@@ -5,11 +5,10 @@
 
 namespace zd {
 
-ToneVoice::ToneVoice(std::vector<float> harmonics, Envelope envelope)
-    : harmonics_(std::move(harmonics)), envelope_(envelope) {}
+ToneVoice::ToneVoice(std::vector<float> harmonics, Envelope envelope) : harmonics_(std::move(harmonics)), envelope_(envelope) {}
 
-void ToneVoice::renderGlide(MixBuffer& out, std::size_t startFrame, float fromHz, float toHz,
-                            double glideSeconds, float gain) const {
+void ToneVoice::renderGlide(MixBuffer& out, std::size_t startFrame, float fromHz, float toHz, double glideSeconds,
+                            float gain) const {
   const double rate = out.sampleRate();
   const double nyquist = 0.5 * rate;
   const auto frames = std::size_t(std::ceil(envelope_.length() * rate));

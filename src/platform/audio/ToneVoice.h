@@ -18,8 +18,7 @@ class ToneVoice {
     renderGlide(out, startFrame, hz, hz, 0.0, gain);
   }
   // The pitch slides exponentially from fromHz to toHz over glideSeconds, then stays.
-  void renderGlide(MixBuffer& out, std::size_t startFrame, float fromHz, float toHz, double glideSeconds,
-                   float gain) const;
+  void renderGlide(MixBuffer& out, std::size_t startFrame, float fromHz, float toHz, double glideSeconds, float gain) const;
 
  private:
   std::vector<float> harmonics_;

@@ -92,8 +92,7 @@ std::optional<PcmClip> WavFile::decode(std::span<const uint8_t> bytes, std::stri
       const std::size_t frameBytes = std::size_t(clip.channels) * 2;
       if (size % frameBytes != 0) return fail(error, "data chunk holds a partial frame");
       clip.samples.resize(size / 2);
-      for (std::size_t i = 0; i < clip.samples.size(); ++i)
-        clip.samples[i] = int16_t(getU16(body + 2 * i));
+      for (std::size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = int16_t(getU16(body + 2 * i));
       return clip;
     }
     // Chunks are padded to an even size.

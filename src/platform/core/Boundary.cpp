@@ -23,7 +23,8 @@ void Boundary::report(const Component* component, const std::string& hook, const
     reporter()(component, hook, what);
     return;
   }
-  Diagnostics::error("missing reference in " + (component ? component->className() : std::string("?")) + "." + hook + ": " + what);
+  Diagnostics::error("missing reference in " + (component ? component->className() : std::string("?")) + "." + hook + ": " +
+                     what);
 }
 
 }  // namespace zd

@@ -1,9 +1,9 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentTimers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
-#include "platform/core/ComponentTimers.h"
 
 namespace zd {
 
@@ -28,8 +28,12 @@ void Component::setEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return live_; }
 
-void Component::schedule(std::string_view method, float seconds) { ComponentTimers::currentOrNull()->scheduleCall(*this, method, seconds); }
+void Component::schedule(std::string_view method, float seconds) {
+  ComponentTimers::currentOrNull()->scheduleCall(*this, method, seconds);
+}
 
-void Component::startRoutine(Routine&& routine) { ComponentTimers::currentOrNull()->startRoutine(*this, static_cast<Routine&&>(routine)); }
+void Component::startRoutine(Routine&& routine) {
+  ComponentTimers::currentOrNull()->startRoutine(*this, static_cast<Routine&&>(routine));
+}
 
 }  // namespace zd

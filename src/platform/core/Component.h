@@ -74,7 +74,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // onEnable delivered and not yet matched by onDisable
-  bool live_ = false;  // enabled, object active, not destroyed: kept here so a frame pass touches one object
+  bool live_ = false;             // enabled, object active, not destroyed: kept here so a frame pass touches one object
   uint8_t unusedHooks_ = 0;
   uint8_t listed_ = 0;  // hook lists this component is in
 };

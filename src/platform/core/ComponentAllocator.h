@@ -53,7 +53,7 @@ class ComponentAllocator {
         return p;
       }
       if (used == kPerBlock) {
-        blocks.push_back(static_cast<char*>(::operator new(kSlot * kPerBlock, std::align_val_t(kAlign))));
+        blocks.push_back(static_cast<char*>(::operator new(kSlot* kPerBlock, std::align_val_t(kAlign))));
         used = 0;
       }
       return blocks.back() + kSlot * used++;

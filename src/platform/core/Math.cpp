@@ -17,9 +17,7 @@ float wrap360(float deg) {
 
 Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
-Quat eulerToRotation(Vec3 d) {
-  return angleAxis(d.y, kUp) * angleAxis(d.x, kRight) * angleAxis(d.z, kForward);
-}
+Quat eulerToRotation(Vec3 d) { return angleAxis(d.y, kUp) * angleAxis(d.x, kRight) * angleAxis(d.z, kForward); }
 
 Vec3 rotationToEuler(Quat q) {
   // R = Ry * Rx * Rz; glm matrices are indexed [column][row].

@@ -108,7 +108,7 @@ bool registerComponent(const char* name) {
   info.type = std::type_index(typeid(T));
   info.create = [] { return makeComponent<T>(); };
   ClassInfo& added = Registry::get().add(std::move(info));
-  if constexpr (requires(ClassBuilder<T>& b) { T::reflect(b); }) {
+  if constexpr (requires(ClassBuilder<T> & b) { T::reflect(b); }) {
     ClassBuilder<T> builder(added);
     T::reflect(builder);
   }
@@ -118,5 +118,4 @@ bool registerComponent(const char* name) {
 }  // namespace zd
 
 // Registers a component class under its own name. Put it in the class's .cpp file.
-#define ZD_REGISTER_COMPONENT(T) \
-  static const bool zd_registered_##T [[maybe_unused]] = ::zd::registerComponent<T>(#T)
+#define ZD_REGISTER_COMPONENT(T) static const bool zd_registered_##T [[maybe_unused]] = ::zd::registerComponent<T>(#T)

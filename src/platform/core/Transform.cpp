@@ -17,8 +17,7 @@ const Mat4& Transform::world() const {
   const Mat4* parentWorld = p ? &p->world() : nullptr;
   const uint64_t parentSerial = p ? p->serial_ : 0;
   if (serial_ != 0 && madeVersion_ == version_ && madeParentSerial_ == parentSerial) return world_;
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
   world_ = parentWorld ? *parentWorld * local : local;
   serial_ = g_lastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
   madeVersion_ = version_;

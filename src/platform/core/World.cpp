@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/core/Boundary.h"
-#include "platform/core/Registry.h"
 #include "platform/core/ComponentTimers.h"
+#include "platform/core/Registry.h"
 
 namespace zd {
 

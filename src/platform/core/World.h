@@ -40,8 +40,8 @@ class World {
   void setGameTime(double t) { now_ = t; }
   int activeSceneId = 0;  // scene that copies and new root objects belong to
 
-  GameObject* find(std::string_view name) const;           // first active object of that name
-  GameObject* findWithTag(std::string_view tag) const;     // first active object with that tag
+  GameObject* find(std::string_view name) const;        // first active object of that name
+  GameObject* findWithTag(std::string_view tag) const;  // first active object with that tag
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   GameObject* findByPath(std::string_view path, int sceneId) const;  // "Root/Child", any activity
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }

@@ -8,8 +8,8 @@ namespace zd {
 namespace {
 constexpr std::array<std::string_view, int(PadButton::Count)> kButtons = {
     "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
-constexpr std::array<std::string_view, int(PadAxis::Count)> kAxes = {"leftx", "lefty", "rightx", "righty", "triggerleft",
-                                                                      "triggerright"};
+constexpr std::array<std::string_view, int(PadAxis::Count)> kAxes = {"leftx",  "lefty",       "rightx",
+                                                                     "righty", "triggerleft", "triggerright"};
 }  // namespace
 
 int Gamepad::buttonFromName(std::string_view name) {

@@ -16,7 +16,7 @@ namespace zd {
 namespace Key {
 inline constexpr int Enter = 13, Escape = 27, Space = 32, Up = 273, Down = 274, Right = 275, Left = 276;
 inline constexpr int fromLetter(char c) { return c; }  // 'a'..'z' are 97..122
-int fromName(std::string_view name);  // "escape", "enter", "up", "a"…; -1 when unknown
+int fromName(std::string_view name);                   // "escape", "enter", "up", "a"…; -1 when unknown
 }  // namespace Key
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };

@@ -19,12 +19,12 @@ namespace zd {
 // player when it starts or stops.
 class ThirdPersonCharacterControl : public Component {
  public:
-  float walkSpeed = 3;      // m/s at full deflection
-  float turnSpeed = 720;    // degrees per second
+  float walkSpeed = 3;    // m/s at full deflection
+  float turnSpeed = 720;  // degrees per second
   float radius = 0.35f;
   float height = 1.8f;
   float stepHeight = 0.3f;
-  float gravity = 20;       // m/s²
+  float gravity = 20;  // m/s²
   std::string horizontalAxis = "Hor";
   std::string verticalAxis = "Ver";
   bool useKeyboard = true;

@@ -37,8 +37,7 @@ bool AddressLauncher::launch(const std::string& address) {
   }
   // Off the game thread: SDL forks and waits there, and the game never waits for the browser.
   std::thread([address] {
-    if (SDL_OpenURL(address.c_str()) != 0)
-      Diagnostics::error(std::string("cannot open an address: ") + SDL_GetError());
+    if (SDL_OpenURL(address.c_str()) != 0) Diagnostics::error(std::string("cannot open an address: ") + SDL_GetError());
   }).detach();
   return true;
 }

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Services.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/os/AddressLauncher.h"
 
 namespace zd {

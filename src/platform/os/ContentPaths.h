@@ -18,8 +18,8 @@ class ContentPaths {
     std::filesystem::path content, audio;
   };
   // The lookup itself, for a program in `programDir` (empty: unknown).
-  static Found locate(const std::filesystem::path& programDir, const char* contentEnv,
-                      const std::filesystem::path& sourceContent, const std::filesystem::path& buildAudio);
+  static Found locate(const std::filesystem::path& programDir, const char* contentEnv, const std::filesystem::path& sourceContent,
+                      const std::filesystem::path& buildAudio);
 };
 
 }  // namespace zd

@@ -40,9 +40,7 @@ class ContactTracker {
 
  private:
   struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
-    }
+    size_t operator()(const Key& k) const { return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second); }
   };
   static Key keyOf(const PhysicsBody* a, const PhysicsBody* b) { return a < b ? Key{a, b} : Key{b, a}; }
 

@@ -25,15 +25,15 @@ class VehicleRaycaster;
 // rolling forward, then reverses.
 class DrivableCar : public Component {
  public:
-  float maxEngineForce = 3200;   // N on each rear wheel
+  float maxEngineForce = 3200;  // N on each rear wheel
   float reverseForce = 1800;
   float brakeForce = 80;
-  float idleBrake = 6;           // rolling resistance with no pedal held
-  float maxSpeed = 30;           // m/s
+  float idleBrake = 6;  // rolling resistance with no pedal held
+  float maxSpeed = 30;  // m/s
   float maxReverseSpeed = 8;
-  float maxSteer = 32;           // degrees at standstill
-  float steerAtTopSpeed = 0.35f; // fraction of maxSteer left at maxSpeed
-  float steerSpeed = 150;        // degrees per second
+  float maxSteer = 32;            // degrees at standstill
+  float steerAtTopSpeed = 0.35f;  // fraction of maxSteer left at maxSpeed
+  float steerSpeed = 150;         // degrees per second
   float wheelRadius = 0.38f;
   float suspensionRest = 0.3f;
   float suspensionStiffness = 38;
@@ -51,7 +51,7 @@ class DrivableCar : public Component {
   ~DrivableCar() override;
 
   static DrivableCar* active();
-  float forwardSpeed() const;           // m/s along the car's forward axis
+  float forwardSpeed() const;                   // m/s along the car's forward axis
   float steering() const { return steering_; }  // degrees, + to the right
   bool inWorld() const { return vehicle_ != nullptr; }
 

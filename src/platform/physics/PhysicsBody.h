@@ -32,15 +32,15 @@ class PhysicsBody {
   bool trigger = false;
 
   std::unique_ptr<btTriangleMesh> mesh;
-  std::unique_ptr<btCollisionShape> part;   // a dynamic body's off-centre shape, inside `shape`
+  std::unique_ptr<btCollisionShape> part;  // a dynamic body's off-centre shape, inside `shape`
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> body;
 
   Vec3 offset{0, 0, 0};     // scaled collider centre, in the object's frame (0 for dynamic bodies)
   Vec3 writtenPosition{0};  // dynamic: the local placement last written back, to spot teleports
   Quat writtenRotation{1, 0, 0, 0};
-  Vec3 velocityBefore{0};   // dynamic: linear velocity before the step, for contact reports
-  size_t index = 0;         // place in the world's list of its motion (watched or dynamic)
+  Vec3 velocityBefore{0};                   // dynamic: linear velocity before the step, for contact reports
+  size_t index = 0;                         // place in the world's list of its motion (watched or dynamic)
   std::vector<btActionInterface*> actions;  // vehicles driving this body
 };
 

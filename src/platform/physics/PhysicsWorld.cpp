@@ -28,8 +28,14 @@ struct Delivery {
   float impulse = 0;
 
   explicit Delivery(const ContactTracker::Contact& c)
-      : a(&c.a->object), b(&c.b->object), trigger(c.trigger), toA(c.enteredA), toB(c.enteredB),
-        velocityA(c.velocityA), velocityB(c.velocityB), impulse(c.impulse) {}
+      : a(&c.a->object),
+        b(&c.b->object),
+        trigger(c.trigger),
+        toA(c.enteredA),
+        toB(c.enteredB),
+        velocityA(c.velocityA),
+        velocityB(c.velocityB),
+        impulse(c.impulse) {}
 };
 
 namespace {
@@ -88,8 +94,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get())) {
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
   dynamics_->setGravity(btVector3(0, -9.81f, 0));
 }
 

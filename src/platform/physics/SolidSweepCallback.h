@@ -17,9 +17,8 @@ class SolidSweepCallback : public btCollisionWorld::ClosestConvexResultCallback 
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-    btVector3 normal = normalInWorldSpace
-                           ? result.m_hitNormalLocal
-                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                          : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     if (normal.dot(direction_) > -1e-4f) return btScalar(1);
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }

@@ -3,9 +3,14 @@
 namespace zd {
 
 void Environment::reflect(ClassBuilder<Environment>& c) {
-  c.field("sky", &Environment::sky).field("sunDirection", &Environment::sunDirection).field("sunColor", &Environment::sunColor)
-      .field("ambient", &Environment::ambient).field("fog", &Environment::fog).field("fogStart", &Environment::fogStart)
-      .field("fogEnd", &Environment::fogEnd).field("moonRadius", &Environment::moonRadius)
+  c.field("sky", &Environment::sky)
+      .field("sunDirection", &Environment::sunDirection)
+      .field("sunColor", &Environment::sunColor)
+      .field("ambient", &Environment::ambient)
+      .field("fog", &Environment::fog)
+      .field("fogStart", &Environment::fogStart)
+      .field("fogEnd", &Environment::fogEnd)
+      .field("moonRadius", &Environment::moonRadius)
       .field("moonDirection", &Environment::moonDirection)
       .field("moonColor", &Environment::moonColor);
 }

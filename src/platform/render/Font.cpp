@@ -75,8 +75,10 @@ std::u32string decodeUtf8(std::string_view s) {
 std::vector<std::u32string> splitLines(std::string_view utf8) {
   std::vector<std::u32string> lines(1);
   for (char32_t c : decodeUtf8(utf8)) {
-    if (c == U'\n') lines.emplace_back();
-    else if (c != U'\r') lines.back().push_back(shown(c));
+    if (c == U'\n')
+      lines.emplace_back();
+    else if (c != U'\r')
+      lines.back().push_back(shown(c));
   }
   return lines;
 }
@@ -106,8 +108,7 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
 
   font->atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
   font->pack_ = std::make_unique<stbtt_pack_context>();
-  if (!stbtt_PackBegin(font->pack_.get(), font->atlas_.data(), kAtlasSize, kAtlasSize - kReservedRows, kAtlasSize, 1,
-                       nullptr)) {
+  if (!stbtt_PackBegin(font->pack_.get(), font->atlas_.data(), kAtlasSize, kAtlasSize - kReservedRows, kAtlasSize, 1, nullptr)) {
     font->pack_.reset();
     error = "font: cannot start the glyph atlas";
     return nullptr;
@@ -159,9 +160,7 @@ float Font::measure(std::string_view utf8, float pixelSize) const {
   return widest;
 }
 
-Vec2 Font::whiteUv() const {
-  return {2.0f / kAtlasSize, static_cast<float>(kAtlasSize - 2) / kAtlasSize};
-}
+Vec2 Font::whiteUv() const { return {2.0f / kAtlasSize, static_cast<float>(kAtlasSize - 2) / kAtlasSize}; }
 
 bool Font::bake(int size) {
   const auto& set = glyphSet();

@@ -47,7 +47,7 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   float measure(std::string_view utf8, float pixelSize) const;  // width of the widest line
-  float lineHeight(float pixelSize) const;                       // baseline to baseline
+  float lineHeight(float pixelSize) const;                      // baseline to baseline
   float ascent(float pixelSize) const;
   float descent(float pixelSize) const;  // negative: below the baseline
 
@@ -55,7 +55,7 @@ class Font {
 
   const std::uint8_t* atlasPixels() const { return atlas_.data(); }
   std::uint64_t atlasVersion() const { return atlasVersion_; }  // changes when a size is baked
-  Vec2 whiteUv() const;  // a texel that is always fully set, for solid shapes
+  Vec2 whiteUv() const;                                         // a texel that is always fully set, for solid shapes
   // The baked size that draws pixelSize, baking it now if the atlas has room; 0 if none fits.
   int bakedSizeFor(float pixelSize);
 

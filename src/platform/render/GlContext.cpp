@@ -4,7 +4,6 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
-
 namespace zd {
 
 bool GlContext::isDesktopGl() { return epoxy_is_desktop_gl(); }

@@ -47,9 +47,8 @@ void addPolygon(MeshData& mesh, const std::vector<Vec3>& points, Vec3 inside, Ve
 }
 
 // Extrudes a convex 2D profile from w0 to w1; `place` puts a profile point at a depth.
-void addPrism(MeshData& mesh, const std::vector<Vec2>& profile, float w0, float w1,
-              const std::function<Vec3(Vec2, float)>& place, const std::function<Vec4(size_t)>& sidePaint,
-              Vec4 capPaint) {
+void addPrism(MeshData& mesh, const std::vector<Vec2>& profile, float w0, float w1, const std::function<Vec3(Vec2, float)>& place,
+              const std::function<Vec4(size_t)>& sidePaint, Vec4 capPaint) {
   Vec2 mid{0};
   for (Vec2 q : profile) mid += q;
   mid /= static_cast<float>(profile.size());
@@ -67,13 +66,12 @@ void addPrism(MeshData& mesh, const std::vector<Vec2>& profile, float w0, float 
 
 void addBox(MeshData& mesh, Vec3 lo, Vec3 hi, Vec4 paint) {
   std::vector<Vec2> square{{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-  addPrism(mesh, square, lo.z, hi.z, [](Vec2 p, float w) { return Vec3(p.x, p.y, w); },
-           [&](size_t) { return paint; }, paint);
+  addPrism(
+      mesh, square, lo.z, hi.z, [](Vec2 p, float w) { return Vec3(p.x, p.y, w); }, [&](size_t) { return paint; }, paint);
 }
 
 // Turns a profile of (radius, y) points, from the bottom of the axis to its top, about Y.
-void addRevolution(MeshData& mesh, const std::vector<Vec2>& profile, int segments,
-                   const std::function<Vec4(size_t)>& edgePaint) {
+void addRevolution(MeshData& mesh, const std::vector<Vec2>& profile, int segments, const std::function<Vec4(size_t)>& edgePaint) {
   float y0 = profile.front().y, y1 = profile.back().y;
   Vec3 inside{0, (y0 + y1) / 2, 0};
   auto ring = [](Vec2 p, float angle) { return Vec3(p.x * std::sin(angle), p.y, p.x * std::cos(angle)); };
@@ -81,8 +79,8 @@ void addRevolution(MeshData& mesh, const std::vector<Vec2>& profile, int segment
     for (int j = 0; j < segments; ++j) {
       float a0 = kTau * static_cast<float>(j) / static_cast<float>(segments);
       float a1 = kTau * static_cast<float>(j + 1) / static_cast<float>(segments);
-      addPolygon(mesh, {ring(profile[i], a0), ring(profile[i], a1), ring(profile[i + 1], a1), ring(profile[i + 1], a0)},
-                 inside, edgePaint(i));
+      addPolygon(mesh, {ring(profile[i], a0), ring(profile[i], a1), ring(profile[i + 1], a1), ring(profile[i + 1], a0)}, inside,
+                 edgePaint(i));
     }
   }
 }
@@ -93,13 +91,13 @@ auto plain() {
 
 // A rectangle of half sizes hx, hz with its corners cut by c.
 std::vector<Vec2> octagon(float hx, float hz, float c) {
-  return {{-hx + c, -hz}, {hx - c, -hz}, {hx, -hz + c}, {hx, hz - c},
-          {hx - c, hz},   {-hx + c, hz}, {-hx, hz - c}, {-hx, -hz + c}};
+  return {{-hx + c, -hz}, {hx - c, -hz}, {hx, -hz + c}, {hx, hz - c}, {hx - c, hz}, {-hx + c, hz}, {-hx, hz - c}, {-hx, -hz + c}};
 }
 
 // Vertical prism: profile in XZ, extruded along Y from -0.5 to 0.5.
 void addUprightPrism(MeshData& mesh, const std::vector<Vec2>& profile) {
-  addPrism(mesh, profile, -0.5f, 0.5f, [](Vec2 p, float w) { return Vec3(p.x, w, p.y); }, plain(), kOwnColor);
+  addPrism(
+      mesh, profile, -0.5f, 0.5f, [](Vec2 p, float w) { return Vec3(p.x, w, p.y); }, plain(), kOwnColor);
 }
 
 MeshData box() {
@@ -150,8 +148,8 @@ MeshData plane() {
 
 MeshData wheel() {
   // Profile along the axle (y here), hub disc then bevelled tyre; turned onto X afterwards.
-  std::vector<Vec2> profile{{0, -0.2f},     {0.3f, -0.2f},  {0.44f, -0.2f}, {0.5f, -0.14f},
-                            {0.5f, 0.14f},  {0.44f, 0.2f},  {0.3f, 0.2f},   {0, 0.2f}};
+  std::vector<Vec2> profile{{0, -0.2f},    {0.3f, -0.2f}, {0.44f, -0.2f}, {0.5f, -0.14f},
+                            {0.5f, 0.14f}, {0.44f, 0.2f}, {0.3f, 0.2f},   {0, 0.2f}};
   MeshData m;
   addRevolution(m, profile, 12, [&](size_t edge) { return edge == 0 || edge == profile.size() - 2 ? kOwnColor : kTyre; });
   for (MeshVertex& v : m.vertices) {  // rotate -90 degrees about Z: +Y goes to +X
@@ -165,13 +163,13 @@ MeshData carBody() {
   MeshData m;
   // Side profiles as (z, y), extruded across the car along X.
   auto across = [](Vec2 p, float w) { return Vec3(w, p.y, p.x); };
-  std::vector<Vec2> body{{-0.47f, -0.5f}, {0.47f, -0.5f},   {0.485f, -0.42f}, {0.485f, -0.12f},
-                         {0.42f, 0.05f},  {-0.44f, 0.05f},  {-0.485f, -0.05f}, {-0.485f, -0.42f}};
+  std::vector<Vec2> body{{-0.47f, -0.5f}, {0.47f, -0.5f},  {0.485f, -0.42f},  {0.485f, -0.12f},
+                         {0.42f, 0.05f},  {-0.44f, 0.05f}, {-0.485f, -0.05f}, {-0.485f, -0.42f}};
   addPrism(m, body, -0.5f, 0.5f, across, plain(), kOwnColor);
   // Cabin: bottom, windscreen, roof, rear window; the sides are glass.
   std::vector<Vec2> cabin{{-0.38f, 0.0f}, {0.2f, 0.0f}, {0.0f, 0.5f}, {-0.3f, 0.5f}};
-  addPrism(m, cabin, -0.42f, 0.42f, across, [](size_t edge) { return edge == 1 || edge == 3 ? kGlass : kOwnColor; },
-           kGlass);
+  addPrism(
+      m, cabin, -0.42f, 0.42f, across, [](size_t edge) { return edge == 1 || edge == 3 ? kGlass : kOwnColor; }, kGlass);
   for (float side : {-1.0f, 1.0f}) {
     float x0 = side * 0.28f, x1 = side * 0.44f;
     addBox(m, Vec3(std::min(x0, x1), -0.2f, 0.47f), Vec3(std::max(x0, x1), -0.1f, 0.5f), kHeadlamp);

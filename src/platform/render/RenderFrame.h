@@ -57,7 +57,7 @@ struct RenderLighting {
   Color fogColor{0.78f, 0.86f, 0.94f, 1};
   float fogStart = 40;  // metres from the camera
   float fogEnd = 160;
-  float discRadius = 0;  // degrees: a disc in the sky (the moon); 0 none
+  float discRadius = 0;   // degrees: a disc in the sky (the moon); 0 none
   Vec3 discDirection{0};  // the way to it from the camera; zero: where the light comes from
   Color discColor{0.86f, 0.88f, 0.95f, 1};
   bool shadows = true;
@@ -69,7 +69,7 @@ struct RenderLighting {
 struct MeshInstance {
   MeshId mesh = MeshKind::Box;
   Mat4 model{1.0f};
-  Color color{};        // alpha below 1 is drawn blended, after the opaque instances; above 1 in r, g or b it glows (unlit)
+  Color color{};  // alpha below 1 is drawn blended, after the opaque instances; above 1 in r, g or b it glows (unlit)
   bool castsShadow = true;
 };
 
@@ -92,8 +92,8 @@ enum class FillMethod {
 
 struct UiImage {
   PixelRect rect{};
-  Color color{};           // multiplies the texture
-  TextureId texture{};     // default: plain white
+  Color color{};        // multiplies the texture
+  TextureId texture{};  // default: plain white
   FillMethod fill = FillMethod::Full;
   float fillAmount = 1;    // 0..1
   float cornerRadius = 0;  // pixels
@@ -104,7 +104,7 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct UiText {
   PixelRect rect{};
-  std::string text{};  // UTF-8; '\n' starts a new line
+  std::string text{};    // UTF-8; '\n' starts a new line
   float pixelSize = 32;  // em size in pixels
   Color color{};
   TextAlign align = TextAlign::Left;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/render/CameraMatrices.h"
@@ -30,8 +30,8 @@ const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(byte
 
 // Largest stretch of the model matrix: a unit sphere's radius after it.
 float largestScale(const Mat4& m) {
-  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+  return std::sqrt(
+      std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
 GLuint createRgbaTexture(int width, int height, const std::uint8_t* rgba) {
@@ -155,8 +155,7 @@ bool Renderer::createShadowMap(int size, std::string& error) {
   shadowSize_ = size;
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -204,8 +203,8 @@ MeshId Renderer::addMesh(const MeshData& mesh) {
   glGenBuffers(1, &gpu.indexBuffer);
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = sizeof(MeshVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, position)));
@@ -214,8 +213,8 @@ MeshId Renderer::addMesh(const MeshData& mesh) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, paint)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
   for (GLuint a = kInstanceAttrib; a < kInstanceAttrib + 5; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
@@ -338,8 +337,7 @@ void Renderer::drawInstances(std::uint32_t meshId, std::uint32_t first, std::uin
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttribPointer(kInstanceAttrib + column, 4, GL_FLOAT, GL_FALSE, stride,
                           byteOffset(base + offsetof(InstanceData, model) + column * sizeof(Vec4)));
-  glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, stride,
-                        byteOffset(base + offsetof(InstanceData, color)));
+  glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(InstanceData, color)));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++stats_.drawCalls;
   stats_.triangles += mesh.indexCount / 3 * static_cast<int>(count);
@@ -460,7 +458,7 @@ void Renderer::renderSky(const RenderFrame& frame, const Mat4& projection, glm::
 }
 
 void Renderer::renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
-                           float shadowTexelWorld) {
+                            float shadowTexelWorld) {
   const RenderLighting& light = frame.lighting;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -517,8 +515,7 @@ void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
   if (font_->atlasVersion() != atlasUploaded_) {
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                    font_->atlasPixels());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, font_->atlasPixels());
     atlasUploaded_ = font_->atlasVersion();
   }
 
@@ -548,8 +545,10 @@ void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
     if (batch.kind != UiBatchKind::Plain) {
       const std::uint32_t id = batch.texture.value;
       GLuint texture = whiteTexture_;  // an image whose texture was freed
-      if (batch.kind == UiBatchKind::Text) texture = atlasTexture_;
-      else if (id > 0 && id <= textures_.size() && textures_[id - 1] != 0) texture = textures_[id - 1];
+      if (batch.kind == UiBatchKind::Text)
+        texture = atlasTexture_;
+      else if (id > 0 && id <= textures_.size() && textures_[id - 1] != 0)
+        texture = textures_[id - 1];
       glBindTexture(GL_TEXTURE_2D, texture);
       uiProgram_->set("u_coverage", batch.kind == UiBatchKind::Text ? 1 : 0);
     }

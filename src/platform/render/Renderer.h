@@ -8,8 +8,8 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/Font.h"
-#include "platform/render/PixelImage.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/UiMeshBuilder.h"
@@ -61,7 +61,7 @@ class Renderer {
 
   MeshId addMesh(const MeshData& mesh);
   TextureId addTexture(int width, int height, const std::uint8_t* rgba);  // rows top first
-  void deleteTexture(TextureId texture);  // its id may be given to a later texture
+  void deleteTexture(TextureId texture);                                  // its id may be given to a later texture
   std::size_t liveTextureCount() const;
   // The request drawn (off screen, smoothed) into a new texture; TextureId{} if it cannot be.
   // PortraitCache keeps and frees them. Call it outside render().
@@ -102,14 +102,13 @@ class Renderer {
   Renderer() = default;
   bool init(const RendererOptions& options, std::string& error);
   bool createShadowMap(int size, std::string& error);
-  void uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection,
-                       bool groundShadows);
+  void uploadInstances(const RenderFrame& frame, const Mat4& viewProjection, const Mat4* lightViewProjection, bool groundShadows);
   void drawInstances(std::uint32_t mesh, std::uint32_t first, std::uint32_t count);
   void renderShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
   void renderGroundShadows(const RenderFrame& frame, const Mat4& viewProjection);
   void renderSky(const RenderFrame& frame, const Mat4& projection, glm::ivec2 size);
   void renderOpaque(const RenderFrame& frame, const Mat4& viewProjection, const Mat4& lightViewProjection,
-                   float shadowTexelWorld);
+                    float shadowTexelWorld);
   void renderBlended();
   void renderUi(const RenderFrame& frame, glm::ivec2 size);
 
@@ -120,7 +119,7 @@ class Renderer {
   UiMeshBuilder uiBuilder_;
   std::unique_ptr<ShaderProgram> sceneProgram_, shadowProgram_, groundShadowProgram_;
   std::unique_ptr<ShaderProgram> uiProgram_, uiPlainProgram_;  // text and images; plain shapes, no texture
-  std::unique_ptr<ShaderProgram> skyPrograms_[4];  // with the sun's glow: +1, with the moon: +2
+  std::unique_ptr<ShaderProgram> skyPrograms_[4];              // with the sun's glow: +1, with the moon: +2
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted
   unsigned instanceBuffer_ = 0;

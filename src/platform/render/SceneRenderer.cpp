@@ -8,8 +8,8 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
-#include "platform/render/ModelPortrait.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelPortrait.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerRouter.h"
@@ -31,8 +31,8 @@ T* enabledComponent(const GameObject& o) {
 
 std::optional<MeshKind> SceneRenderer::meshKindOf(std::string_view shape) {
   static constexpr std::pair<std::string_view, MeshKind> kShapes[] = {
-      {"box", MeshKind::Box},           {"sphere", MeshKind::Sphere},   {"capsule", MeshKind::Capsule},
-      {"cylinder", MeshKind::Cylinder}, {"plane", MeshKind::Plane},     {"wheel", MeshKind::Wheel},
+      {"box", MeshKind::Box},           {"sphere", MeshKind::Sphere},      {"capsule", MeshKind::Capsule},
+      {"cylinder", MeshKind::Cylinder}, {"plane", MeshKind::Plane},        {"wheel", MeshKind::Wheel},
       {"carbody", MeshKind::CarBody},   {"head", MeshKind::CharacterHead}, {"torso", MeshKind::CharacterTorso},
       {"limb", MeshKind::CharacterLimb}};
   for (auto& [name, kind] : kShapes)

@@ -14,14 +14,13 @@ std::string infoLog(GLuint object, bool isProgram) {
   GLint length = 0;
   isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-  isProgram ? glGetProgramInfoLog(object, length, nullptr, log.data())
-            : glGetShaderInfoLog(object, length, nullptr, log.data());
+  isProgram ? glGetProgramInfoLog(object, length, nullptr, log.data()) : glGetShaderInfoLog(object, length, nullptr, log.data());
   return log.c_str();
 }
 
 GLuint compile(GLenum stage, const char* source, bool gles, std::string& error) {
-  const char* header = gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                            : "#version 330 core\n";
+  const char* header =
+      gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
   const char* sources[] = {header, source};
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 2, sources, nullptr);
@@ -38,8 +37,8 @@ GLuint compile(GLenum stage, const char* source, bool gles, std::string& error) 
 
 }  // namespace
 
-std::unique_ptr<ShaderProgram> ShaderProgram::build(const char* name, const char* vertexSource,
-                                                    const char* fragmentSource, bool gles, std::string& error) {
+std::unique_ptr<ShaderProgram> ShaderProgram::build(const char* name, const char* vertexSource, const char* fragmentSource,
+                                                    bool gles, std::string& error) {
   std::string log;
   GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, gles, log);
   if (!vs) {

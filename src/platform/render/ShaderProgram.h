@@ -11,8 +11,8 @@ namespace zd {
 // context (GLSL 3.30 core or GLSL ES 3.00), so they keep to what both languages share.
 class ShaderProgram {
  public:
-  static std::unique_ptr<ShaderProgram> build(const char* name, const char* vertexSource, const char* fragmentSource,
-                                              bool gles, std::string& error);
+  static std::unique_ptr<ShaderProgram> build(const char* name, const char* vertexSource, const char* fragmentSource, bool gles,
+                                              std::string& error);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;

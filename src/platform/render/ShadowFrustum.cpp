@@ -41,8 +41,8 @@ ShadowFrustum ShadowFrustum::fit(const RenderCamera& camera, float aspect, Vec3 
   c.y = std::floor(c.y / texel) * texel;
 
   ShadowFrustum out;
-  Mat4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                    c.z - radius - kCasterMargin, c.z + radius);
+  Mat4 projection =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterMargin, c.z + radius);
   out.viewProjection = projection * lightView;
   out.texelWorldSize = texel;
   return out;

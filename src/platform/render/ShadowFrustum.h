@@ -10,8 +10,7 @@ struct ShadowFrustum {
   Mat4 viewProjection{1.0f};
   float texelWorldSize = 0;  // metres covered by one shadow-map texel
 
-  static ShadowFrustum fit(const RenderCamera& camera, float aspect, Vec3 sunDirection, float shadowDistance,
-                           int resolution);
+  static ShadowFrustum fit(const RenderCamera& camera, float aspect, Vec3 sunDirection, float shadowDistance, int resolution);
 };
 
 }  // namespace zd

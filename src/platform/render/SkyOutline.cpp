@@ -59,13 +59,10 @@ bool SkyOutline::coneOnScreen(const Mat4& toFarPlane, Vec3 way, float halfAngle)
 float SkyOutline::boxFloor(const Mat4& toFarPlane, Vec2 lo, Vec2 hi) {
   lo = glm::max(lo, Vec2(-1)), hi = glm::min(hi, Vec2(1));
   float lowest = 0;
-  for (Vec2 corner : {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)})
-    lowest = std::min(lowest, farPoint(toFarPlane, corner).y);
+  for (Vec2 corner : {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)}) lowest = std::min(lowest, farPoint(toFarPlane, corner).y);
   return lowest;
 }
 
-bool SkyOutline::overlapsScreen(Vec2 lo, Vec2 hi) {
-  return lo.x < 1 && lo.y < 1 && hi.x > -1 && hi.y > -1;
-}
+bool SkyOutline::overlapsScreen(Vec2 lo, Vec2 hi) { return lo.x < 1 && lo.y < 1 && hi.x > -1 && hi.y > -1; }
 
 }  // namespace zd

@@ -1,9 +1,9 @@
 #include "platform/render/UiMeshBuilder.h"
 
 #include <algorithm>
-#include <string>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <type_traits>
 
 #include <glm/common.hpp>
@@ -55,7 +55,8 @@ UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
     }
     wrapped += (wrapped.empty() ? "" : "\n") + line;
     const auto lines = static_cast<float>(std::count(wrapped.begin(), wrapped.end(), '\n') + 1);
-    const float height = font.ascent(text.pixelSize) - font.descent(text.pixelSize) + font.lineHeight(text.pixelSize) * (lines - 1);
+    const float height =
+        font.ascent(text.pixelSize) - font.descent(text.pixelSize) + font.lineHeight(text.pixelSize) * (lines - 1);
     if (fits && height <= text.rect.height) {
       out.text = std::move(wrapped);
       return out;
@@ -69,8 +70,8 @@ bool UiMeshBuilder::hasDropShadow(const Color& c) { return 0.2126f * c.r + 0.715
 
 float UiMeshBuilder::dropShadowOffset(float pixelSize) { return std::max(1.0f, std::round(pixelSize / 20)); }
 
-void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1,
-                           Color color, float cornerRadius) {
+void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
+                           float cornerRadius) {
   if (unitPoints.size() < 3) return;
   Vec2 size{rect.width, rect.height};
   Vec2 centre = Vec2(rect.x, rect.y) + size / 2.0f;
@@ -138,8 +139,8 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
             place(UiBatchKind::Plain, TextureId{});
           } else if constexpr (std::is_same_v<T, UiImage>) {
             bool plain = it.texture == TextureId{};
-            addFan(fillPolygon(it.fill, it.fillAmount), it.rect, plain ? white : Vec2(0, 0), plain ? white : Vec2(1, 1),
-                   it.color, it.cornerRadius);
+            addFan(fillPolygon(it.fill, it.fillAmount), it.rect, plain ? white : Vec2(0, 0), plain ? white : Vec2(1, 1), it.color,
+                   it.cornerRadius);
             place(plain ? UiBatchKind::Plain : UiBatchKind::Image, it.texture);
           } else {
             const float room = it.rect.width * (1 - 2 * kTextMargin);
@@ -165,8 +166,8 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
   }
   for (std::size_t i = 0; i < used_; ++i) {
     const Pending& p = pending_[i];
-    batches_.push_back({p.kind, p.texture, static_cast<std::uint32_t>(vertices_.size()),
-                        static_cast<std::uint32_t>(p.vertices.size())});
+    batches_.push_back(
+        {p.kind, p.texture, static_cast<std::uint32_t>(vertices_.size()), static_cast<std::uint32_t>(p.vertices.size())});
     vertices_.insert(vertices_.end(), p.vertices.begin(), p.vertices.end());
   }
 }

@@ -68,11 +68,10 @@ class UiMeshBuilder {
     std::vector<UiVertex> vertices;
   };
 
-  void addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
-              float cornerRadius);
+  void addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color, float cornerRadius);
   void place(UiBatchKind kind, TextureId texture);  // the item in item_ into a batch
 
-  std::vector<UiVertex> item_;  // the item being built
+  std::vector<UiVertex> item_;    // the item being built
   std::vector<Pending> pending_;  // kept between builds for their storage; the first used_ are live
   std::size_t used_ = 0;
   std::vector<UiVertex> vertices_;

@@ -81,8 +81,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   std::string failures;
   for (const ContextAttempt& attempt : attempts) {
     setAttributes(attempt);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, flags);
     if (!window) {
       failures += std::string(" [") + SDL_GetError() + "]";
       continue;

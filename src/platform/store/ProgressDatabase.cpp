@@ -62,8 +62,7 @@ bool appendEntry(const SqliteStatement& select, std::vector<StoredEntry>& entrie
     return true;
   }
   int64_t number = type == SQLITE_INTEGER ? select.columnInt(1) : 0;
-  if (type != SQLITE_INTEGER || number < std::numeric_limits<int32_t>::min() ||
-      number > std::numeric_limits<int32_t>::max())
+  if (type != SQLITE_INTEGER || number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
     return false;
   entries.push_back({std::move(key), static_cast<int32_t>(number)});
   return true;
@@ -105,8 +104,7 @@ ProgressDatabase::~ProgressDatabase() {
 ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path& file) {
   OpenResult result;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   std::unique_ptr<ProgressDatabase> db(new ProgressDatabase(raw));  // closes raw even when opening failed
   if (rc != SQLITE_OK) {
     result.message = raw ? db->errorMessage() : "out of memory";
@@ -165,13 +163,10 @@ std::string ProgressDatabase::errorMessage() const { return sqlite3_errmsg(db_);
 
 ProgressDatabase::Status ProgressDatabase::statusFor(int resultCode) const {
   switch (resultCode & 0xff) {
-    case SQLITE_OK:
-      return Status::Ready;
+    case SQLITE_OK: return Status::Ready;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-      return Status::Unusable;
-    default:
-      return Status::Unavailable;
+    case SQLITE_CORRUPT: return Status::Unusable;
+    default: return Status::Unavailable;
   }
 }
 
@@ -218,8 +213,7 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
     return Status::Unusable;
   }
   if (*version != kSchemaVersion) {
-    message = "has schema version " + std::to_string(*version) + " but this game reads version " +
-              std::to_string(kSchemaVersion);
+    message = "has schema version " + std::to_string(*version) + " but this game reads version " + std::to_string(kSchemaVersion);
     return Status::Unusable;
   }
 
@@ -276,9 +270,9 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
     return Status::Unavailable;
   }
   if (fresh) {
-    std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
-                         std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                         std::to_string(kSchemaVersion) + "; COMMIT";
+    std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                         "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
     if (!execute(create.c_str())) {
       message = errorMessage();
       rc = sqlite3_extended_errcode(db_);

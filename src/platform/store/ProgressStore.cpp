@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double steadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double steadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void writeToStderr(const std::string& message) { Diagnostics::error("store: " + message); }
 
@@ -93,8 +91,8 @@ bool addChangeSince(const StoredValue& first, const StoredValue& now, StoredValu
   auto* base = std::get_if<int32_t>(&saved);
   if (!from || !to || !base || *from == *to) return false;
   const int64_t sum = int64_t(*base) + int64_t(*to) - int64_t(*from);
-  saved = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+  saved =
+      static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   return true;
 }
 
@@ -122,9 +120,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dataDir, Diag
   return store;
 }
 
-std::unique_ptr<ProgressStore> ProgressStore::inMemory() {
-  return std::unique_ptr<ProgressStore>(new ProgressStore({}, {}, {}));
-}
+std::unique_ptr<ProgressStore> ProgressStore::inMemory() { return std::unique_ptr<ProgressStore>(new ProgressStore({}, {}, {})); }
 
 void ProgressStore::setDiagnostics(Diagnostics diagnostics) {
   diagnostics_ = diagnostics ? std::move(diagnostics) : Diagnostics(writeToStderr);

@@ -80,7 +80,7 @@ class ProgressStore {
   // after that (coins earned on top of the default) keeps its change, added to the saved value.
   std::map<std::string, StoredValue> provisional_;
   bool savedValuesRead_ = false;  // from a file that can only be read
-  bool failing_ = false;                        // the disk refused; sets queue until a retry works
+  bool failing_ = false;          // the disk refused; sets queue until a retry works
   bool problemReported_ = false;
   double retryDue_ = 0;
   Observer observer_;

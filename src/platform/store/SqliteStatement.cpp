@@ -7,8 +7,8 @@
 namespace zd {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, bool persistent) {
-  prepareResult_ = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
-                                      persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement_, nullptr);
+  prepareResult_ = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), persistent ? SQLITE_PREPARE_PERSISTENT : 0,
+                                      &statement_, nullptr);
   if (prepareResult_ == SQLITE_OK && statement_ == nullptr) prepareResult_ = SQLITE_MISUSE;  // empty SQL
   if (prepareResult_ != SQLITE_OK) {
     sqlite3_finalize(statement_);
@@ -30,9 +30,7 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 
-int SqliteStatement::bind(int index, int64_t value) {
-  return sqlite3_bind_int64(statement_, index, value);
-}
+int SqliteStatement::bind(int index, int64_t value) { return sqlite3_bind_int64(statement_, index, value); }
 
 int SqliteStatement::bind(int index, std::string_view text) {
   // A null pointer would bind SQL NULL instead of an empty string.

@@ -25,8 +25,8 @@ class SqliteStatement {
 
   int bind(int index, int64_t value);
   int bind(int index, std::string_view text);
-  int step();   // SQLITE_ROW, SQLITE_DONE or an error
-  void reset(); // ready to run again, bindings cleared
+  int step();    // SQLITE_ROW, SQLITE_DONE or an error
+  void reset();  // ready to run again, bindings cleared
 
   int columnType(int column) const;
   int64_t columnInt(int column) const;

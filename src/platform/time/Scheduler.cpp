@@ -15,9 +15,7 @@ constexpr double kEpsilon = 1e-6;
 bool alive(const std::weak_ptr<const Object>& life, const Component* c) { return !life.expired() && !c->isDestroyed(); }
 }  // namespace
 
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
-  h.promise().resumeAt = Scheduler::current().now() + seconds;
-}
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { h.promise().resumeAt = Scheduler::current().now() + seconds; }
 
 void Scheduler::schedule(Component& owner, std::string_view method, float seconds) {
   calls_.push_back({&owner, owner.weak_from_this(), std::string(method), now_ + std::max(0.0f, seconds), seq_++});
@@ -59,9 +57,8 @@ void Scheduler::runDue() {
     if (r.stopped || r.seq >= before || r.routine.done() || !alive(r.life, r.owner)) continue;
     if (r.routine.resumeAt() <= now_ + kEpsilon) step(r);
   }
-  std::erase_if(routines_, [](const std::unique_ptr<Running>& r) {
-    return r->stopped || r->routine.done() || !alive(r->life, r->owner);
-  });
+  std::erase_if(routines_,
+                [](const std::unique_ptr<Running>& r) { return r->stopped || r->routine.done() || !alive(r->life, r->owner); });
 }
 
 void Scheduler::stopRoutines(Component& owner) {

@@ -48,8 +48,7 @@ double Ease::apply(EaseType type, double p) {
     case EaseType::spring:
       // Overshoots the end, swings back and settles on it.
       return (std::sin(p * kPi * (0.2 + 2.5 * p * p * p)) * std::pow(1 - p, 2.2) + p) * (1 + 1.2 * (1 - p));
-    case EaseType::easeInOutBounce:
-      return p < 0.5 ? (1 - bounceOut(1 - 2 * p)) / 2 : bounceOut(2 * p - 1) / 2 + 0.5;
+    case EaseType::easeInOutBounce: return p < 0.5 ? (1 - bounceOut(1 - 2 * p)) / 2 : bounceOut(2 * p - 1) / 2 + 0.5;
     case EaseType::easeInBounce: return 1 - bounceOut(1 - p);
     case EaseType::easeOutBounce: return bounceOut(p);
     case EaseType::easeInCirc: return 1 - std::sqrt(1 - p * p);

@@ -10,7 +10,7 @@ namespace zd {
 //   Tween::moveFrom(title, {.x = -1500, .delay = 0.05f, .ease = EaseType::spring});
 struct TweenArgs {
   std::optional<float> x = std::nullopt, y = std::nullopt, z = std::nullopt;
-  float time = 1.0f;  // seconds of motion
+  float time = 1.0f;   // seconds of motion
   float delay = 0.0f;  // seconds from the request to the start of the motion
   EaseType ease = EaseType::linear;
   bool local = false;

@@ -58,9 +58,7 @@ Vec3 localOf(Transform& t, Vec3 world) {
 
 }  // namespace
 
-double Tweener::now(const TweenMotion& m) const {
-  return m.args.unscaled ? Time::clock().unscaledTime() : Time::clock().time();
-}
+double Tweener::now(const TweenMotion& m) const { return m.args.unscaled ? Time::clock().unscaledTime() : Time::clock().time(); }
 
 void Tweener::request(GameObject& target, TweenOp op, const TweenArgs& args) {
   TweenMotion m;
@@ -164,8 +162,8 @@ void Tweener::traceRequest(const TweenMotion& m) {
 void Tweener::traceEnd(const TweenMotion& m) {
   Vec3 v = m.isMove() ? m.target->transform().localPosition() : m.target->transform().localScale();
   services_.emit("tween_end", {{"object", m.target->path()},
-                                   {"op", opName(m.op)},
-                                   {m.isMove() ? "localPosition" : "localScale", {shortest(v.x), shortest(v.y), shortest(v.z)}}});
+                               {"op", opName(m.op)},
+                               {m.isMove() ? "localPosition" : "localScale", {shortest(v.x), shortest(v.y), shortest(v.z)}}});
 }
 
 ZD_ENGINE_MODULE(tween, 40, [](Services& s) -> std::unique_ptr<Services::Module> {

@@ -20,9 +20,13 @@ void Button::onPointerClick(const PointerEvent&) {
 }
 
 void Button::reflect(ClassBuilder<Button>& c) {
-  c.field("onClick", &Button::onClick).field("onDown", &Button::onDown).field("onUp", &Button::onUp)
-      .field("pressedTint", &Button::pressedTint).field("clickSound", &Button::clickSound)
-      .field("clickVolume", &Button::clickVolume).field("focus", &Button::focus);
+  c.field("onClick", &Button::onClick)
+      .field("onDown", &Button::onDown)
+      .field("onUp", &Button::onUp)
+      .field("pressedTint", &Button::pressedTint)
+      .field("clickSound", &Button::clickSound)
+      .field("clickVolume", &Button::clickVolume)
+      .field("focus", &Button::focus);
 }
 
 ZD_REGISTER_COMPONENT(Button);

@@ -10,9 +10,9 @@ namespace zd {
 class Image : public Component {
  public:
   Color color{1, 1, 1, 1};
-  float fillAmount = 1;              // 0..1
-  std::string fillMethod = "none";   // "none", "horizontal", "radial"
-  float cornerRadius = 0;            // reference pixels
+  float fillAmount = 1;             // 0..1
+  std::string fillMethod = "none";  // "none", "horizontal", "radial"
+  float cornerRadius = 0;           // reference pixels
 
   static void reflect(ClassBuilder<Image>& c);
 };

@@ -82,14 +82,18 @@ void UiFocus::focusOn(GameObject& button) { focused_ = button.weak_from_this(); 
 void UiFocus::move(Direction d) {
   GameObject* from = focused();
   if (!from || (!hud_ && gameControlsOnScreen())) return;
-  Vec2 dir = d == Direction::Up ? Vec2(0, 1) : d == Direction::Down ? Vec2(0, -1) : d == Direction::Left ? Vec2(-1, 0) : Vec2(1, 0);
+  Vec2 dir = d == Direction::Up     ? Vec2(0, 1)
+             : d == Direction::Down ? Vec2(0, -1)
+             : d == Direction::Left ? Vec2(-1, 0)
+                                    : Vec2(1, 0);
   const ScreenRect fromRect = pointers_.rectOf(*from);
   const Vec2 c = fromRect.centre();
   const bool horizontal = dir.y == 0;
   // First the buttons in line with this one (their rects overlap it across the way pressed: the
   // same row or column), nearest first; only without one, those off to the side.
   auto inLine = [&](const ScreenRect& r) {
-    return horizontal ? r.min.y < fromRect.max.y && r.max.y > fromRect.min.y : r.min.x < fromRect.max.x && r.max.x > fromRect.min.x;
+    return horizontal ? r.min.y < fromRect.max.y && r.max.y > fromRect.min.y
+                      : r.min.x < fromRect.max.x && r.max.x > fromRect.min.x;
   };
   GameObject* best = nullptr;
   bool bestInLine = false;

@@ -24,7 +24,6 @@ class PointerRouter;
 // hands them back to the game or the game controls leave the screen.
 class UiFocus {
  public:
-  
   enum class Direction { Up, Down, Left, Right };
 
   UiFocus(PointerRouter& pointers) : pointers_(pointers) {}
