@@ -201,15 +201,17 @@ TEST_P(DamagedBestsTest, IsDroppedWithOneReportAndTheRestOfTheProgressStays) {
 INSTANTIATE_TEST_SUITE_P(
     Bests, DamagedBestsTest,
     ::testing::Values(
-        DamagedBestsCase{"NegativeTime", "UPDATE bests SET millis = -5 WHERE level = 'Level1'", {"Level2"},
-                         "dropped 1 best that is damaged"},
-        DamagedBestsCase{"MedalPastGold", "UPDATE bests SET medal = 7 WHERE level = 'Level2'", {"Level1"},
-                         "dropped 1 best that is damaged"},
+        DamagedBestsCase{
+            "NegativeTime", "UPDATE bests SET millis = -5 WHERE level = 'Level1'", {"Level2"}, "dropped 1 best that is damaged"},
+        DamagedBestsCase{
+            "MedalPastGold", "UPDATE bests SET medal = 7 WHERE level = 'Level2'", {"Level1"}, "dropped 1 best that is damaged"},
         DamagedBestsCase{"HugeAndEmpty",
                          "UPDATE bests SET coins = 99999999999 WHERE level = 'Level1'; "
                          "INSERT INTO bests VALUES('', 1, 1, 1, 1)",
-                         {"Level2"}, "dropped 2 bests that are damaged"},
+                         {"Level2"},
+                         "dropped 2 bests that are damaged"},
         DamagedBestsCase{"TableOfAnotherLayout",
                          "DROP TABLE bests; CREATE TABLE bests(level TEXT PRIMARY KEY, note TEXT) WITHOUT ROWID",
-                         {}, "dropped the bests"}),
+                         {},
+                         "dropped the bests"}),
     [](const auto& info) { return info.param.name; });

@@ -10,19 +10,15 @@ using namespace zd;
 
 void LevelBestBadge::start() {
   auto best = Store::best(level);
-  Medal->setActive(best && best->medal > 0);
-  if (!best) {
-    Figures->text = "NOT FINISHED";
-    return;
-  }
-  MedalDisc->color = MedalLook::colour(best->medal);
-  MedalLetter->text = std::string(LevelFinish::medalName(best->medal)).substr(0, 1);
-  Figures->text = LevelFinish::timeText(best->millis) + "  " + std::to_string(best->coins) + " COINS";
+  const int32_t medal = best ? best->medal : 0;
+  MedalDisc->color = MedalLook::colour(medal);
+  if (medal == 0) MedalDisc->color.a = 0;
+  MedalLetter->text = std::string(LevelFinish::medalName(medal)).substr(0, 1);
+  Figures->text = best ? LevelFinish::timeText(best->millis) + "  " + std::to_string(best->coins) + " COINS" : "NOT FINISHED";
 }
 
 void LevelBestBadge::reflect(ClassBuilder<LevelBestBadge>& c) {
   c.field("level", &LevelBestBadge::level)
-      .field("Medal", &LevelBestBadge::Medal)
       .field("MedalDisc", &LevelBestBadge::MedalDisc)
       .field("MedalLetter", &LevelBestBadge::MedalLetter)
       .field("Figures", &LevelBestBadge::Figures);

@@ -1,5 +1,7 @@
 #include "game/screens/ResultBests.h"
 
+#include <algorithm>
+
 #include "game/screens/MedalLook.h"
 #include "game/state/LevelFinish.h"
 
@@ -10,24 +12,27 @@ using namespace zd;
 void ResultBests::start() {
   const auto& result = LevelFinish::latest();
   if (!result) {
-    gameObject().setActive(false);
+    Panel->color.a = 0;
+    MedalDisc->color.a = 0;
+    for (Text* label : {&*NewBest, &*MedalText, &*Time, &*Best}) label->text.clear();
     return;
   }
   const LevelBest& finish = result->finish;
   const int32_t bestMillis = result->before ? std::min(result->before->millis, finish.millis) : finish.millis;
-  Figures->text = "TIME " + LevelFinish::timeText(finish.millis) + "   BEST " + LevelFinish::timeText(bestMillis);
-  NewBest->setActive(result->newBest);
-  Medal->setActive(finish.medal > 0);
+  NewBest->text = result->newBest ? "New best!" : "";
   MedalDisc->color = MedalLook::colour(finish.medal);
-  MedalText->text = std::string(LevelFinish::medalName(finish.medal)) + " MEDAL";
+  MedalText->text = finish.medal > 0 ? std::string(LevelFinish::medalName(finish.medal)) : "NO MEDAL";
+  Time->text = "TIME " + LevelFinish::timeText(finish.millis);
+  Best->text = "BEST " + LevelFinish::timeText(bestMillis);
 }
 
 void ResultBests::reflect(ClassBuilder<ResultBests>& c) {
-  c.field("NewBest", &ResultBests::NewBest)
-      .field("Medal", &ResultBests::Medal)
+  c.field("Panel", &ResultBests::Panel)
       .field("MedalDisc", &ResultBests::MedalDisc)
+      .field("NewBest", &ResultBests::NewBest)
       .field("MedalText", &ResultBests::MedalText)
-      .field("Figures", &ResultBests::Figures);
+      .field("Time", &ResultBests::Time)
+      .field("Best", &ResultBests::Best);
 }
 
 ZD_REGISTER_COMPONENT(ResultBests);

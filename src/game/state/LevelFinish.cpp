@@ -12,6 +12,7 @@ void LevelFinish::begin(const std::string& level, double now) {
   level_ = level;
   startedAt_ = now;
   reachedAt_.reset();
+  latest_.reset();  // a result screen shows only the finish of the level just played
 }
 
 void LevelFinish::reached(double now) {

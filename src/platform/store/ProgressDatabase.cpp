@@ -387,7 +387,8 @@ void ProgressDatabase::loadBests(OpenResult& result) {
   if (rc != SQLITE_DONE) {
     result.bestsMessage = "dropped the bests past " + std::to_string(result.bests.size()) + ": " + errorMessage();
   } else if (dropped > 0) {
-    result.bestsMessage = "dropped " + std::to_string(dropped) + (dropped == 1 ? " best that is" : " bests that are") + " damaged";
+    result.bestsMessage =
+        "dropped " + std::to_string(dropped) + (dropped == 1 ? " best that is" : " bests that are") + " damaged";
   }
 }
 

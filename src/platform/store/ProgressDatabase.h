@@ -52,8 +52,7 @@ class ProgressDatabase {
   // Commits every value in one transaction. On failure nothing is written and error says why.
   bool write(const std::map<std::string, StoredValue>& values, std::string& error) { return write(values, {}, error); }
   // Values and bests (by level) in one transaction.
-  bool write(const std::map<std::string, StoredValue>& values, const std::map<std::string, LevelBest>& bests,
-             std::string& error);
+  bool write(const std::map<std::string, StoredValue>& values, const std::map<std::string, LevelBest>& bests, std::string& error);
 
  private:
   explicit ProgressDatabase(sqlite3* db) : db_(db) {}

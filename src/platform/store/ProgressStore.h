@@ -85,7 +85,7 @@ class ProgressStore {
   std::filesystem::path file_;  // empty: memory only
   std::unique_ptr<ProgressDatabase> database_;
   std::map<std::string, StoredValue> values_;
-  std::map<std::string, StoredValue> pending_;  // newest unwritten value per key
+  std::map<std::string, StoredValue> pending_;             // newest unwritten value per key
   std::map<std::string, LevelBest> bests_, pendingBests_;  // by level
   // Keys first set while no file could be written, with that first value: defaults, most likely,
   // written not knowing the saved value, which wins once the file is readable. A number changed
