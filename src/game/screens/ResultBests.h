@@ -6,8 +6,8 @@
 
 namespace game {
 
-// The win screen's panel about the finish: "New best!" when it beat the level's best in any
-// figure, the medal it earned, its time and the level's best time. Blank when no finish was
+// The win screen's panel about the finish: "New best!" when it beat the level's best coins or
+// time, the medal it earned, its time and the level's best time. Blank when no finish was
 // timed (a scene started by hand). Shown by colour and text alone: the screen's objects and
 // their activation stay as the result screen has them.
 class ResultBests : public zd::Component {

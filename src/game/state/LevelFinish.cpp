@@ -29,7 +29,9 @@ void LevelFinish::settle(int32_t coins, float health) {
   result.finish.health = std::max<int32_t>(0, static_cast<int32_t>(std::lround(health)));
   if (auto theme = LevelTitles::theme(level_)) result.finish.medal = theme->medalFor(coins, seconds);
   result.before = zd::Store::best(level_);
-  result.newBest = zd::Store::recordBest(result.finish);
+  zd::Store::recordBest(result.finish);
+  // What the player races for: more coins or a faster time. Health and medal join quietly.
+  result.newBest = !result.before || result.finish.coins > result.before->coins || result.finish.millis < result.before->millis;
   latest_ = result;
   level_.clear();  // one finish per start
 }

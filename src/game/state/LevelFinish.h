@@ -15,7 +15,7 @@ class LevelFinish {
   struct Result {
     zd::LevelBest finish;                 // this finish's own figures and medal
     std::optional<zd::LevelBest> before;  // the level's best before it
-    bool newBest = false;
+    bool newBest = false;                 // the first finish, or more coins or a faster time than before
   };
 
   static void begin(const std::string& level, double now);
