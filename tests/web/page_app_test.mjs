@@ -6,7 +6,7 @@
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {get} from 'node:http';
+import {createServer, get} from 'node:http';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
@@ -40,13 +40,8 @@ function request(url, headers = {}) {
 
 const shown = (page, selector) => page.$eval(selector, (e) => !e.hidden && getComputedStyle(e).display !== 'none');
 
-const menu = (game) => game.waitFor('the menu', () => game.page.evaluate(() => {
-  try {
-    return Module.ccall('zdrive_page_scene', 'string', [], []) === 'Menu';
-  } catch {
-    return false;
-  }
-}), 120);
+const sceneOf = (pageOrFrame) => pageOrFrame.evaluate(() => window.zdrive.scene());
+const menu = (game) => game.waitFor('the menu', async () => (await sceneOf(game.page)) === 'Menu', 120);
 
 // A server that stops at once, open connections and all: the network gone.
 async function stop(server) {
@@ -245,6 +240,102 @@ test('plain words when the game cannot start', {timeout: 300000}, async (t) => {
       await menu(game);
       assert.equal(await shown(game.page, '#error'), false);
       await game.page.close();
+    });
+  } finally {
+    await browser.close();
+    await stop(server);
+  }
+});
+
+test('phone manners', {timeout: 300000}, async (t) => {
+  const server = await serve(webDir);
+  const browser = await launchBrowser(tempDir('zdrive-manners-'));
+  try {
+    await t.test('back in a level pauses it and stays in the game; the screen is kept on meanwhile', async () => {
+      const game = await GamePage.open(browser);
+      // A wake lock that records what the page asks of it (headless has no screen to keep on).
+      await game.page.evaluateOnNewDocument(() => {
+        window.wakeLog = [];
+        Object.defineProperty(navigator, 'wakeLock', {value: {request: async (type) => {
+          window.wakeLog.push(`request ${type}`);
+          const lock = new EventTarget();
+          lock.release = async () => window.wakeLog.push('release');
+          return lock;
+        }}});
+      });
+      await game.load(server.url, {trace: '1', scene: 'Level1'});
+      await game.waitForEvent('scene_loaded', {scene: 'Level1'}, 60);
+      await game.waitFor('the wake lock', () => game.page.evaluate(() => window.wakeLog.join() === 'request screen'), 10);
+      const address = game.page.url();
+      const scaleZeroAfter = (i) => game.trace.slice(i).find((e) => e.event === 'time_scale' && e.value === 0);
+      for (const press of [1, 2]) {  // the second back, on the paused level, stays too
+        const before = game.trace.length;
+        await game.page.evaluate(() => history.back());
+        if (press === 1) await game.waitFor('the level paused by back', () => scaleZeroAfter(before), 10);
+        await new Promise((r) => setTimeout(r, 500));
+        assert.equal(game.page.url(), address, `back ${press} left the game`);
+        assert.equal(await sceneOf(game.page), 'Level1');
+      }
+      assert.ok(await game.rect('Resume'), 'the pause menu shows');
+      await game.page.close();
+    });
+
+    await t.test('the safe area of a notched phone keeps the UI clear of the notch', async () => {
+      const game = await GamePage.open(browser);
+      await game.load(server.url, {scene: 'Level1'});
+      await game.waitFor('the level', async () => (await sceneOf(game.page)) === 'Level1', 60);
+      await new Promise((r) => setTimeout(r, 1500));
+      const plain = await game.rect('Pause');
+      const cdp = await game.page.createCDPSession();
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {left: 48, right: 48, top: 0, bottom: 20}});
+      const moved = await game.waitFor('the pause button inside the safe area', async () => {
+        const r = await game.rect('Pause');
+        return r && Math.abs(r.x - plain.x) > 1 ? r : null;
+      }, 10);
+      const view = game.page.viewport();
+      assert.ok(moved.x + moved.w <= view.width - 48 + 0.5, JSON.stringify({plain, moved}));
+      await game.page.close();
+    });
+
+    await t.test('inside a portal\'s cross-origin frame the game plays without asking what the frame forbids', async () => {
+      const portal = await new Promise((resolve) => {
+        const s = createServer((q, r) => {
+          r.writeHead(200, {'Content-Type': 'text/html'});
+          r.end(`<!doctype html><body style="margin:0"><iframe src="${server.url}?trace=1" allow="autoplay" ` +
+                'style="border:0;width:100vw;height:100vh"></iframe></body>');
+        });
+        s.listen(0, '127.0.0.1', () => resolve(s));
+      });
+      try {
+        const page = await browser.newPage();
+        await page.emulate({viewport: {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true},
+                            userAgent: await browser.userAgent()});
+        const messages = [];
+        page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+        await page.goto(`http://localhost:${portal.address().port}/`, {waitUntil: 'load'});
+        const frame = page.frames().find((f) => f.url().startsWith(server.url));
+        assert.ok(frame, 'the game frame');
+        const deadline = Date.now() + 60000;
+        while (Date.now() < deadline && (await sceneOf(frame)) !== 'Menu') await new Promise((r) => setTimeout(r, 200));
+        assert.equal(await sceneOf(frame), 'Menu');
+        // What the game asks of the frame on the first gesture, which is when it asks for fullscreen.
+        await frame.evaluate(() => {
+          window.asked = [];
+          document.documentElement.requestFullscreen = () => {
+            window.asked.push('fullscreen');
+            return Promise.reject(new Error('not allowed'));
+          };
+          window.addEventListener('pointerup', () => window.asked.push('gesture'));
+        });
+        await page.touchscreen.tap(422, 195);
+        await new Promise((r) => setTimeout(r, 500));
+        assert.deepEqual(await frame.evaluate(() => window.asked), ['gesture'], 'the frame does not allow fullscreen');
+        const refused = messages.filter((m) => /permissions policy|feature policy|not allowed|violation/i.test(m));
+        assert.deepEqual(refused, []);
+        await page.close();
+      } finally {
+        portal.close();
+      }
     });
   } finally {
     await browser.close();
