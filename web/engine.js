@@ -6,8 +6,9 @@ mergeInto(LibraryManager.library, {
     Module['zdriveStore'].sync();
   },
   // The renderer's name, unmasked where the browser allows it. WebKit names every renderer
-  // "Apple GPU", truthful only on Apple's own devices: elsewhere (WebKitGTK, WPE) the fill rate
-  // tells a software rasteriser, and the name says so in the words Renderer looks for.
+  // "Apple GPU", truthful only on Apple's own devices: elsewhere (WebKitGTK, WPE) one that fills
+  // pixels as slowly as a software rasteriser is named so, in the words Renderer looks for.
+  $zdriveRendererName__deps: ['$zdriveSlowFill'],
   $zdriveRendererName: function(gl) {
     var info = gl.getExtension('WEBGL_debug_renderer_info');
     var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
@@ -16,13 +17,12 @@ mergeInto(LibraryManager.library, {
     if (Module['zdriveSlowFill'] === undefined) Module['zdriveSlowFill'] = zdriveSlowFill();
     return Module['zdriveSlowFill'] ? name + ' (Software Rasterizer)' : name;
   },
-  $zdriveRendererName__deps: ['$zdriveSlowFill'],
-  // Whether shading 256 x 256 pixels of a loop of 64 sines takes more than 3 ms: a software
-  // rasteriser takes 8 ms and more (llvmpipe, 16 threads), a phone's GPU well under one. Each
-  // draw waits for its pixel, and the time of a one-pixel draw is taken off (the round trip).
+  // Whether shading 512 x 512 pixels of a loop of 128 sines takes more than 4 ms at best of three:
+  // llvmpipe on 16 threads takes 13 ms and more, a GPU about one. Each draw waits for its pixel,
+  // and a one-pixel draw's time (the round trip) is taken off. WebKit's clock counts whole ms.
   $zdriveSlowFill: function() {
     var canvas = document.createElement('canvas');
-    canvas.width = canvas.height = 256;
+    canvas.width = canvas.height = 512;
     var gl = canvas.getContext('webgl2', {antialias: false, depth: false});
     if (!gl) return false;
     var compile = function(type, source) {
@@ -36,26 +36,29 @@ mergeInto(LibraryManager.library, {
       'void main() { vec2 v = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 4.0 - 1.0; gl_Position = vec4(v, 0, 1); }'));
     gl.attachShader(program, compile(gl.FRAGMENT_SHADER, '#version 300 es\nprecision highp float; uniform float k; out vec4 c;\n' +
       'void main() { vec2 q = gl_FragCoord.xy * k; float a = 0.0;\n' +
-      '  for (int i = 0; i < 64; ++i) { a += sin(q.x + a) * cos(q.y - a); q = q.yx * 1.01; }\n' +
+      '  for (int i = 0; i < 128; ++i) { a += sin(q.x + a) * cos(q.y - a); q = q.yx * 1.01; }\n' +
       '  c = vec4(a, 0, 0, 1); }'));
     gl.linkProgram(program);
     var slow = false;
     if (gl.getProgramParameter(program, gl.LINK_STATUS)) {
       gl.useProgram(program);
       var k = gl.getUniformLocation(program, 'k'), pixel = new Uint8Array(4);
-      var draw = function(size) {
+      var timed = function(size) {
+        var start = performance.now();
         gl.viewport(0, 0, size, size);
         gl.uniform1f(k, 0.5 + Math.random());  // no two draws alike
         gl.drawArrays(gl.TRIANGLES, 0, 3);
         gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        return performance.now() - start;
       };
-      var timed = function(size) {
-        var start = performance.now();
-        for (var i = 0; i < 3; ++i) draw(size);
-        return (performance.now() - start) / 3;
-      };
-      draw(256);  // the first draw also finishes compiling
-      slow = timed(256) - timed(1) > 3;
+      timed(512);  // the first draw also finishes compiling
+      var full = Infinity, dot = Infinity;
+      slow = true;
+      for (var round = 0; round < 3 && slow; ++round) {  // one fast round settles it
+        full = Math.min(full, timed(512));
+        dot = Math.min(dot, timed(1));
+        slow = full - dot > 4;
+      }
     }
     var lose = gl.getExtension('WEBGL_lose_context');
     if (lose) lose.loseContext();
