@@ -6,7 +6,6 @@ import {spawn} from 'node:child_process';
 import {createServer} from 'node:net';
 import puppeteer from 'puppeteer-core';
 import {Builder} from 'selenium-webdriver';
-import {Origin, Pointer} from 'selenium-webdriver/lib/input.js';
 
 import {launchBrowser} from './game-page.mjs';
 
@@ -63,13 +62,20 @@ class SeleniumDriver {
   goto(url) {
     return this.driver.get(url);
   }
-  // A W3C touch pointer: touchstart and touchend at (x, y) of the page.
+  // WebKitGTK's driver turns a W3C touch pointer into mouse events (GTK has no touch device
+  // under Xvfb), so the touch is WebKit's own TouchEvent pair, dispatched at the point.
   tap(x, y) {
-    const finger = new Pointer('finger', Pointer.Type.TOUCH);
-    return this.driver.actions({async: true})
-      .insert(finger, finger.move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT, duration: 0}),
-              finger.press(), {type: 'pause', duration: 50}, finger.release())
-      .perform();
+    return this.driver.executeAsyncScript(`
+      const [x, y, done] = arguments;
+      const target = document.elementFromPoint(x, y);
+      const touch = document.createTouch(window, target, 1, x + scrollX, y + scrollY, screenX + x, screenY + y);
+      const send = (type, touches) => target.dispatchEvent(new TouchEvent(type, {
+        touches, targetTouches: touches, changedTouches: document.createTouchList(touch), bubbles: true, cancelable: true}));
+      send('touchstart', document.createTouchList(touch));
+      setTimeout(() => {
+        send('touchend', document.createTouchList());
+        done();
+      }, 50);`, x, y);
   }
   // MiniBrowser keeps a page in a tab behind another one visible: the window is minimised.
   async hide() {

@@ -116,15 +116,22 @@ for (const engine of engines) {
       });
 
       await t.test('a touch on Play leads through the loading screen into Level1', async () => {
+        await driver.evaluate(() => {
+          window.touchesSeen = [];
+          for (const type of ['touchstart', 'touchend'])
+            document.addEventListener(type, (e) => touchesSeen.push(`${type} ${e.changedTouches.length}`), true);
+        });
         await game.tap('Play');
         await game.waitForEvent('scene_loaded', {scene: 'Loading'}, 30);
+        assert.deepEqual(await driver.evaluate(() => window.touchesSeen), ['touchstart 1', 'touchend 1'], 'a touch, not a mouse');
         await game.tap('AdClose');  // the house card that follows the first Play
         await game.waitForEvent('scene_loaded', {scene: 'Level1'}, 60);
         assert.equal(await driver.evaluate(() => window.zdrive.scene()), 'Level1');
       });
 
-      await t.test('the software rasteriser draws the lighter tier without multisampling', async () => {
+      await t.test('the software rasteriser draws the lighter tier without multisampling', async (s) => {
         const gl = await driver.evaluate(drawing);
+        s.diagnostic(`renderer: ${gl.renderer}`);
         assert.ok(gl.scenePrograms > 0, `no scene program among the game's: ${JSON.stringify(gl)}`);
         assert.deepEqual({antialias: gl.antialias, samples: gl.samples, shadowMapped: gl.shadowMapped},
                          {antialias: false, samples: 0, shadowMapped: false}, `renderer "${gl.renderer}"`);
