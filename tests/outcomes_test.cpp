@@ -7,6 +7,8 @@
 #include "game/level/LevelFinishTag.h"
 #include "game/level/playerHealthbar.h"
 #include "platform/input/DrivingControls.h"
+#include "platform/os/Vibration.h"
+#include "platform/store/Store.h"
 #include "platform/physics/DrivableCar.h"
 #include "platform/ui/Image.h"
 
@@ -234,6 +236,30 @@ TEST_F(CrashTest, AHardCrashCostsHealthInProportionToItsImpactAndALightOneNothin
     EXPECT_LE(impact, c.maxImpact);
     EXPECT_NEAR(game::playerHealthbar::Health, 100 - damage->healthPerImpactSpeed * impact, 0.02);
     EXPECT_EQ(crashes[0]["other"], "Wall");
+  }
+}
+
+// A crash that costs health buzzes the player's device once, unless the switch is off.
+TEST_F(CrashTest, AHardCrashBuzzesTheDeviceUnlessVibrationIsOff) {
+  struct Case {
+    const char* stored;  // "Vibration", nullptr: absent
+    float speed;
+    std::vector<int> pulses;
+  } cases[] = {
+      {nullptr, 12, {game::CrashDamage::kCrashPulseMs}},
+      {"On", 12, {game::CrashDamage::kCrashPulseMs}},
+      {"Off", 12, {}},
+      {"On", 4, {}},  // parking speed: no crash
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.stored ? c.stored : "absent") << " at " << c.speed << " m/s");
+    SetUp();
+    if (c.stored) Store::setString("Vibration", c.stored);
+    std::vector<int> pulses;
+    Vibration::setDevice([&](int ms) { pulses.push_back(ms); });
+    crashAt(c.speed, 0, 30);
+    Vibration::setDevice(nullptr);
+    EXPECT_EQ(pulses, c.pulses);
   }
 }
 
