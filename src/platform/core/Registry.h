@@ -68,7 +68,8 @@ class ClassBuilder {
 
   // A field of T or of one of its bases (a shared base need not be registered itself).
   template <class M, class B>
-  requires std::is_base_of_v<B, T> ClassBuilder& field(std::string name, M B::*member) {
+  ClassBuilder& field(std::string name, M B::*member) {
+    static_assert(std::is_base_of_v<B, T>, "a field of the class or of one of its bases");
     FieldInfo f;
     f.name = name;
     f.set = [member, name](Component& c, const nlohmann::json& j, const RefResolver& r) {
