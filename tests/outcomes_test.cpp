@@ -146,7 +146,7 @@ TEST_F(OutcomeTest, TheRespawnPutsTheObjectOnTheSpawnPointKeepingFacingAndMotion
   spawn.transform().setRotation(angleAxis(45, kUp));
   GameObject& cube = object("Catcher");
   cube.tag = "Cube";
-  GameObject& body = solid("Faller", {50, -30, 80}, "box", {1, 1, 1}, false, "dynamic");
+  GameObject& body = solid("Faller", {50, -30, 80}, Collider::Shape::Box, {1, 1, 1}, false, Rigidbody::Type::Dynamic);
   body.transform().setRotation(angleAxis(120, kUp));
   auto& respawn = body.addComponent<game::CharecterDowncollder>();
   respawn.spawnpoint = &spawn;
@@ -171,8 +171,8 @@ class CrashTest : public TracedFixture {
  protected:
   void SetUp() override {
     TracedFixture::SetUp();
-    solid("Ground", {0, -0.5f, 0}, "box", {600, 1, 600});
-    wall = &solid("Wall", {0, 1.5f, kWallZ}, "box", {600, 3, 1});
+    solid("Ground", {0, -0.5f, 0}, Collider::Shape::Box, {600, 1, 600});
+    wall = &solid("Wall", {0, 1.5f, kWallZ}, Collider::Shape::Box, {600, 3, 1});
     engine->world.beginBatch();
     car = &object("Car");
     car->tag = "Player";
