@@ -14,11 +14,13 @@ set(allowed_tween core time)
 set(allowed_audio core os time)
 set(allowed_ui core audio input)
 set(allowed_render core os ui)
-# Cars read the input; the character control steers a physics body and plays animations.
-set(allowed_input core anim physics render store time ui)
+set(allowed_input core)
 set(allowed_physics core input render time ui)
+# The on-screen and character controls sit on ui and physics: the character control steers a
+# physics body and plays animations.
+set(allowed_controls core anim input physics render store time ui)
 set(allowed_ads core os scene time ui)
-set(allowed_app core time scene store os anim tween audio ui render input physics ads)
+set(allowed_app core time scene store os anim tween audio ui render input physics controls ads)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

@@ -6,7 +6,7 @@
 #include "game/level/Failtag.h"
 #include "game/level/LevelFinishTag.h"
 #include "game/level/playerHealthbar.h"
-#include "platform/input/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/physics/DrivableCar.h"
 #include "platform/ui/Image.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/controls/ThirdPersonCharacterControl.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/ThirdPersonCharacterControl.h"
 #include "platform/render/Camera.h"
 
 namespace zd {
