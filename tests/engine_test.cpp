@@ -260,7 +260,7 @@ TEST_F(EngineTest, RefToADestroyedObjectThrowsAfterTheEndOfFrame) {
   EXPECT_TRUE(ref.valid());  // destruction waits for the end of the frame
   frames(1);
   EXPECT_FALSE(ref.valid());
-  EXPECT_THROW(ref->name, MissingReference);
+  EXPECT_THROW((void)ref->name, MissingReference);
   Ref<GameObject> empty;
   EXPECT_THROW(*empty, MissingReference);
 }
