@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -122,7 +123,7 @@ TEST_F(SceneTest, NumbersNoDoubleHoldsAreErrorsWithLineAndColumn) {
 }
 
 TEST_F(SceneTest, SyntaxErrorsGiveLineAndColumn) {
-  auto file = std::filesystem::temp_directory_path() / "zdrive-bad-scene.json";
+  auto file = std::filesystem::temp_directory_path() / ("zdrive-bad-scene-" + std::to_string(getpid()) + ".json");
   std::ofstream(file) << "{\n  \"objects\": [\n    {\"name\": }\n";
   try {
     SceneLoader::readFile(file);
