@@ -129,6 +129,6 @@ TEST_F(SceneTest, SyntaxErrorsGiveLineAndColumn) {
     SceneLoader::readFile(file);
     ADD_FAILURE();
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("zdrive-bad-scene.json:3:"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(file.string() + ":3:"), std::string::npos) << e.what();
   }
 }
