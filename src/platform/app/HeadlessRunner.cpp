@@ -40,8 +40,9 @@ int HeadlessRunner::run(const CommandLine& cl) {
     long long physicsSteps = 0;
     if (cl.bodyHashes > 0 && engine.trace.enabled())
       engine.addWork(Engine::Phase::PhysicsStep, [&] {
-        if (++physicsSteps % cl.bodyHashes != 0) return;
-        PhysicsWorld& world = PhysicsModule::current()->world();
+        PhysicsModule* physics = PhysicsModule::current();
+        if (++physicsSteps % cl.bodyHashes != 0 || !physics) return;
+        PhysicsWorld& world = physics->world();
         char hash[17];
         std::snprintf(hash, sizeof hash, "%016" PRIx64, world.stateHash());
         engine.emit("body_hashes", {{"step", physicsSteps}, {"bodies", world.bodyCount()}, {"hash", hash}});
