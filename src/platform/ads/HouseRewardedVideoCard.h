@@ -12,6 +12,7 @@
 namespace zd {
 
 class Clock;
+class World;
 
 // The card of the house rewarded video, kept alive over every scene while it plays: a short
 // clip with a countdown and a skip button. The game beneath is paused while it plays (the
@@ -29,6 +30,8 @@ class HouseRewardedVideoCard : public Component {
   void Skip();                  // the skip button: ends as Skipped
   void end(ShowResult result);  // ends the video and takes the card down; later calls do nothing
   bool ended() const { return ended_; }
+  // Ends the first video still showing in `world`; false when none is.
+  static bool endShowing(World& world, ShowResult result);
   float remainingSeconds() const;
   void onDestroy() override;
 

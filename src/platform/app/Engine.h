@@ -12,6 +12,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/replay/RunRecorder.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -63,6 +64,7 @@ class Engine : public Services {
   UiFocus focus{pointers};
   SceneManager scenes;
   Trace trace;
+  RunRecorder runs{*this};
   ProgressStore& store() { return *store_; }
   const EngineConfig& config() const { return config_; }
   bool headless() const override { return config_.headless; }

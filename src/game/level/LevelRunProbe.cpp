@@ -1,0 +1,53 @@
+// What the run recorder learns from the game: which scenes are levels, how a level ended, where
+// the player's car is (or the character, before boarding), the coins and the health.
+#include <cctype>
+#include <cmath>
+
+#include "game/level/CarsActivate.h"
+#include "game/level/CoinCollection.h"
+#include "game/level/playerHealthbar.h"
+#include "platform/replay/RunRecorder.h"
+
+namespace game {
+
+namespace {
+
+using namespace zd;
+
+bool isLevel(const std::string& scene) {
+  if (scene.size() <= 5 || scene.compare(0, 5, "Level") != 0) return false;
+  for (size_t i = 5; i < scene.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(scene[i]))) return false;
+  return true;
+}
+
+Run::Outcome outcomeOf(const std::string& next) {
+  if (next == "Win") return Run::Outcome::Win;
+  if (next == "Fail") return Run::Outcome::Fail;
+  return Run::Outcome::Quit;
+}
+
+bool poseOf(Pose& out) {
+  CarsActivate* garage = CarsActivate::instance.get();
+  if (!garage) return false;
+  auto take = [&](const Ref<GameObject>& o) {
+    if (!o.valid() || !o->activeInHierarchy()) return false;
+    out.position = o->transform().position();
+    out.rotation = o->transform().rotation();
+    return true;
+  };
+  for (auto* car : {&garage->Playcar1, &garage->Playcar2, &garage->Playcar3, &garage->Playcar4, &garage->Playcar5})
+    if (take(*car)) return true;
+  return take(garage->Walkcharecter1);
+}
+
+const bool installed [[maybe_unused]] = [] {
+  RunRecorder::setProbe({isLevel, outcomeOf, poseOf,
+                         [] { return CoinCollection::Instance ? CoinCollection::Instance->Count : 0; },
+                         [] { return int32_t(std::lround(std::max(0.0f, playerHealthbar::Health))); }});
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace game
