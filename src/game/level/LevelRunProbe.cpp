@@ -28,8 +28,8 @@ Run::Outcome outcomeOf(const std::string& next) {
 }
 
 bool poseOf(Pose& out) {
+  if (!CarsActivate::instance.valid()) return false;
   CarsActivate* garage = CarsActivate::instance.get();
-  if (!garage) return false;
   auto take = [&](const Ref<GameObject>& o) {
     if (!o.valid() || !o->activeInHierarchy()) return false;
     out.position = o->transform().position();

@@ -385,7 +385,7 @@ std::vector<uint8_t> RunCodec::encode(const Run& run) {
 RunCodec::Decoded RunCodec::decode(std::string_view text) {
   Decoded d;
   if (text.size() > kMaxBytes) {
-    d.error = "oversized run: " + std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxBytes);
+    d.error = "oversized run: more than " + std::to_string(kMaxBytes) + " bytes";
     return d;
   }
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
