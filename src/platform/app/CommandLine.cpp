@@ -153,9 +153,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     }
   }
   if (!positional.empty() && positional[0] == "replay") {
-    if (headless) throw std::invalid_argument("replay " + (positional.size() > 1 ? positional[1] : std::string()) +
-                                              " does not run the game; drop --headless");
-    if (cl.replay || cl.record) throw std::invalid_argument("--replay and --record are for a run of the game, not replay commands");
+    if (headless)
+      throw std::invalid_argument("replay " + (positional.size() > 1 ? positional[1] : std::string()) +
+                                  " does not run the game; drop --headless");
+    if (cl.replay || cl.record)
+      throw std::invalid_argument("--replay and --record are for a run of the game, not replay commands");
     const std::string verb = positional.size() > 1 ? positional[1] : "";
     if (verb == "list" && positional.size() == 2) {
       cl.mode = Mode::ReplayList;
@@ -169,7 +171,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       cl.mode = Mode::ReplayLink;
       cl.runId = positional[2];
     } else {
-      throw std::invalid_argument("usage: zdrive replay list | export ID|best:LevelN|last FILE | link ID|best:LevelN|last [--data-dir DIR]");
+      throw std::invalid_argument(
+          "usage: zdrive replay list | export ID|best:LevelN|last FILE | link ID|best:LevelN|last [--data-dir DIR]");
     }
     if (cl.force) throw std::invalid_argument("--force is only for progress set");
     return cl;
@@ -201,7 +204,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   refuseStoreFile("--screenshot", cl.screenshot, dataDir);
   refuseStoreFile("--record", cl.record, dataDir);
   if (cl.replay && (cl.script || cl.scene || cl.record || cl.screenshot))
-    throw std::invalid_argument("--replay plays the run's own level and input; drop --script, --scene, --record and --screenshot");
+    throw std::invalid_argument(
+        "--replay plays the run's own level and input; drop --script, --scene, --record and --screenshot");
   if (cl.record && !headless) throw std::invalid_argument("--record is for a headless run; add --headless");
   return cl;
 }

@@ -25,7 +25,8 @@ int replay(const CommandLine& cl, const std::filesystem::path& content, const Sc
   RunCodec::Decoded d = RunFile::loadFileOrLink(*cl.replay);
   if (!d.run) return StartFailure::report(d.error);
   const Run& run = *d.run;
-  if (!catalogue.contains(run.level)) return StartFailure::report("the run is of a level this game has not: \"" + run.level + "\"");
+  if (!catalogue.contains(run.level))
+    return StartFailure::report("the run is of a level this game has not: \"" + run.level + "\"");
   if (ContentIdentity::ofLevel(content, run.level) != run.contentId)
     return StartFailure::report("the run was recorded with other content for " + run.level + "; it cannot be re-simulated");
 

@@ -98,8 +98,7 @@ bool RunArchive::keep(const Run& run) {
   bool ok = true;
   for (const char* kind : {"last", "best"}) {
     if (kind[0] == 'b' && !keepAsBest) continue;
-    Statement put(db_,
-                  "INSERT OR REPLACE INTO runs(kind, level, outcome, coins, seconds, run) VALUES (?, ?, ?, ?, ?, ?)");
+    Statement put(db_, "INSERT OR REPLACE INTO runs(kind, level, outcome, coins, seconds, run) VALUES (?, ?, ?, ?, ?, ?)");
     sqlite3_bind_text(put.s, 1, kind, -1, SQLITE_STATIC);
     sqlite3_bind_text(put.s, 2, run.level.c_str(), int(run.level.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(put.s, 3, int(run.outcome));

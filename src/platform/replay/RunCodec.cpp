@@ -7,14 +7,16 @@
 
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
+#include "platform/replay/RangeCoder.h"
 
 namespace zd {
 
 namespace {
 
 constexpr char kMagic[4] = {'Z', 'D', 'R', 'N'};
-constexpr float kPositionStep = 0.01f;
-constexpr float kRotationSteps = 32767.0f;
+constexpr int kRecentPoints = 8;
+constexpr size_t kMaxBodyBytes = 1 << 20;  // what a run's body may unpack to
+constexpr uint8_t kBetweenFrames = 0x80, kPointerFollows = 0x40;
 
 uint32_t fnv1a(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
@@ -46,6 +48,25 @@ class Writer {
     varint(s.size());
     out.insert(out.end(), s.begin(), s.end());
   }
+  // A screen point: one of the few met last (a player's buttons stay put), else as two numbers.
+  void point(float x, float y) {
+    for (int i = 0; i < kRecentPoints; ++i)
+      if (std::bit_cast<uint32_t>(recent[i][0]) == std::bit_cast<uint32_t>(x) &&
+          std::bit_cast<uint32_t>(recent[i][1]) == std::bit_cast<uint32_t>(y)) {
+        byte(uint8_t(i));
+        remember(i, x, y);
+        return;
+      }
+    byte(kRecentPoints);
+    position(x);
+    position(y);
+    remember(kRecentPoints - 1, x, y);
+  }
+  void remember(int from, float x, float y) {
+    for (int i = from; i > 0; --i) recent[i][0] = recent[i - 1][0], recent[i][1] = recent[i - 1][1];
+    recent[0][0] = x, recent[0][1] = y;
+  }
+  float recent[kRecentPoints][2] = {};
   // Screen positions: quarter pixels as small whole numbers, anything else as its bits.
   void position(float f) {
     const float q = f * 4;
@@ -110,6 +131,23 @@ class Reader {
     if (n > left()) forged(std::string("a count of ") + what + " larger than the run");
     return size_t(n);
   }
+  void point(float& x, float& y) {
+    const uint8_t t = byte();
+    if (t > kRecentPoints) forged("a screen point of no known form");
+    if (t < kRecentPoints) {
+      x = recent[t][0], y = recent[t][1];
+      remember(t, x, y);
+      return;
+    }
+    x = position();
+    y = position();
+    remember(kRecentPoints - 1, x, y);
+  }
+  void remember(int from, float x, float y) {
+    for (int i = from; i > 0; --i) recent[i][0] = recent[i - 1][0], recent[i][1] = recent[i - 1][1];
+    recent[0][0] = x, recent[0][1] = y;
+  }
+  float recent[kRecentPoints][2] = {};
   float position() {
     uint64_t v = varint();
     if (v == 0) return f32();
@@ -132,22 +170,30 @@ bool isKey(int32_t code) {
          (code >= Key::Up && code <= Key::Left);
 }
 
-void writeEvent(Writer& w, const InputEvent& e) {
+// A finger's down or up that the UI heard too, at the same point in the same frame: one event.
+bool pointerFollows(const Run::Event& touch, const Run::Event* next) {
   using K = InputEvent::Kind;
-  w.byte(uint8_t(uint8_t(e.kind) | (e.betweenFrames ? 0x80 : 0)));
+  if (!next || touch.input.kind != K::Touch || next->frame != touch.frame ||
+      next->input.betweenFrames != touch.input.betweenFrames || next->input.a != touch.input.a ||
+      std::bit_cast<uint32_t>(next->input.x) != std::bit_cast<uint32_t>(touch.input.x) ||
+      std::bit_cast<uint32_t>(next->input.y) != std::bit_cast<uint32_t>(touch.input.y))
+    return false;
+  return (touch.input.b == int(TouchPhase::Began) && next->input.kind == K::PointerDown) ||
+         (touch.input.b == int(TouchPhase::Ended) && next->input.kind == K::PointerUp);
+}
+
+void writeEvent(Writer& w, const InputEvent& e, bool follows) {
+  using K = InputEvent::Kind;
+  w.byte(uint8_t(uint8_t(e.kind) | (e.betweenFrames ? kBetweenFrames : 0) | (follows ? kPointerFollows : 0)));
   switch (e.kind) {
     case K::KeyDown:
     case K::KeyUp: w.varint(uint32_t(e.a)); break;
-    case K::MouseMove:
-      w.position(e.x);
-      w.position(e.y);
-      break;
+    case K::MouseMove: w.point(e.x, e.y); break;
     case K::MouseButton:
     case K::PadButton: w.varint(uint32_t(e.a) * 2 + uint32_t(e.b != 0)); break;
     case K::Touch:
       w.varint(uint32_t(e.a) * 4 + uint32_t(e.b));
-      w.position(e.x);
-      w.position(e.y);
+      w.point(e.x, e.y);
       break;
     case K::PadAxis:
       w.varint(uint32_t(e.a));
@@ -158,8 +204,7 @@ void writeEvent(Writer& w, const InputEvent& e) {
     case K::PointerDown:
     case K::PointerUp:
       w.signedVarint(e.a);
-      w.position(e.x);
-      w.position(e.y);
+      w.point(e.x, e.y);
       break;
     case K::ScreenSize:
       w.varint(uint32_t(e.a));
@@ -175,13 +220,16 @@ void writeEvent(Writer& w, const InputEvent& e) {
   }
 }
 
-InputEvent readEvent(Reader& r, size_t calls) {
+InputEvent readEvent(Reader& r, size_t calls, bool& follows) {
   using K = InputEvent::Kind;
   InputEvent e;
   const uint8_t head = r.byte();
-  if ((head & 0x7f) >= uint8_t(K::Count)) Reader::forged("an input of no known kind");
-  e.kind = K(head & 0x7f);
-  e.betweenFrames = (head & 0x80) != 0;
+  const uint8_t kind = head & uint8_t(~(kBetweenFrames | kPointerFollows));
+  if (kind >= uint8_t(K::Count)) Reader::forged("an input of no known kind");
+  e.kind = K(kind);
+  e.betweenFrames = (head & kBetweenFrames) != 0;
+  follows = (head & kPointerFollows) != 0;
+  if (follows && e.kind != K::Touch) Reader::forged("a UI press that follows no finger");
   auto finite = [](float f, float limit, const char* what) {
     if (!(std::fabs(f) <= limit)) Reader::forged(what);
     return f;
@@ -193,8 +241,8 @@ InputEvent readEvent(Reader& r, size_t calls) {
       if (!isKey(e.a)) Reader::forged("a key the game has no use for");
       break;
     case K::MouseMove:
-      e.x = finite(r.position(), 1e7f, "a mouse position out of range");
-      e.y = finite(r.position(), 1e7f, "a mouse position out of range");
+      r.point(e.x, e.y);
+      finite(e.x, 1e7f, "a mouse position out of range"), finite(e.y, 1e7f, "a mouse position out of range");
       break;
     case K::MouseButton: {
       uint64_t v = r.varint(5, "a mouse button");
@@ -209,8 +257,10 @@ InputEvent readEvent(Reader& r, size_t calls) {
     case K::Touch: {
       uint64_t v = r.varint(uint64_t(INT32_MAX) * 4 + 3, "a finger");
       e.a = int32_t(v / 4), e.b = int32_t(v % 4);
-      e.x = finite(r.position(), 1e7f, "a touch position out of range");
-      e.y = finite(r.position(), 1e7f, "a touch position out of range");
+      r.point(e.x, e.y);
+      finite(e.x, 1e7f, "a touch position out of range"), finite(e.y, 1e7f, "a touch position out of range");
+      if (follows && e.b != int(TouchPhase::Began) && e.b != int(TouchPhase::Ended))
+        Reader::forged("a UI press that follows a finger's move");
       break;
     }
     case K::PadAxis:
@@ -224,8 +274,8 @@ InputEvent readEvent(Reader& r, size_t calls) {
       int64_t id = r.signedVarint();
       if (id < -1 || id > INT32_MAX) Reader::forged("a pointer out of range");
       e.a = int32_t(id);
-      e.x = finite(r.position(), 1e7f, "a pointer position out of range");
-      e.y = finite(r.position(), 1e7f, "a pointer position out of range");
+      r.point(e.x, e.y);
+      finite(e.x, 1e7f, "a pointer position out of range"), finite(e.y, 1e7f, "a pointer position out of range");
       break;
     }
     case K::ScreenSize:
@@ -252,19 +302,25 @@ InputEvent readEvent(Reader& r, size_t calls) {
   return e;
 }
 
-int32_t quantizeTo(float v, float step) { return int32_t(std::lround(double(v) / double(step))); }
+int64_t onGrid(float v, int bits) { return std::llround(std::ldexp(double(v), bits)); }
+float fromGrid(int64_t q, int bits) { return float(std::ldexp(double(q), -bits)); }
 
-void writeGhost(Writer& w, const PoseTrack& ghost) {
-  w.f32(ghost.rate());
+void writeGhost(Writer& w, const PoseTrack& ghost, const RunCodec::GhostForm& form) {
+  const size_t every = size_t(std::max(1, form.every));
   const auto& s = ghost.samples();
-  w.varint(s.size());
+  const size_t n = form.keep ? (s.size() + every - 1) / every : 0;
+  w.f32(ghost.rate() / float(every));
+  w.byte(uint8_t(form.positionBits));
+  w.byte(uint8_t(form.rotationBits));
+  w.varint(n);
   // Second differences: a car's path bends slowly, so what is left is small.
   int64_t prev[7] = {}, prevDelta[7] = {};
-  for (const Pose& p : s) {
-    const int64_t now[7] = {quantizeTo(p.position.x, kPositionStep),      quantizeTo(p.position.y, kPositionStep),
-                            quantizeTo(p.position.z, kPositionStep),      quantizeTo(p.rotation.w, 1 / kRotationSteps),
-                            quantizeTo(p.rotation.x, 1 / kRotationSteps), quantizeTo(p.rotation.y, 1 / kRotationSteps),
-                            quantizeTo(p.rotation.z, 1 / kRotationSteps)};
+  for (size_t k = 0; k < n; ++k) {
+    const Pose& p = s[k * every];
+    const int pb = form.positionBits, rb = form.rotationBits;
+    const int64_t now[7] = {onGrid(p.position.x, pb), onGrid(p.position.y, pb), onGrid(p.position.z, pb),
+                            onGrid(p.rotation.w, rb), onGrid(p.rotation.x, rb), onGrid(p.rotation.y, rb),
+                            onGrid(p.rotation.z, rb)};
     for (int i = 0; i < 7; ++i) {
       int64_t delta = now[i] - prev[i];
       w.signedVarint(delta - prevDelta[i]);
@@ -274,32 +330,34 @@ void writeGhost(Writer& w, const PoseTrack& ghost) {
   }
 }
 
-constexpr int64_t kMaxPositionSteps = 100000000;  // a million metres
+constexpr double kMaxMetres = 1e6;
 
 PoseTrack readGhost(Reader& r) {
   float rate = r.f32();
-  if (!(rate >= 0.5f && rate <= 120)) Reader::forged("a ghost sampled out of range");
+  if (!(rate >= 0.25f && rate <= 120)) Reader::forged("a ghost sampled out of range");
+  const int pb = r.byte(), rb = r.byte();
+  if (pb > 12 || rb < 4 || rb > 15) Reader::forged("a ghost on a grid out of range");
   PoseTrack ghost(rate);
   size_t n = size_t(r.varint());
   if (n > r.left() / 7) Reader::forged("a count of ghost poses larger than the run");
   ghost.reserve(n);
+  const int64_t positionLimit = int64_t(std::ldexp(kMaxMetres, pb)), rotationLimit = int64_t(1) << rb;
   int64_t prev[7] = {}, prevDelta[7] = {};
   for (size_t k = 0; k < n; ++k) {
     int64_t now[7];
     for (int i = 0; i < 7; ++i) {
+      const int64_t limit = i < 3 ? positionLimit : rotationLimit;
       int64_t d = r.signedVarint();
-      if (d > 4 * kMaxPositionSteps || d < -4 * kMaxPositionSteps) Reader::forged("a ghost that leaps");
+      if (d > 4 * limit || d < -4 * limit) Reader::forged("a ghost that leaps");
       prevDelta[i] += d;
-      if (prevDelta[i] > 2 * kMaxPositionSteps || prevDelta[i] < -2 * kMaxPositionSteps) Reader::forged("a ghost that leaps");
+      if (prevDelta[i] > 2 * limit || prevDelta[i] < -2 * limit) Reader::forged("a ghost that leaps");
       now[i] = prev[i] + prevDelta[i];
-      const int64_t limit = i < 3 ? kMaxPositionSteps : int64_t(kRotationSteps);
       if (now[i] > limit || now[i] < -limit) Reader::forged("a ghost pose out of range");
       prev[i] = now[i];
     }
     Pose p;
-    p.position = {float(now[0]) * kPositionStep, float(now[1]) * kPositionStep, float(now[2]) * kPositionStep};
-    p.rotation = Quat(float(now[3]) / kRotationSteps, float(now[4]) / kRotationSteps, float(now[5]) / kRotationSteps,
-                      float(now[6]) / kRotationSteps);
+    p.position = {fromGrid(now[0], pb), fromGrid(now[1], pb), fromGrid(now[2], pb)};
+    p.rotation = Quat(fromGrid(now[3], rb), fromGrid(now[4], rb), fromGrid(now[5], rb), fromGrid(now[6], rb));
     ghost.add(p);
   }
   return ghost;
@@ -308,18 +366,19 @@ PoseTrack readGhost(Reader& r) {
 }  // namespace
 
 Pose RunCodec::quantize(const Pose& p) {
+  const GhostForm grid;
+  const int pb = grid.positionBits, rb = grid.rotationBits;
   Pose q;
-  q.position = {float(quantizeTo(p.position.x, kPositionStep)) * kPositionStep,
-                float(quantizeTo(p.position.y, kPositionStep)) * kPositionStep,
-                float(quantizeTo(p.position.z, kPositionStep)) * kPositionStep};
-  q.rotation = Quat(float(quantizeTo(p.rotation.w, 1 / kRotationSteps)) / kRotationSteps,
-                    float(quantizeTo(p.rotation.x, 1 / kRotationSteps)) / kRotationSteps,
-                    float(quantizeTo(p.rotation.y, 1 / kRotationSteps)) / kRotationSteps,
-                    float(quantizeTo(p.rotation.z, 1 / kRotationSteps)) / kRotationSteps);
+  q.position = {fromGrid(onGrid(p.position.x, pb), pb), fromGrid(onGrid(p.position.y, pb), pb),
+                fromGrid(onGrid(p.position.z, pb), pb)};
+  q.rotation = Quat(fromGrid(onGrid(p.rotation.w, rb), rb), fromGrid(onGrid(p.rotation.x, rb), rb),
+                    fromGrid(onGrid(p.rotation.y, rb), rb), fromGrid(onGrid(p.rotation.z, rb), rb));
   return q;
 }
 
-std::vector<uint8_t> RunCodec::encode(const Run& run) {
+std::vector<uint8_t> RunCodec::encode(const Run& run) { return encode(run, GhostForm{}); }
+
+std::vector<uint8_t> RunCodec::encode(const Run& run, const GhostForm& ghost) {
   Writer w;
   w.text(run.level);
   w.fixed(run.contentId, 8);
@@ -351,12 +410,18 @@ std::vector<uint8_t> RunCodec::encode(const Run& run) {
     w.f64(s.seconds);
     w.varint(s.frames);
   }
-  w.varint(run.events.size());
+  size_t written = 0;
+  for (size_t i = 0; i < run.events.size(); ++i, ++written)
+    if (pointerFollows(run.events[i], i + 1 < run.events.size() ? &run.events[i + 1] : nullptr)) ++i;
+  w.varint(written);
   uint32_t frame = 0;
-  for (auto& e : run.events) {
+  for (size_t i = 0; i < run.events.size(); ++i) {
+    const Run::Event& e = run.events[i];
+    const bool follows = pointerFollows(e, i + 1 < run.events.size() ? &run.events[i + 1] : nullptr);
     w.varint(e.frame - frame);
     frame = e.frame;
-    writeEvent(w, e.input);
+    writeEvent(w, e.input, follows);
+    if (follows) ++i;
   }
   w.varint(run.checkpoints.size());
   frame = 0;
@@ -371,13 +436,15 @@ std::vector<uint8_t> RunCodec::encode(const Run& run) {
   w.signedVarint(run.coins);
   w.f32(run.seconds);
   w.signedVarint(run.health);
-  writeGhost(w, run.ghost);
+  writeGhost(w, run.ghost, ghost);
 
+  const std::vector<uint8_t> packed = RangeCoder::pack(w.out);
   Writer whole;
   whole.out.assign(kMagic, kMagic + 4);
   whole.varint(run.version);
   whole.varint(w.out.size());
-  whole.out.insert(whole.out.end(), w.out.begin(), w.out.end());
+  whole.varint(packed.size());
+  whole.out.insert(whole.out.end(), packed.begin(), packed.end());
   whole.fixed(fnv1a(whole.out.data(), whole.out.size()), 4);
   return whole.out;
 }
@@ -402,6 +469,7 @@ RunCodec::Decoded RunCodec::decode(std::string_view text) {
                 std::to_string(Run::kFormatVersion);
       return d;
     }
+    const uint64_t rawLength = head.varint();
     uint64_t length = head.varint();
     if (length > head.left() || head.left() - length < 4) {
       d.error = "truncated run: " + std::to_string(text.size()) + " bytes of a longer one";
@@ -419,7 +487,9 @@ RunCodec::Decoded RunCodec::decode(std::string_view text) {
       return d;
     }
 
-    Reader r(bytes + bodyAt, size_t(length), section);
+    if (rawLength > kMaxBodyBytes) Reader::forged("a body larger than any run's");
+    const std::string body = RangeCoder::unpack(std::string_view(text.data() + bodyAt, size_t(length)), size_t(rawLength));
+    Reader r(reinterpret_cast<const uint8_t*>(body.data()), body.size(), section);
     Run run;
     section = "level";
     run.level = r.text(64, "a level name");
@@ -487,8 +557,14 @@ RunCodec::Decoded RunCodec::decode(std::string_view text) {
       if (frame >= frames) Reader::forged("an input after the run's last frame");
       Run::Event e;
       e.frame = uint32_t(frame);
-      e.input = readEvent(r, run.calls.size());
+      bool follows = false;
+      e.input = readEvent(r, run.calls.size(), follows);
       run.events.push_back(e);
+      if (follows) {
+        e.input.kind = e.input.b == int(TouchPhase::Began) ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+        e.input.b = 0;
+        run.events.push_back(e);
+      }
     }
     section = "checkpoints";
     n = r.count("checkpoints");

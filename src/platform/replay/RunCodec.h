@@ -17,7 +17,16 @@ class RunCodec {
   static constexpr size_t kMaxBytes = 64 * 1024;               // refused before decoding when larger
   static constexpr uint32_t kMaxFrames = 1000u * 60 * 60 * 6;  // six hours at the fastest frame rate
 
-  static std::vector<uint8_t> encode(const Run& run);
+  // How the ghost is kept: every n-th pose, on a grid of 2^-positionBits metres and
+  // 2^-rotationBits of a unit quaternion; or not at all.
+  struct GhostForm {
+    int every = 1;
+    int positionBits = 6;
+    int rotationBits = 12;
+    bool keep = true;
+  };
+  static std::vector<uint8_t> encode(const Run& run, const GhostForm& ghost);
+  static std::vector<uint8_t> encode(const Run& run);  // with the whole ghost
 
   struct Decoded {
     std::optional<Run> run;
@@ -28,7 +37,7 @@ class RunCodec {
     return decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
 
-  // The ghost keeps its poses to a grid the encoding holds exactly: centimetres and 1/32767.
+  // The ghost's poses on the grid the encoding holds exactly (GhostForm's).
   static Pose quantize(const Pose& p);
 };
 

@@ -53,7 +53,17 @@ bool RunLink::unbase64(std::string_view text, std::string& out) {
   return true;
 }
 
-std::string RunLink::fragment(const Run& run) { return std::string(kPrefix) + base64(RunCodec::encode(run)); }
+std::string RunLink::fragment(const Run& run) {
+  // The whole run when it fits; else the ghost thinned and coarser, and last without it (the
+  // watch that opens the link records its own).
+  const RunCodec::GhostForm forms[] = {{1, 6, 12, true}, {2, 4, 10, true}, {5, 3, 9, true}, {10, 3, 8, true}, {1, 6, 12, false}};
+  std::string link;
+  for (const auto& form : forms) {
+    link = std::string(kPrefix) + base64(RunCodec::encode(run, form));
+    if (link.size() <= kMaxLinkChars) break;
+  }
+  return link;
+}
 
 bool RunLink::isLink(std::string_view text) { return text.find(kPrefix) != std::string_view::npos; }
 
