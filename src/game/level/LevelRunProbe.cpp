@@ -3,9 +3,12 @@
 #include <cctype>
 #include <cmath>
 
+#include "game/flow/GameConfigs.h"
 #include "game/level/CarsActivate.h"
 #include "game/level/CoinCollection.h"
+#include "game/level/GameplayManager.h"
 #include "game/level/playerHealthbar.h"
+#include "platform/app/Engine.h"
 #include "platform/replay/RunRecorder.h"
 
 namespace game {
@@ -45,6 +48,23 @@ const bool installed [[maybe_unused]] = [] {
   RunRecorder::setProbe({isLevel, outcomeOf, poseOf,
                          [] { return CoinCollection::Instance ? CoinCollection::Instance->Count : 0; },
                          [] { return int32_t(std::lround(std::max(0.0f, playerHealthbar::Health))); }});
+  // The boot object lives on through every scene (a pause shows its interstitial), and the
+  // character chosen in the menu is who walks in the level.
+  RunRecorder::addCarry({"game.boot",
+                         [](Engine&) -> std::optional<StoredValue> {
+                           if (!GameConfigs::mee.valid()) return std::nullopt;
+                           return StoredValue(int32_t(1));
+                         },
+                         [](Engine& e, const StoredValue&) {
+                           GameObject& o = e.world.create("GameConfigs");
+                           Engine::markStarted(o.addComponent<GameConfigs>());
+                         }});
+  RunRecorder::addCarry(
+      {"game.character",
+       [](Engine&) -> std::optional<StoredValue> { return StoredValue(GameplayManager::CurrentCharecterSelected); },
+       [](Engine&, const StoredValue& v) {
+         if (auto* i = std::get_if<int32_t>(&v)) GameplayManager::CurrentCharecterSelected = *i;
+       }});
   return true;
 }();
 

@@ -87,6 +87,8 @@ class Engine : public Services {
   // Runs a public parameterless method of the first active component of `className`, as a
   // button would; false when there is no such component or method.
   bool callMethod(const std::string& className, const std::string& method);
+  // A component set back as it was, whose first frame is long past (a replay's carried state).
+  static void markStarted(Component& c) { c.started_ = true; }
 
  private:
   void runPhase(Phase p);

@@ -52,6 +52,7 @@ struct Run {
   uint64_t seed = 1;
   Start start;
   std::vector<StoredEntry> progress;  // every stored value at the level's load
+  std::vector<StoredEntry> carried;   // what outlives a scene and the level meets (RunRecorder::Carry)
   std::vector<std::string> calls;     // "Class.method" of the run's Call events
   std::vector<Steps> steps;
   std::vector<Event> events;
@@ -71,9 +72,9 @@ struct Run {
   static const char* outcomeName(Outcome o) { return o == Outcome::Win ? "win" : o == Outcome::Fail ? "fail" : "quit"; }
   bool operator==(const Run& o) const {
     return version == o.version && level == o.level && contentId == o.contentId && seed == o.seed && start == o.start &&
-           progress == o.progress && calls == o.calls && steps == o.steps && events == o.events && checkpoints == o.checkpoints &&
-           outcome == o.outcome && coins == o.coins && seconds == o.seconds && health == o.health &&
-           ghost.rate() == o.ghost.rate() && ghost.samples() == o.ghost.samples();
+           progress == o.progress && carried == o.carried && calls == o.calls && steps == o.steps && events == o.events &&
+           checkpoints == o.checkpoints && outcome == o.outcome && coins == o.coins && seconds == o.seconds &&
+           health == o.health && ghost.rate() == o.ghost.rate() && ghost.samples() == o.ghost.samples();
   }
 };
 

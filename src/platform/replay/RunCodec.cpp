@@ -363,6 +363,42 @@ PoseTrack readGhost(Reader& r) {
   return ghost;
 }
 
+void writeEntries(Writer& w, const std::vector<StoredEntry>& entries) {
+  w.varint(entries.size());
+  for (auto& e : entries) {
+    w.text(e.key);
+    if (auto* i = std::get_if<int32_t>(&e.value)) {
+      w.byte(0);
+      w.signedVarint(*i);
+    } else {
+      w.byte(1);
+      w.text(std::get<std::string>(e.value));
+    }
+  }
+}
+
+std::vector<StoredEntry> readEntries(Reader& r) {
+  std::vector<StoredEntry> entries;
+  const size_t n = r.count("stored values");
+  for (size_t i = 0; i < n; ++i) {
+    StoredEntry e;
+    e.key = r.text(256, "a stored key");
+    const uint8_t type = r.byte();
+    if (type == 0) {
+      const int64_t v = r.signedVarint();
+      if (v < INT32_MIN || v > INT32_MAX) Reader::forged("a stored number beyond 32 bits");
+      e.value = int32_t(v);
+    } else if (type == 1) {
+      e.value = r.text(4096, "a stored text");
+    } else {
+      Reader::forged("a stored value of no known type");
+    }
+    if (!entries.empty() && !(entries.back().key < e.key)) Reader::forged("stored keys out of order");
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
 }  // namespace
 
 Pose RunCodec::quantize(const Pose& p) {
@@ -391,17 +427,8 @@ std::vector<uint8_t> RunCodec::encode(const Run& run, const GhostForm& ghost) {
   w.f32(run.start.timeScale);
   w.varint(uint32_t(run.start.clockHolds) * 2 + run.start.clockStarted);
 
-  w.varint(run.progress.size());
-  for (auto& e : run.progress) {
-    w.text(e.key);
-    if (auto* i = std::get_if<int32_t>(&e.value)) {
-      w.byte(0);
-      w.signedVarint(*i);
-    } else {
-      w.byte(1);
-      w.text(std::get<std::string>(e.value));
-    }
-  }
+  writeEntries(w, run.progress);
+  writeEntries(w, run.carried);
   w.varint(run.calls.size());
   for (auto& c : run.calls) w.text(c);
 
@@ -512,25 +539,11 @@ RunCodec::Decoded RunCodec::decode(std::string_view text) {
       Reader::forged("a clock no run can start from");
 
     section = "progress";
-    size_t n = r.count("stored values");
-    for (size_t i = 0; i < n; ++i) {
-      StoredEntry e;
-      e.key = r.text(256, "a stored key");
-      uint8_t type = r.byte();
-      if (type == 0) {
-        int64_t v = r.signedVarint();
-        if (v < INT32_MIN || v > INT32_MAX) Reader::forged("a stored number beyond 32 bits");
-        e.value = int32_t(v);
-      } else if (type == 1) {
-        e.value = r.text(4096, "a stored text");
-      } else {
-        Reader::forged("a stored value of no known type");
-      }
-      if (!run.progress.empty() && !(run.progress.back().key < e.key)) Reader::forged("stored keys out of order");
-      run.progress.push_back(std::move(e));
-    }
+    run.progress = readEntries(r);
+    section = "carried state";
+    run.carried = readEntries(r);
     section = "calls";
-    n = r.count("calls");
+    size_t n = r.count("calls");
     for (size_t i = 0; i < n; ++i) {
       std::string c = r.text(128, "a call");
       if (c.find('.') == std::string::npos) Reader::forged("a call that names no method");

@@ -19,6 +19,9 @@ void RunPlayer::prepare(Engine& engine) {
     else
       store.setString(e.key, std::get<std::string>(e.value));
   }
+  for (auto& carried : run_.carried)
+    for (auto& c : RunRecorder::carries())
+      if (c.name == carried.key) c.restore(engine, carried.value);
   Random::restore(run_.seed, run_.start.randomDraws);
   const Run::Start& s = run_.start;
   engine.clock.restore({s.time, s.unscaledTime, s.physicsAccumulator, s.frame, s.timeScale, s.clockHolds, s.clockStarted});
@@ -36,7 +39,10 @@ void RunPlayer::start(Engine& engine) {
   });
   engine.addWork(Engine::Phase::Input, [this, &engine] { feed(engine, false); });
   feed(engine, true);  // what the level met held: the screen, the mouse
-  engine.start(run_.level);
+  // The trace goes on from the frame the recording loaded the level at.
+  const uint64_t f = run_.start.frame;
+  engine.trace.setFrame(f, engine.fps > 0 ? double(f) / engine.fps : run_.start.unscaledTime);
+  engine.scenes.loadNow(run_.level);
 }
 
 void RunPlayer::step(Engine& engine) {

@@ -1,5 +1,6 @@
 #include "platform/replay/RunRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Engine.h"
@@ -15,7 +16,17 @@ RunRecorder::Probe& probeSlot() {
   static RunRecorder::Probe p;
   return p;
 }
+std::vector<RunRecorder::Carry>& carrySlot() {
+  static std::vector<RunRecorder::Carry> c;
+  return c;
+}
 }  // namespace
+
+bool RunRecorder::addCarry(Carry carry) {
+  carrySlot().push_back(std::move(carry));
+  return true;
+}
+const std::vector<RunRecorder::Carry>& RunRecorder::carries() { return carrySlot(); }
 
 void RunRecorder::setProbe(Probe probe) { probeSlot() = std::move(probe); }
 const RunRecorder::Probe& RunRecorder::probe() { return probeSlot(); }
@@ -57,6 +68,10 @@ void RunRecorder::begin(const std::string& level) {
   const Clock::State c = engine_.clock.state();
   run_.start = {Random::draws(), c.time, c.unscaledTime, c.accumulator, c.frame, c.timeScale, c.holds, c.started};
   run_.progress = engine_.store().entries();
+  run_.carried.clear();
+  for (auto& c : carries())
+    if (auto v = c.take(engine_)) run_.carried.push_back({c.name, std::move(*v)});
+  std::sort(run_.carried.begin(), run_.carried.end(), [](auto& a, auto& b) { return a.key < b.key; });
   run_.calls.clear();
   run_.steps.clear();
   run_.events.clear();
