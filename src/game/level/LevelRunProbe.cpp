@@ -9,7 +9,8 @@
 #include "game/level/GameplayManager.h"
 #include "game/level/playerHealthbar.h"
 #include "platform/app/Engine.h"
-#include "platform/replay/RunRecorder.h"
+#include "platform/app/RunRecorder.h"
+#include "platform/replay/RunCarry.h"
 
 namespace game {
 
@@ -50,21 +51,21 @@ const bool installed [[maybe_unused]] = [] {
                          [] { return int32_t(std::lround(std::max(0.0f, playerHealthbar::Health))); }});
   // The boot object lives on through every scene (a pause shows its interstitial), and the
   // character chosen in the menu is who walks in the level.
-  RunRecorder::addCarry({"game.boot",
-                         [](Engine&) -> std::optional<StoredValue> {
-                           if (!GameConfigs::mee.valid()) return std::nullopt;
-                           return StoredValue(int32_t(1));
-                         },
-                         [](Engine& e, const StoredValue&) {
-                           GameObject& o = e.world.create("GameConfigs");
-                           Engine::markStarted(o.addComponent<GameConfigs>());
-                         }});
-  RunRecorder::addCarry(
-      {"game.character",
-       [](Engine&) -> std::optional<StoredValue> { return StoredValue(GameplayManager::CurrentCharecterSelected); },
-       [](Engine&, const StoredValue& v) {
-         if (auto* i = std::get_if<int32_t>(&v)) GameplayManager::CurrentCharecterSelected = *i;
-       }});
+  RunCarry::add({"game.boot",
+                 [](Services&) -> std::optional<StoredValue> {
+                   if (!GameConfigs::mee.valid()) return std::nullopt;
+                   return StoredValue(int32_t(1));
+                 },
+                 [](Services&, const StoredValue&) {
+                   Engine& e = Engine::current();
+                   GameObject& o = e.world.create("GameConfigs");
+                   Engine::markStarted(o.addComponent<GameConfigs>());
+                 }});
+  RunCarry::add({"game.character",
+                 [](Services&) -> std::optional<StoredValue> { return StoredValue(GameplayManager::CurrentCharecterSelected); },
+                 [](Services&, const StoredValue& v) {
+                   if (auto* i = std::get_if<int32_t>(&v)) GameplayManager::CurrentCharecterSelected = *i;
+                 }});
   return true;
 }();
 

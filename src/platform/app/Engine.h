@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/app/RunRecorder.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Services.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/replay/RunRecorder.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"

@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/ThirdPersonCharacterControl.h"
 #include "platform/render/Camera.h"
-#include "platform/replay/RunRecorder.h"
+#include "platform/replay/RunCarry.h"
 
 namespace zd {
 
@@ -29,17 +29,18 @@ void PlacementTracer::sample() {
   if (Camera* camera = Camera::main()) emit("camera", camera->gameObject());
 }
 
-const bool carried [[maybe_unused]] =
-    RunRecorder::addCarry({"trace.placements",
-                           [](Engine& e) -> std::optional<StoredValue> {
-                             auto* tracer = e.module<PlacementTracer>();
-                             if (!tracer || tracer->lastTick() < 0 || tracer->lastTick() > INT32_MAX) return std::nullopt;
-                             return StoredValue(int32_t(tracer->lastTick()));
-                           },
-                           [](Engine& e, const StoredValue& v) {
-                             auto* tracer = e.module<PlacementTracer>();
-                             if (auto* tick = std::get_if<int32_t>(&v); tick && tracer) tracer->setLastTick(*tick);
-                           }});
+const bool carried [[maybe_unused]] = RunCarry::add({"trace.placements",
+                                                     [](Services& e) -> std::optional<StoredValue> {
+                                                       auto* tracer = e.module<PlacementTracer>();
+                                                       if (!tracer || tracer->lastTick() < 0 || tracer->lastTick() > INT32_MAX)
+                                                         return std::nullopt;
+                                                       return StoredValue(int32_t(tracer->lastTick()));
+                                                     },
+                                                     [](Services& e, const StoredValue& v) {
+                                                       auto* tracer = e.module<PlacementTracer>();
+                                                       if (auto* tick = std::get_if<int32_t>(&v); tick && tracer)
+                                                         tracer->setLastTick(*tick);
+                                                     }});
 
 ZD_ENGINE_MODULE(placements, 90, [](Services&) -> std::unique_ptr<Engine::Module> {
   Engine& e = Engine::current();  // the engine being built

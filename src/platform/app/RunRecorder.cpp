@@ -1,4 +1,4 @@
-#include "platform/replay/RunRecorder.h"
+#include "platform/app/RunRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/replay/ContentIdentity.h"
+#include "platform/replay/RunCarry.h"
 #include "platform/replay/RunCodec.h"
 #include "platform/store/ProgressStore.h"
 
@@ -16,17 +17,7 @@ RunRecorder::Probe& probeSlot() {
   static RunRecorder::Probe p;
   return p;
 }
-std::vector<RunRecorder::Carry>& carrySlot() {
-  static std::vector<RunRecorder::Carry> c;
-  return c;
-}
 }  // namespace
-
-bool RunRecorder::addCarry(Carry carry) {
-  carrySlot().push_back(std::move(carry));
-  return true;
-}
-const std::vector<RunRecorder::Carry>& RunRecorder::carries() { return carrySlot(); }
 
 void RunRecorder::setProbe(Probe probe) { probeSlot() = std::move(probe); }
 const RunRecorder::Probe& RunRecorder::probe() { return probeSlot(); }
@@ -69,7 +60,7 @@ void RunRecorder::begin(const std::string& level) {
   run_.start = {Random::draws(), c.time, c.unscaledTime, c.accumulator, c.frame, c.timeScale, c.holds, c.started};
   run_.progress = engine_.store().entries();
   run_.carried.clear();
-  for (auto& c : carries())
+  for (auto& c : RunCarry::all())
     if (auto v = c.take(engine_)) run_.carried.push_back({c.name, std::move(*v)});
   std::sort(run_.carried.begin(), run_.carried.end(), [](auto& a, auto& b) { return a.key < b.key; });
   run_.calls.clear();

@@ -1,8 +1,9 @@
-#include "platform/replay/RunPlayer.h"
+#include "platform/app/RunPlayer.h"
 
 #include "platform/ads/HouseRewardedVideoCard.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/replay/RunCarry.h"
 #include "platform/store/ProgressStore.h"
 
 namespace zd {
@@ -20,7 +21,7 @@ void RunPlayer::prepare(Engine& engine) {
       store.setString(e.key, std::get<std::string>(e.value));
   }
   for (auto& carried : run_.carried)
-    for (auto& c : RunRecorder::carries())
+    for (auto& c : RunCarry::all())
       if (c.name == carried.key) c.restore(engine, carried.value);
   Random::restore(run_.seed, run_.start.randomDraws);
   const Run::Start& s = run_.start;

@@ -29,17 +29,6 @@ class RunRecorder : public InputTap {
   static void setProbe(Probe probe);
   static const Probe& probe();
 
-  // State that outlives a scene load and that a level meets (an object kept alive, a service's
-  // request): taken at each level's load, set back before a replay loads it. `take` gives
-  // nothing when there is nothing to carry.
-  struct Carry {
-    std::string name;
-    std::function<std::optional<StoredValue>(Engine&)> take;
-    std::function<void(Engine&, const StoredValue&)> restore;
-  };
-  static bool addCarry(Carry carry);
-  static const std::vector<Carry>& carries();
-
   explicit RunRecorder(Engine& engine);
 
   void heard(const InputEvent& event) override;
