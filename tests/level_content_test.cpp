@@ -261,7 +261,7 @@ TEST_P(EveryLevel, NoWaterPlaneIsDrawnOverTheRoad) {
   int swamps = 0;
   for (MeshRenderer* m : all<MeshRenderer>()) {
     GameObject& o = m->gameObject();
-    if (m->shape != "plane" || o.path().rfind("Ground/", 0) == 0) continue;
+    if (m->shape != zd::MeshKind::Plane || o.path().rfind("Ground/", 0) == 0) continue;
     Mat4 world = o.transform().localToWorld();
     for (float u = 0; u <= 1; u += 0.125f)
       for (float v = 0; v <= 1; v += 0.125f) {
@@ -323,9 +323,18 @@ TEST(LevelTheme, ABadThemeNamesItsFileAndKey) {
       {"/sunDirection", {0, 1, 0}, "t.json.sunDirection: the light must travel downwards"},
       {"/props/0/parts", nlohmann::json::array(), "t.json.props[0].parts: at least one part"},
       {"/props/0/parts/0/scale", {1, -1, 1}, "t.json.props[0].parts[0].scale: every axis above 0"},
+      {"/props/0/parts/0/shape", "teapot", "t.json.props[0].parts[0].shape: no mesh shape \"teapot\""},
       {"/props/0/sides", {0}, "t.json.props[0].sides: a list of -1 (left) and 1 (right)"},
       {"/moonRadius", -1, "t.json.moonRadius: 0 (none) to 30 degrees"},
       {"/moonDirection", {0, -0.2, 1}, "t.json.moonDirection: the moon stands above the horizon"},
+      {"/medals/gold", {{"coins", 10}, {"seconds", 0}}, "t.json.medals.gold.seconds: above 0"},
+      {"/medals/bronze", {{"coins", -1}, {"seconds", 60}}, "t.json.medals.bronze.coins: 0 or more"},
+      {"/medals",
+       {{"silver", {{"coins", 50}, {"seconds", 40}}}, {"gold", {{"coins", 40}, {"seconds", 30}}}},
+       "t.json.medals.gold.seconds: a higher medal asks at least as much"},
+      {"/medals",
+       {{"silver", {{"coins", 50}, {"seconds", 40}}}, {"gold", {{"coins", 60}, {"seconds", 45}}}},
+       "t.json.medals.gold.seconds: a higher medal asks at least as much"},
   };
   for (auto& c : cases) {
     nlohmann::json bad = good;

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioDeviceFactory.h"
 #include "platform/core/ContentError.h"
 #include "platform/os/ContentPaths.h"
+#include "platform/os/Vibration.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/replay/ContentIdentity.h"
@@ -122,6 +123,11 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   // A screenshot's hidden window is never looked at, nor played with.
   if (!s->screenshot_) WindowHooks::attach(*s->input_, engine, *s->window_, s->speakers_, cl.fullscreen);
   if (s->watched_) s->input_->hooks.away = nullptr, s->input_->hooks.padRemoved = nullptr;
+  if (!s->screenshot_)
+    Vibration::setDevice([input = s->input_.get()](int milliseconds) {
+      input->rumble(milliseconds);
+      Vibration::phonePulse(milliseconds);
+    });
   s->followWindowSize();
   WindowSession* self = s.get();
   engine.addWork(Engine::Phase::Input, [self] {
@@ -153,6 +159,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
 }
 
 WindowSession::~WindowSession() {
+  Vibration::setDevice(nullptr);
   engine_.reset();  // its last store write and its sources, while the speakers are still open
   Audio::useDevice(nullptr);
 }
