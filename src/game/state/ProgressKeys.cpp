@@ -1,4 +1,6 @@
 // Every key the game keeps in its progress store, with its type: the one table of them.
+#include <string_view>
+
 #include "platform/store/StoredKeys.h"
 
 namespace game {
@@ -16,7 +18,8 @@ const bool declared [[maybe_unused]] = [] {
       {"Controls", Type::String},  // zd::ControlSettings: the driving preset, left-handed
       {"Fullscreen", Type::Int},   // zd::WindowHooks: 1 when the window was last fullscreen
   };
-  for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type);
+  // Coins are only ever earned or spent: two copies of the game open at once both keep theirs.
+  for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type, std::string_view(key) == "TotalCoins");
   return true;
 }();
 

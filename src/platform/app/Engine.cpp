@@ -52,7 +52,10 @@ Engine::Engine(EngineConfig config)
   clock.onTimeScaleChanged([this](float s) { trace.emit("time_scale", {{"value", s}}); });
   scenes.onLoaded([this](const std::string& name) { trace.emit("scene_loaded", {{"scene", name}}); });
   scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
-  addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
+  addWork(Phase::EndOfFrame, [this] {
+    store_->retryPending();
+    store_->refreshFromFile();
+  });
 
   buildModules();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,8 +40,14 @@ class ProgressDatabase {
 
   // For reading and writing; creates the file when there is none.
   static OpenResult open(const std::filesystem::path& file);
-  // Reads the entries and changes nothing on disk: no file, log or lock is created.
+  // Reads the entries and changes nothing on disk: no file, log or lock is created. A log whose
+  // index cannot be made or used (a read-only directory, an index cut short) is read all the same.
   static OpenResult read(const std::filesystem::path& file);
+
+  // What a write leaves in a key, decided inside the transaction from the value to write and what
+  // the file holds at that moment (nullopt: no row, or none the game can hold).
+  using Resolve =
+      std::function<StoredValue(const std::string& key, const StoredValue& value, const std::optional<StoredValue>& stored)>;
 
   ProgressDatabase(const ProgressDatabase&) = delete;
   ProgressDatabase& operator=(const ProgressDatabase&) = delete;
@@ -48,6 +55,13 @@ class ProgressDatabase {
 
   // Commits every value in one transaction. On failure nothing is written and error says why.
   bool write(const std::map<std::string, StoredValue>& values, std::string& error);
+  // The same, each key as `resolve` decides; `written` gets what each key holds after the commit.
+  bool write(const std::map<std::string, StoredValue>& values, const Resolve& resolve,
+             std::map<std::string, StoredValue>& written, std::string& error);
+  // True when another connection committed since the last call (the first call: true).
+  bool changedElsewhere();
+  // Every entry as the file holds it now.
+  Status readEntries(std::vector<StoredEntry>& entries, std::string& message) { return loadEntries(entries, message); }
 
  private:
   explicit ProgressDatabase(sqlite3* db) : db_(db) {}
@@ -62,9 +76,11 @@ class ProgressDatabase {
   Status configure(bool fresh, std::string& message);
   Status loadEntries(std::vector<StoredEntry>& entries, std::string& message);
   void salvage(OpenResult& result);
+  static OpenResult readThroughLog(const std::filesystem::path& file);
 
   sqlite3* db_;
-  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_;
+  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_, select_;
+  std::optional<int64_t> dataVersion_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@ class ProgressDatabase;
 // served from memory, the problem is reported once and retryPending() writes it later. A file
 // that can only be read still serves its values. A file that is not ours is moved aside, never
 // overwritten; a damaged one too, after what can still be read from it is taken over.
-// Game thread only.
+// Several copies of the game may share the file: each write decides, inside its transaction,
+// against what the file holds then. A number the game changes by an amount (StoredKeys) adds its
+// change to it, a text is written over it, and another number changed there since this copy last
+// looked keeps that value (reported once: the game is open elsewhere). What the others write is
+// read back at least once a second, each pending change kept on top. Game thread only.
 class ProgressStore {
  public:
   using Observer = std::function<void(const std::string& key, const StoredValue& value)>;
@@ -28,6 +33,7 @@ class ProgressStore {
 
   static constexpr const char* kFileName = "progress.sqlite";
   static constexpr double kRetryIntervalSeconds = 1.0;
+  static constexpr double kRefreshIntervalSeconds = 0.5;
 
   // Never throws for IO problems. Diagnostics default to "zdrive: store: <message>" on stderr and
   // the clock to std::chrono::steady_clock; both are taken here so that problems met while
@@ -51,6 +57,9 @@ class ProgressStore {
   // Called once per frame. Free while nothing is pending; otherwise tries the disk again at most
   // once per kRetryIntervalSeconds.
   void retryPending();
+  // Called once per frame too. At most once per kRefreshIntervalSeconds, takes in what other
+  // copies of the game have stored.
+  void refreshFromFile();
   bool hasPendingWrites() const { return !pending_.empty(); }
   // Tries pending writes at once, whatever the retry wait; false when values are still unsaved.
   bool flush();
@@ -67,6 +76,10 @@ class ProgressStore {
   void set(const std::string& key, StoredValue value);
   bool connect();
   void merge(std::vector<StoredEntry>& saved, bool unwritten);
+  void fold(std::vector<StoredEntry>& saved);
+  StoredValue resolve(const std::string& key, const StoredValue& mine, const std::optional<StoredValue>& stored,
+                      std::vector<std::string>& conflicts) const;
+  void reportConflicts(const std::vector<std::string>& keys);
   void flushPending();
   void noteFailure(const std::string& problem);
   void report(const std::string& message) const { diagnostics_(message); }
@@ -74,6 +87,7 @@ class ProgressStore {
   std::filesystem::path file_;  // empty: memory only
   std::unique_ptr<ProgressDatabase> database_;
   std::map<std::string, StoredValue> values_;
+  std::map<std::string, StoredValue> stored_;   // what the file held when last looked at
   std::map<std::string, StoredValue> pending_;  // newest unwritten value per key
   // Keys first set while no file could be written, with that first value: defaults, most likely,
   // written not knowing the saved value, which wins once the file is readable. A number changed
@@ -82,7 +96,9 @@ class ProgressStore {
   bool savedValuesRead_ = false;  // from a file that can only be read
   bool failing_ = false;          // the disk refused; sets queue until a retry works
   bool problemReported_ = false;
+  bool elsewhereReported_ = false;
   double retryDue_ = 0;
+  double refreshDue_ = 0;
   Observer observer_;
   Diagnostics diagnostics_;
   Clock clock_;
