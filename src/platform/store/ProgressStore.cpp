@@ -107,18 +107,40 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 }
 
 ProgressStore::~ProgressStore() {
+  if (!file_.empty()) StoreSync::attach(nullptr);
   if (!flush()) report(valuesText(pending_.size()) + " could not be saved to " + file_.string());
 }
 
 bool ProgressStore::flush() {
-  if (!pending_.empty()) flushPending();
+  if (!pending_.empty()) save();
   return pending_.empty();
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dataDir, Diagnostics diagnostics, Clock clock) {
   std::unique_ptr<ProgressStore> store(new ProgressStore(dataDir / kFileName, std::move(diagnostics), std::move(clock)));
   store->flushPending();  // connects; writes what was taken over from a damaged file
+  StoreSync::attach(store.get());
+  if (StoreSync::sharedByCopy()) store->database_.reset();  // the file is the page's until the next exchange
   return store;
+}
+
+void ProgressStore::save() {
+  if (StoreSync::sharedByCopy()) {
+    StoreSync::requestExchange();
+  } else {
+    flushPending();
+  }
+}
+
+bool ProgressStore::exchange() {
+  std::error_code ec;
+  const auto stamp = fs::last_write_time(file_, ec);
+  if (pending_.empty() && !ec && stamp == exchanged_) return false;  // nothing new on either side
+  const bool writing = !pending_.empty();
+  flushPending();     // opening takes in what the shared copy holds; the write goes on top of it
+  database_.reset();  // closing folds the log into the file, which the page copies whole
+  exchanged_ = fs::last_write_time(file_, ec);
+  return writing;
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::inMemory() { return std::unique_ptr<ProgressStore>(new ProgressStore({}, {}, {})); }
@@ -171,23 +193,25 @@ void ProgressStore::set(const std::string& key, StoredValue value) {
       provisional_.erase(key);  // a text set over one the game has seen: a real change, newest wins
     }
     pending_.insert_or_assign(key, it->second);
-    if (!failing_) flushPending();
+    if (!failing_) save();
   }
   if (observer_) observer_(key, it->second);
 }
 
 void ProgressStore::retryPending() {
   if (!failing_ || clock_() < retryDue_) return;
-  flushPending();
+  save();
 }
 
 void ProgressStore::refreshFromFile() {
-  if (!database_) return;  // while failing, the retry reads the file when it opens it
+  const bool shared = !file_.empty() && StoreSync::sharedByCopy();
+  if (!shared && !database_) return;  // while failing, the retry reads the file when it opens it
   if (const double now = clock_(); now >= refreshDue_) {
     refreshDue_ = now + kRefreshIntervalSeconds;
   } else {
     return;
   }
+  if (shared) return StoreSync::requestExchange();
   if (!database_->changedElsewhere()) return;
   std::vector<StoredEntry> saved;
   std::string message;
@@ -329,7 +353,6 @@ void ProgressStore::flushPending() {
   const size_t count = pending_.size();
   pending_.clear();
   reportConflicts(conflicts);
-  StoreSync::committed(file_);
   if (failing_ && problemReported_) report("saving works again" + (count ? "; wrote " + valuesText(count) : ""));
   failing_ = false;
   problemReported_ = false;

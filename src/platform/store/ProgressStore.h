@@ -64,6 +64,11 @@ class ProgressStore {
   // Tries pending writes at once, whatever the retry wait; false when values are still unsaved.
   bool flush();
 
+  // A browser's page calls this holding the lock between tabs, with the shared copy just put in
+  // place of the file (StoreSync): takes in what it holds and writes what is pending against it.
+  // True when the file was written, for the page to copy back.
+  bool exchange();
+
   void setObserver(Observer observer) { observer_ = std::move(observer); }
   void setDiagnostics(Diagnostics diagnostics);
   void setClock(Clock clock);  // also restarts the wait before the next retry
@@ -74,6 +79,7 @@ class ProgressStore {
   ProgressStore(std::filesystem::path file, Diagnostics diagnostics, Clock clock);
 
   void set(const std::string& key, StoredValue value);
+  void save();  // writes what is pending now, or has the page exchange it soon
   bool connect();
   void merge(std::vector<StoredEntry>& saved, bool unwritten);
   void fold(std::vector<StoredEntry>& saved);
@@ -99,6 +105,7 @@ class ProgressStore {
   bool elsewhereReported_ = false;
   double retryDue_ = 0;
   double refreshDue_ = 0;
+  std::filesystem::file_time_type exchanged_;  // the file's time when the last exchange left it
   Observer observer_;
   Diagnostics diagnostics_;
   Clock clock_;
