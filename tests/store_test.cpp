@@ -645,6 +645,22 @@ TEST_F(StoreTest, TwoStoresOnOneFileKeepBothChangesOrSayTheGameIsOpenElsewhere) 
   }
 }
 
+TEST_F(StoreTest, TwoStoresRecordingBestsOfOneLevelKeepEveryRecord) {
+  auto a = openStore();
+  auto b = openStore();
+  a->recordBest({"Level1", 300, 40000, 2, 2});
+  b->recordBest({"Level1", 200, 30000, 3, 1});  // b has not seen a's
+  EXPECT_FALSE(a->hasPendingWrites() || b->hasPendingWrites());
+  const LevelBest both{"Level1", 300, 30000, 3, 2};
+  now_ += ProgressStore::kRefreshIntervalSeconds;
+  a->refreshFromFile();
+  EXPECT_EQ(a->best("Level1"), both);
+  a.reset();
+  b.reset();
+  EXPECT_EQ(openStore()->best("Level1"), both);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
 TEST_F(StoreTest, EachStoreSeesTheOthersChangesWithinASecondWithItsOwnUnsavedChangeOnTop) {
   store_files::writeStore(dataDir_, {{"TotalCoins", 2000}, {"Sound", "On"}});
   auto other = ProgressStore::open(

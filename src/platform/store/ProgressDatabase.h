@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/LevelBest.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoredEntry.h"
 #include "platform/store/WalCheckpointer.h"
@@ -33,6 +34,8 @@ class ProgressDatabase {
     std::vector<StoredEntry> entries;            // when Ready or Damaged
     bool salvagedAll = false;                    // when Damaged: no row was unreadable
     std::string message;                         // why not Ready ("is damaged ..."), or rows skipped
+    std::vector<LevelBest> bests;                // when Ready or Damaged: the plausible ones
+    std::string bestsMessage;                    // bests dropped as damaged, and why
   };
 
   static constexpr int32_t kApplicationId = 0x7a647276;  // "zdrv" in the file header
@@ -54,14 +57,16 @@ class ProgressDatabase {
   ~ProgressDatabase();
 
   // Commits every value in one transaction. On failure nothing is written and error says why.
-  bool write(const std::map<std::string, StoredValue>& values, std::string& error);
+  bool write(const std::map<std::string, StoredValue>& values, std::string& error) { return write(values, {}, error); }
+  // Values and bests (by level) in one transaction.
+  bool write(const std::map<std::string, StoredValue>& values, const std::map<std::string, LevelBest>& bests, std::string& error);
   // The same, each key as `resolve` decides; `written` gets what each key holds after the commit.
   bool write(const std::map<std::string, StoredValue>& values, const Resolve& resolve,
-             std::map<std::string, StoredValue>& written, std::string& error);
+             std::map<std::string, StoredValue>& written, const std::map<std::string, LevelBest>& bests, std::string& error);
   // True when another connection committed since the last call (the first call: true).
   bool changedElsewhere();
-  // Every entry as the file holds it now.
-  Status readEntries(std::vector<StoredEntry>& entries, std::string& message) { return loadEntries(entries, message); }
+  // Every entry and best as the file holds them now.
+  Status reread(OpenResult& result);
 
  private:
   explicit ProgressDatabase(sqlite3* db) : db_(db) {}
@@ -73,13 +78,14 @@ class ProgressDatabase {
   bool execute(const char* sql);
   bool run(SqliteStatement& statement, std::string& error);
   Status checkSchema(bool& fresh, std::string& message);
-  Status configure(bool fresh, std::string& message);
+  Status configure(bool fresh, std::string& message, std::string& bestsMessage);
   Status loadEntries(std::vector<StoredEntry>& entries, std::string& message);
+  void loadBests(OpenResult& result);
   void salvage(OpenResult& result);
   static OpenResult readThroughLog(const std::filesystem::path& file);
 
   sqlite3* db_;
-  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_, select_;
+  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_, upsertBest_, select_;
   std::optional<int64_t> dataVersion_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
 };

@@ -63,7 +63,8 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
 // Writes what was salvaged from a damaged file into a store file of its own, closed and without a
 // log, so that one rename puts it in the damaged file's place: a kill at any moment leaves either
 // the damaged file where it was or the salvaged one ready.
-bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entries, std::string& error) {
+bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entries, const std::vector<LevelBest>& bests,
+                  std::string& error) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(staged, suffix), ec);  // cut short before
   {
@@ -74,7 +75,9 @@ bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entrie
     }
     std::map<std::string, StoredValue> values;
     for (const auto& entry : entries) values.emplace(entry.key, entry.value);
-    if (!result.database->write(values, error)) return false;
+    std::map<std::string, LevelBest> byLevel;
+    for (const auto& best : bests) byLevel.emplace(best.level, best);
+    if (!result.database->write(values, byLevel, error)) return false;
   }  // closing copies the log into the file and removes it
   if (pathExists(withSuffix(staged, "-wal"))) {
     error = "its log was left over";
@@ -108,12 +111,12 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 
 ProgressStore::~ProgressStore() {
   if (!file_.empty()) StoreSync::attach(nullptr);
-  if (!flush()) report(valuesText(pending_.size()) + " could not be saved to " + file_.string());
+  if (!flush()) report(valuesText(pending_.size() + pendingBests_.size()) + " could not be saved to " + file_.string());
 }
 
 bool ProgressStore::flush() {
-  if (!pending_.empty()) save();
-  return pending_.empty();
+  if (hasPendingWrites()) save();
+  return !hasPendingWrites();
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dataDir, Diagnostics diagnostics, Clock clock) {
@@ -135,8 +138,8 @@ void ProgressStore::save() {
 bool ProgressStore::exchange() {
   std::error_code ec;
   const auto stamp = fs::last_write_time(file_, ec);
-  if (pending_.empty() && !ec && stamp == exchanged_) return false;  // nothing new on either side
-  const bool writing = !pending_.empty();
+  if (!hasPendingWrites() && !ec && stamp == exchanged_) return false;  // nothing new on either side
+  const bool writing = hasPendingWrites();
   flushPending();     // opening takes in what the shared copy holds; the write goes on top of it
   database_.reset();  // closing folds the log into the file, which the page copies whole
   exchanged_ = fs::last_write_time(file_, ec);
@@ -181,6 +184,31 @@ std::vector<StoredEntry> ProgressStore::entries() const {
   return all;
 }
 
+std::optional<LevelBest> ProgressStore::best(const std::string& level) const {
+  auto it = bests_.find(level);
+  if (it == bests_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<LevelBest> ProgressStore::bests() const {
+  std::vector<LevelBest> all;
+  all.reserve(bests_.size());
+  for (const auto& [level, best] : bests_) all.push_back(best);
+  return all;
+}
+
+bool ProgressStore::recordBest(const LevelBest& finish) {
+  auto [it, inserted] = bests_.try_emplace(finish.level, finish);
+  const LevelBest joined = inserted ? finish : it->second.joinedWith(finish);
+  if (!inserted && joined == it->second) return false;
+  it->second = joined;
+  if (!file_.empty()) {
+    pendingBests_.insert_or_assign(finish.level, joined);
+    if (!failing_) save();
+  }
+  return true;
+}
+
 void ProgressStore::set(const std::string& key, StoredValue value) {
   auto [it, inserted] = values_.try_emplace(key, value);
   bool changed = inserted || it->second != value;
@@ -213,9 +241,10 @@ void ProgressStore::refreshFromFile() {
   }
   if (shared) return StoreSync::requestExchange();
   if (!database_->changedElsewhere()) return;
-  std::vector<StoredEntry> saved;
-  std::string message;
-  if (database_->readEntries(saved, message) == ProgressDatabase::Status::Ready) fold(saved);
+  ProgressDatabase::OpenResult saved;
+  if (database_->reread(saved) != ProgressDatabase::Status::Ready) return;
+  fold(saved.entries);
+  mergeBests(saved.bests, false);
 }
 
 bool ProgressStore::connect() {
@@ -232,7 +261,7 @@ bool ProgressStore::connect() {
   if (result.status == ProgressDatabase::Status::Unusable || result.status == ProgressDatabase::Status::Damaged) {
     const bool damaged = result.status == ProgressDatabase::Status::Damaged;
     std::string error;
-    bool salvageStaged = damaged && stageSalvage(staged, result.entries, error);
+    bool salvageStaged = damaged && stageSalvage(staged, result.entries, result.bests, error);
     auto aside = moveAside(file_, error);
     if (!aside) {
       noteFailure(file_.string() + " " + result.message + " and cannot be moved aside: " + error);
@@ -244,9 +273,13 @@ bool ProgressStore::connect() {
                                  : "salvaged " + valuesText(result.entries.size()) + " (the rest could not be read)") +
              " into a fresh file and moved the damaged one to " + aside->string();
       if (salvageStaged) fs::rename(staged, file_, ec);
-      if (!salvageStaged || ec) merge(result.entries, true);  // then written to the fresh file by the caller
+      if (!salvageStaged || ec) {  // then written to the fresh file by the caller
+        merge(result.entries, true);
+        mergeBests(result.bests, true);
+      }
     }
     report(file_.string() + " " + result.message + "; " + done);
+    if (!result.bestsMessage.empty()) report(file_.string() + ": " + result.bestsMessage);
     result = ProgressDatabase::open(file_);
   }
   if (result.status != ProgressDatabase::Status::Ready) {
@@ -258,12 +291,16 @@ bool ProgressStore::connect() {
       problem = file_.string() + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
                 " can only be read (" + result.message + "); serving its " + valuesText(saved.entries.size());
       fold(saved.entries);
+      mergeBests(saved.bests, false);
+      if (!saved.bestsMessage.empty()) report(file_.string() + ": " + saved.bestsMessage);
     }
     noteFailure(problem);
     return false;
   }
   if (!result.message.empty()) report(file_.string() + ": " + result.message);
+  if (!result.bestsMessage.empty()) report(file_.string() + ": " + result.bestsMessage);
   fold(result.entries);
+  mergeBests(result.bests, false);
   database_ = std::move(result.database);
   database_->changedElsewhere();  // the entries just read are the current ones
   return true;
@@ -333,6 +370,20 @@ void ProgressStore::reportConflicts(const std::vector<std::string>& keys) {
          " there; keeping what it stored rather than writing over it");
 }
 
+// A best is a set of records: the saved one and this run's join figure by figure, whichever
+// came first, and the join is written when it differs from what the file holds.
+void ProgressStore::mergeBests(const std::vector<LevelBest>& saved, bool unwritten) {
+  for (const auto& best : saved) {
+    auto [it, inserted] = bests_.try_emplace(best.level, best);
+    if (!inserted) it->second = it->second.joinedWith(best);
+    if (unwritten || it->second != best) {
+      pendingBests_.insert_or_assign(best.level, it->second);
+    } else {
+      pendingBests_.erase(best.level);
+    }
+  }
+}
+
 void ProgressStore::flushPending() {
   if (!database_ && !connect()) return;
   std::string error;
@@ -341,7 +392,7 @@ void ProgressStore::flushPending() {
   auto resolveHere = [&](const std::string& key, const StoredValue& mine, const std::optional<StoredValue>& stored) {
     return resolve(key, mine, stored, conflicts);
   };
-  if (!database_->write(pending_, resolveHere, written, error)) {
+  if (!database_->write(pending_, resolveHere, written, pendingBests_, error)) {
     noteFailure("cannot save to " + file_.string() + ": " + error);
     return;
   }
@@ -350,8 +401,9 @@ void ProgressStore::flushPending() {
     values_.insert_or_assign(key, value);
     stored_.insert_or_assign(key, std::move(value));
   }
-  const size_t count = pending_.size();
+  const size_t count = pending_.size() + pendingBests_.size();
   pending_.clear();
+  pendingBests_.clear();
   reportConflicts(conflicts);
   if (failing_ && problemReported_) report("saving works again" + (count ? "; wrote " + valuesText(count) : ""));
   failing_ = false;

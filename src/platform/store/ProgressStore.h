@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/LevelBest.h"
 #include "platform/store/StoredEntry.h"
 
 namespace zd {
@@ -54,13 +55,21 @@ class ProgressStore {
   void setString(const std::string& key, const std::string& value);
   std::vector<StoredEntry> entries() const;  // sorted by key
 
+  // Bests per level, kept apart from the keys: with the same promise (committed before
+  // recordBest returns), but no observer call. A damaged best read from the file is dropped with
+  // one report; the keys are not touched by it.
+  std::optional<LevelBest> best(const std::string& level) const;
+  std::vector<LevelBest> bests() const;  // sorted by level
+  // Joins a finish into the level's best; true when a figure improved (or the level had none).
+  bool recordBest(const LevelBest& finish);
+
   // Called once per frame. Free while nothing is pending; otherwise tries the disk again at most
   // once per kRetryIntervalSeconds.
   void retryPending();
   // Called once per frame too. At most once per kRefreshIntervalSeconds, takes in what other
   // copies of the game have stored.
   void refreshFromFile();
-  bool hasPendingWrites() const { return !pending_.empty(); }
+  bool hasPendingWrites() const { return !pending_.empty() || !pendingBests_.empty(); }
   // Tries pending writes at once, whatever the retry wait; false when values are still unsaved.
   bool flush();
 
@@ -86,6 +95,7 @@ class ProgressStore {
   StoredValue resolve(const std::string& key, const StoredValue& mine, const std::optional<StoredValue>& stored,
                       std::vector<std::string>& conflicts) const;
   void reportConflicts(const std::vector<std::string>& keys);
+  void mergeBests(const std::vector<LevelBest>& saved, bool unwritten);
   void flushPending();
   void noteFailure(const std::string& problem);
   void report(const std::string& message) const { diagnostics_(message); }
@@ -93,8 +103,9 @@ class ProgressStore {
   std::filesystem::path file_;  // empty: memory only
   std::unique_ptr<ProgressDatabase> database_;
   std::map<std::string, StoredValue> values_;
-  std::map<std::string, StoredValue> stored_;   // what the file held when last looked at
-  std::map<std::string, StoredValue> pending_;  // newest unwritten value per key
+  std::map<std::string, StoredValue> stored_;              // what the file held when last looked at
+  std::map<std::string, StoredValue> pending_;             // newest unwritten value per key
+  std::map<std::string, LevelBest> bests_, pendingBests_;  // by level
   // Keys first set while no file could be written, with that first value: defaults, most likely,
   // written not knowing the saved value, which wins once the file is readable. A number changed
   // after that (coins earned on top of the default) keeps its change, added to the saved value.
