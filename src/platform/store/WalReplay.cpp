@@ -56,7 +56,7 @@ std::optional<std::string> WalReplay::image(const std::filesystem::path& file, s
   const bool bigEndianWords = magic & 1;
   const uint32_t pageSize = (magic & ~1u) == kLogMagic ? bigEndian32(log, 8) : 0;
   Checksum sum;
-  sum.add(log, 0, 24, bigEndianWords);
+  if (pageSize != 0) sum.add(log, 0, 24, bigEndianWords);
   const bool logValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0 &&
                         sum.first == bigEndian32(log, 24) && sum.second == bigEndian32(log, 28);
 
@@ -64,6 +64,8 @@ std::optional<std::string> WalReplay::image(const std::filesystem::path& file, s
   // checksums: what follows it was never committed, or was written over a log since restarted.
   std::string committed = database;
   if (logValid) {
+    // Each page past the main file's end comes from a frame: a larger number is no page of ours.
+    const size_t mostPages = database.size() / pageSize + log.size() / pageSize + 1;
     std::string pages = database;
     for (size_t at = kLogHeaderBytes; at + kFrameHeaderBytes + pageSize <= log.size(); at += kFrameHeaderBytes + pageSize) {
       if (bigEndian32(log, at + 8) != bigEndian32(log, 16) || bigEndian32(log, at + 12) != bigEndian32(log, 20)) break;
@@ -71,11 +73,12 @@ std::optional<std::string> WalReplay::image(const std::filesystem::path& file, s
       sum.add(log, at + kFrameHeaderBytes, pageSize, bigEndianWords);
       if (sum.first != bigEndian32(log, at + 16) || sum.second != bigEndian32(log, at + 20)) break;
       const uint32_t page = bigEndian32(log, at);
-      if (page == 0) break;
+      const uint32_t pagesAfterCommit = bigEndian32(log, at + 4);
+      if (page == 0 || page > mostPages || pagesAfterCommit > mostPages) break;
       const size_t offset = size_t(page - 1) * pageSize;
       if (pages.size() < offset + pageSize) pages.resize(offset + pageSize, '\0');
       pages.replace(offset, pageSize, log, at + kFrameHeaderBytes, pageSize);
-      if (const uint32_t pagesAfterCommit = bigEndian32(log, at + 4); pagesAfterCommit != 0) {
+      if (pagesAfterCommit != 0) {
         pages.resize(size_t(pagesAfterCommit) * pageSize, '\0');
         committed = pages;
       }
