@@ -263,6 +263,37 @@ TEST_F(StoreTest, ConfirmedValuesSurviveTheProcessBeingKilledMidWrite) {
   }
 }
 
+// A kill while the file is first made must leave nothing a reader cannot read (a hot rollback
+// journal, say, which only a writer may roll back).
+TEST_F(StoreTest, AKillWhileTheFileIsMadeLeavesAFileReadersCanRead) {
+  int madeAndKilled = 0;
+  for (int attempt = 0; attempt < 150; ++attempt) {
+    fs::remove_all(dataDir_);
+    fs::create_directories(dataDir_);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = ProgressStore::open(dataDir_, [](const std::string&) {});
+      store->setInt("coins", 1);
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(20 * attempt));  // across the whole making
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!fs::exists(dbFile())) continue;
+    ++madeAndKilled;
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbFile().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &error), SQLITE_OK)
+        << "after " << 20 * attempt << " us: " << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(reader);
+  }
+  EXPECT_GT(madeAndKilled, 0) << "no kill came after the file was made";
+}
+
 TEST_F(StoreTest, LogIsCopiedIntoTheMainFileWhileTheStoreIsOpen) {
   auto store = openStore();
   for (int32_t i = 1; i <= 1500; ++i) store->setInt("coins", i);

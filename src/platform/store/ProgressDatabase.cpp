@@ -327,6 +327,13 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
   // every set, which stalls the 60 fps game thread for milliseconds on ordinary disks. The fsyncs
   // that remain belong to checkpoints, which run on a WalCheckpointer thread.
   int rc = SQLITE_OK;
+  // A new file becomes a WAL file by rewriting its first page. Through a rollback journal, a kill
+  // then would leave that journal hot, which only a writer can roll back: readers could not read
+  // the file. Without one the page is written whole or not at all, as a kill leaves it.
+  if (fresh && !execute("PRAGMA journal_mode = OFF")) {
+    message = errorMessage();
+    return statusFor(sqlite3_extended_errcode(db_));
+  }
   {
     SqliteStatement journal(db_, "PRAGMA journal_mode = WAL");
     rc = journal.ok() ? journal.step() : journal.prepareResult();
