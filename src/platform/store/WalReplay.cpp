@@ -50,7 +50,10 @@ std::optional<std::string> WalReplay::image(const std::filesystem::path& file, s
   std::filesystem::path logFile = file;
   logFile += "-wal";
   if (!readWhole(file, database, error) || !readWhole(logFile, log, error)) return std::nullopt;
+  return apply(database, log);
+}
 
+std::string WalReplay::apply(const std::string& database, const std::string& log) {
   // A log whose header does not check out holds nothing yet: the main file is all there is.
   const uint32_t magic = log.size() >= kLogHeaderBytes ? bigEndian32(log, 0) : 0;
   const bool bigEndianWords = magic & 1;

@@ -14,6 +14,8 @@ class WalReplay {
   // The main file's bytes with every committed frame of <file>-wal applied, marked as a file
   // without a log; nullopt with `error` set when a file cannot be read.
   static std::optional<std::string> image(const std::filesystem::path& file, std::string& error);
+  // The same over the two files' bytes.
+  static std::string apply(const std::string& database, const std::string& log);
 };
 
 }  // namespace zd
