@@ -1,4 +1,7 @@
 // Every key the game keeps in its progress store, with its type: the one table of them.
+// Each key is fixed by stored progress: players' saves hold these exact spellings ("menufirsrtime",
+// "TotalCharectersUnlocked" included), so a renamed key loses that value for every player.
+// docs/game.md says who writes and reads each.
 #include <string_view>
 
 #include "platform/store/StoredKeys.h"
@@ -17,6 +20,7 @@ const bool declared [[maybe_unused]] = [] {
       {"health", Type::Int},        {"Sound", Type::String},    {"OneTimeSoundCheck", Type::Int},
       {"Controls", Type::String},  // zd::ControlSettings: the driving preset, left-handed
       {"Fullscreen", Type::Int},   // zd::WindowHooks: 1 when the window was last fullscreen
+      {"Vibration", Type::String},  // VibrationSwitch: "Off" keeps crashes from buzzing the device
   };
   // Coins are only ever earned or spent: two copies of the game open at once both keep theirs.
   for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type, std::string_view(key) == "TotalCoins");
