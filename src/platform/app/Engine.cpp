@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/app/ModuleTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Boundary.h"
 #include "platform/core/Log.h"
@@ -57,7 +58,7 @@ Engine::Engine(EngineConfig config)
     store_->refreshFromFile();
   });
 
-  buildModules();
+  buildModules(moduleTable());
 }
 
 Engine::~Engine() {
