@@ -387,7 +387,10 @@ TEST_P(FailPanel, StopsTheLevelTakesEveryTapAndRetriesThatLevelOrGoesHome) {
   enterLevel(level);
   GameObject& car = object("Car");
   car.tag = "Player";
-  engine->world.find("FailZone1")->getComponent<game::Failtag>()->onTriggerEnter(car);
+  auto* fail = engine->world.find("FailZone1")->getComponent<game::Failtag>();
+  fail->onTriggerEnter(car);
+  EXPECT_EQ(Time::timeScale(), 1) << "the level goes on a moment";
+  frames(int(fail->stopDelay * 60) + 1);
 
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_FALSE(engine->world.find("PauseOverlay"));
