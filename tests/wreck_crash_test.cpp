@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
@@ -33,7 +35,10 @@ class WreckCrash : public EngineFixture, public ::testing::WithParamInterface<in
   void SetUp() override {
     makeEngine(ZDRIVE_CONTENT_DIR);
     layout = game::LevelLayout::all()[GetParam() - 1];
-    tracePath = std::filesystem::temp_directory_path() / ("zdrive-wreck-" + layout.name + ".jsonl");
+    // One file per test: ctest runs the tests of a level side by side.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    tracePath = std::filesystem::temp_directory_path() / ("zdrive-wreck-" + test.substr(0, test.find('/')) + "-" + layout.name +
+                                                          "-" + std::to_string(getpid()) + ".jsonl");
     ASSERT_TRUE(engine->trace.open(tracePath.string()));
     engine->start(layout.name);
     frames(2);
