@@ -49,7 +49,6 @@ class Engine : public Services {
   int maxPhysicsStepsPerFrame = 5;
   double fps = 0;  // headless frame rate: the trace clock is frame ÷ fps
 
-  void addWork(Phase phase, std::function<void()> work) override { work_[static_cast<int>(phase)].push_back(std::move(work)); }
   bool tracing() const override { return trace.enabled(); }
   void emit(const std::string& event, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) override {
     trace.emit(event, std::move(fields));
@@ -85,6 +84,9 @@ class Engine : public Services {
   // Runs a public parameterless method of the first active component of `className`, as a
   // button would; false when there is no such component or method.
   bool callMethod(const std::string& className, const std::string& method);
+
+ protected:
+  void queueWork(Phase phase, std::function<void()> work) override { work_[static_cast<int>(phase)].push_back(std::move(work)); }
 
  private:
   void runPhase(Phase p);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/controls/ThirdPersonCharacterControl.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/ThirdPersonCharacterControl.h"
 #include "platform/render/Camera.h"
 
 namespace zd {
@@ -28,7 +28,7 @@ void PlacementTracer::sample() {
   if (Camera* camera = Camera::main()) emit("camera", camera->gameObject());
 }
 
-ZD_ENGINE_MODULE(placements, 90, [](Services&) -> std::unique_ptr<Engine::Module> {
+ZD_ENGINE_MODULE(placements, [](Services&) -> std::unique_ptr<Engine::Module> {
   Engine& e = Engine::current();  // the engine being built
   auto m = std::make_unique<PlacementTracer>(e);
   e.addWork(Engine::Phase::EndOfFrame, [p = m.get()] { p->sample(); });
