@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Boundary.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
@@ -51,7 +52,9 @@ Engine::Engine(EngineConfig config)
   };
   clock.onTimeScaleChanged([this](float s) { trace.emit("time_scale", {{"value", s}}); });
   scenes.onLoaded([this](const std::string& name) { trace.emit("scene_loaded", {{"scene", name}}); });
-  scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
+  scenes.onRefused([](const std::string& name) {
+    Diagnostics::error("no scene named " + DiagnosticText::quoted(name) + " in the catalogue");
+  });
   addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
 
   buildModules();

@@ -7,6 +7,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/StartFailure.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
@@ -19,7 +20,8 @@ int HeadlessRunner::run(const CommandLine& cl) {
     std::filesystem::path content = ContentPaths::contentDir();
     SceneCatalogue catalogue(content / "scenes");
     std::string first = cl.scene.value_or(ContentPaths::kBootScene);
-    if (!catalogue.contains(first)) throw ContentError("no scene named \"" + first + "\" in " + catalogue.dir().string());
+    if (!catalogue.contains(first))
+      throw ContentError("no scene named " + DiagnosticText::quoted(first) + " in " + catalogue.dir().string());
     for (auto& name : catalogue.names()) SceneLoader::readFile(*catalogue.fileOf(name));  // syntax, before anything runs
     std::optional<InputScript> script;
     if (cl.script) script = InputScript::load(*cl.script);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -110,7 +111,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       cls = s.substr(hash + 1);
     }
     Component* c = r.component(path, cls, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
-    if (!c) throw ContentError("no matching component at \"" + s + "\"");
+    if (!c) throw ContentError("no matching component at " + DiagnosticText::quoted(s, DiagnosticText::kPathBytes));
     ref.reset(dynamic_cast<T*>(c));
   }
 };

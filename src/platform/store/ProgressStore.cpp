@@ -1,4 +1,5 @@
 #include "platform/store/ProgressStore.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ namespace {
 double steadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void writeToStderr(const std::string& message) { Diagnostics::error("store: " + message); }
+
+// The folder comes from the player (--data-dir, XDG_DATA_HOME): shown escaped.
+std::string shown(const std::filesystem::path& file) { return DiagnosticText::path(file.string()); }
 
 fs::path withSuffix(fs::path path, const std::string& suffix) { return path += suffix; }
 
@@ -106,7 +110,7 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 }
 
 ProgressStore::~ProgressStore() {
-  if (!flush()) report(valuesText(pending_.size()) + " could not be saved to " + file_.string());
+  if (!flush()) report(valuesText(pending_.size()) + " could not be saved to " + shown(file_));
 }
 
 bool ProgressStore::flush() {
@@ -184,7 +188,7 @@ bool ProgressStore::connect() {
   std::error_code ec;
   if (fs::path dir = file_.parent_path(); !dir.empty()) fs::create_directories(dir, ec);
   if (ec) {
-    noteFailure("cannot create " + file_.parent_path().string() + ": " + ec.message());
+    noteFailure("cannot create " + shown(file_.parent_path()) + ": " + ec.message());
     return false;
   }
   const fs::path staged = withSuffix(file_, ".salvage");
@@ -197,7 +201,7 @@ bool ProgressStore::connect() {
     bool salvageStaged = damaged && stageSalvage(staged, result.entries, error);
     auto aside = moveAside(file_, error);
     if (!aside) {
-      noteFailure(file_.string() + " " + result.message + " and cannot be moved aside: " + error);
+      noteFailure(shown(file_) + " " + result.message + " and cannot be moved aside: " + error);
       return false;
     }
     std::string done = "moved it to " + aside->string() + " and started afresh";
@@ -208,23 +212,23 @@ bool ProgressStore::connect() {
       if (salvageStaged) fs::rename(staged, file_, ec);
       if (!salvageStaged || ec) merge(result.entries, true);  // then written to the fresh file by the caller
     }
-    report(file_.string() + " " + result.message + "; " + done);
+    report(shown(file_) + " " + result.message + "; " + done);
     result = ProgressDatabase::open(file_);
   }
   if (result.status != ProgressDatabase::Status::Ready) {
-    std::string problem = "cannot open " + file_.string() + ": " + result.message;
+    std::string problem = "cannot open " + shown(file_) + ": " + result.message;
     // A read-only directory or file: the saved values can still be played with.
     if (auto saved = savedValuesRead_ ? ProgressDatabase::OpenResult{} : ProgressDatabase::read(file_);
         saved.status == ProgressDatabase::Status::Ready || saved.status == ProgressDatabase::Status::Damaged) {
       savedValuesRead_ = true;
-      problem = file_.string() + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
+      problem = shown(file_) + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
                 " can only be read (" + result.message + "); serving its " + valuesText(saved.entries.size());
       merge(saved.entries, false);
     }
     noteFailure(problem);
     return false;
   }
-  if (!result.message.empty()) report(file_.string() + ": " + result.message);
+  if (!result.message.empty()) report(shown(file_) + ": " + result.message);
   merge(result.entries, false);
   provisional_.clear();  // every value still pending is now known to be newer than the file's
   database_ = std::move(result.database);
@@ -249,7 +253,7 @@ void ProgressStore::flushPending() {
   if (!database_ && !connect()) return;
   std::string error;
   if (!database_->write(pending_, error)) {
-    noteFailure("cannot save to " + file_.string() + ": " + error);
+    noteFailure("cannot save to " + shown(file_) + ": " + error);
     return;
   }
   size_t written = pending_.size();
