@@ -137,7 +137,8 @@ namespace {
 // A chain of objects, each the only child of the one before: depth 1 is a lone root.
 std::string objectChain(size_t depth) {
   std::string text = "{\"objects\": [";
-  for (size_t i = 0; i < depth; ++i) text += std::string(i ? ", \"children\": [" : "") + "{\"name\": \"n" + std::to_string(i) + "\"";
+  for (size_t i = 0; i < depth; ++i)
+    text += std::string(i ? ", \"children\": [" : "") + "{\"name\": \"n" + std::to_string(i) + "\"";
   for (size_t i = 0; i < depth; ++i) text += i + 1 < depth ? "}]" : "}";
   return text + "]}";
 }
@@ -202,7 +203,7 @@ TEST_F(SceneTest, AKeyGivenTwiceInOneObjectIsRefusedAtTheSecond) {
       {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"count\": 1, \"count\": 2}}]}]}",
        "x.json:1:84: duplicate key \"count\""},
       {R"({"a\"b": 1, "a\"b": 2})", "x.json:1:13: duplicate key \"a\\\"b\""},  // the escaped quote does not end the key
-      {R"({"a\\": 1, "a\\": 2})", "x.json:1:12: duplicate key \"a\\\\\""},   // nor does an escaped backslash hide its end
+      {R"({"a\\": 1, "a\\": 2})", "x.json:1:12: duplicate key \"a\\\\\""},     // nor does an escaped backslash hide its end
       // The same key in sibling and nested objects is no duplicate.
       {R"({"objects": [{"name": "A", "children": [{"name": "A"}]}, {"name": "A"}]})", ""},
   };
