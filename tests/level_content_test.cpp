@@ -326,6 +326,14 @@ TEST(LevelTheme, ABadThemeNamesItsFileAndKey) {
       {"/props/0/sides", {0}, "t.json.props[0].sides: a list of -1 (left) and 1 (right)"},
       {"/moonRadius", -1, "t.json.moonRadius: 0 (none) to 30 degrees"},
       {"/moonDirection", {0, -0.2, 1}, "t.json.moonDirection: the moon stands above the horizon"},
+      {"/medals/gold", {{"coins", 10}, {"seconds", 0}}, "t.json.medals.gold.seconds: above 0"},
+      {"/medals/bronze", {{"coins", -1}, {"seconds", 60}}, "t.json.medals.bronze.coins: 0 or more"},
+      {"/medals",
+       {{"silver", {{"coins", 50}, {"seconds", 40}}}, {"gold", {{"coins", 40}, {"seconds", 30}}}},
+       "t.json.medals.gold.seconds: a higher medal asks at least as much"},
+      {"/medals",
+       {{"silver", {{"coins", 50}, {"seconds", 40}}}, {"gold", {{"coins", 60}, {"seconds", 45}}}},
+       "t.json.medals.gold.seconds: a higher medal asks at least as much"},
   };
   for (auto& c : cases) {
     nlohmann::json bad = good;

@@ -1,20 +1,22 @@
 #include "game/flow/LevelTitles.h"
 
-#include "game/levelgen/LevelTheme.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
 
 namespace game {
 
-LevelTitle LevelTitles::of(const std::string& scene) {
-  LevelTitle found{scene, ""};
+std::optional<LevelTheme> LevelTitles::theme(const std::string& scene) {
   zd::Services* engine = zd::Services::currentOrNull();
-  if (!engine) return found;
+  if (!engine) return std::nullopt;
   // Through the engine's content, not the source tree: an installed game reads its own themes.
-  auto theme = LevelTheme::dressing(engine->contentDir() / "themes", scene,
-                                    [](const std::string& why) { zd::Diagnostics::error(why + "; no level title from it"); });
-  if (theme) found = {theme->title, theme->hint};
-  return found;
+  return LevelTheme::dressing(engine->contentDir() / "themes", scene,
+                              [](const std::string& why) { zd::Diagnostics::error(why + "; no level title from it"); });
+}
+
+LevelTitle LevelTitles::of(const std::string& scene) {
+  auto found = theme(scene);
+  if (!found) return {scene, ""};
+  return {found->title, found->hint};
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "game/levelgen/LevelTheme.h"
 
 namespace game {
 
@@ -13,6 +16,9 @@ struct LevelTitle {
 class LevelTitles {
  public:
   static LevelTitle of(const std::string& scene);
+  // The whole theme from the running engine's content (its medals too); none without an engine
+  // or a theme for the scene.
+  static std::optional<LevelTheme> theme(const std::string& scene);
 };
 
 }  // namespace game

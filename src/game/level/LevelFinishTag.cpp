@@ -1,8 +1,12 @@
 #include "game/level/LevelFinishTag.h"
 
+#include "game/level/CoinCollection.h"
+#include "game/level/playerHealthbar.h"
+#include "game/state/LevelFinish.h"
 #include "platform/core/Collision.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Clock.h"
 
 namespace game {
 
@@ -16,10 +20,14 @@ void LevelFinishTag::onTriggerEnter(GameObject& other) { reached(other); }
 void LevelFinishTag::reached(const GameObject& other) {
   if (other.tag != "Player") return;
   if (gameObject().tag != "Finish") return;
+  LevelFinish::reached(Time::clock().time());
   schedule("Calltocompleted", kDelaySeconds);
 }
 
-void LevelFinishTag::Calltocompleted() { Scenes::load("Win"); }
+void LevelFinishTag::Calltocompleted() {
+  if (CoinCollection::Instance) LevelFinish::settle(CoinCollection::Instance->Count, playerHealthbar::Health);
+  Scenes::load("Win");
+}
 
 void LevelFinishTag::reflect(ClassBuilder<LevelFinishTag>& c) { c.method("Calltocompleted", &LevelFinishTag::Calltocompleted); }
 

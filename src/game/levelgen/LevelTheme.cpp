@@ -143,9 +143,31 @@ LevelTheme LevelTheme::parse(const json& j, const std::string& file) {
   t.edgeLine = r.color("edgeLine", t.edgeLine);
   t.centreLine = r.color("centreLine", t.centreLine);
   t.headlights = r.flag("headlights", false);
+  if (r.has("medals")) {
+    ThemeReader medals = r.child(j["medals"], "medals");
+    for (size_t m = 0; m < t.medals.size(); ++m) {
+      if (!medals.has(kMedalNames[m])) continue;
+      ThemeReader one = medals.child(j["medals"][kMedalNames[m]], kMedalNames[m]);
+      t.medals[m].coins = static_cast<int32_t>(one.number("coins", 0));
+      t.medals[m].seconds = one.number("seconds", 0);
+      if (t.medals[m].coins < 0) one.fail("coins", "0 or more");
+      if (t.medals[m].seconds <= 0) one.fail("seconds", "above 0");
+      if (m > 0 && t.medals[m - 1].seconds > 0 &&
+          (t.medals[m].seconds > t.medals[m - 1].seconds || t.medals[m].coins < t.medals[m - 1].coins))
+        one.fail("seconds", "a higher medal asks at least as much as the one below it");
+    }
+  }
   const json& props = r.list("props");
   for (size_t i = 0; i < props.size(); ++i) t.props.push_back(readProp(r.child(props[i], "props[" + std::to_string(i) + "]")));
   return t;
+}
+
+int32_t LevelTheme::medalFor(int32_t coins, double seconds) const {
+  int32_t medal = 0;
+  for (size_t m = 0; m < medals.size(); ++m) {
+    if (medals[m].seconds > 0 && coins >= medals[m].coins && seconds <= medals[m].seconds) medal = static_cast<int32_t>(m + 1);
+  }
+  return medal;
 }
 
 LevelTheme LevelTheme::load(const std::filesystem::path& file) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -40,6 +42,17 @@ struct LevelTheme {
   std::string level;  // the level it dresses: "Level1" … "Level5"
   std::string title;  // the level's name as the player reads it
   std::string hint;   // one line, shown with the title
+
+  // What a finish must reach for each medal: at least `coins` and at most `seconds` from the
+  // level's first frame to the finish. Bronze, silver, gold; a medal without figures is not given.
+  struct Medal {
+    int32_t coins = 0;
+    float seconds = 0;  // 0: no such medal on this level
+  };
+  static constexpr const char* kMedalNames[] = {"bronze", "silver", "gold"};
+  std::array<Medal, 3> medals{};
+  // 0 none, 1 bronze, 2 silver, 3 gold: the highest medal the finish reached.
+  int32_t medalFor(int32_t coins, double seconds) const;
 
   zd::Color sky{0.53f, 0.78f, 0.96f, 1};        // at the zenith; the horizon takes the fog colour
   zd::Vec3 sunDirection{-0.35f, -1.0f, 0.45f};  // the way the light travels (sun or moon)

@@ -18,6 +18,12 @@ constexpr const char* kCreateTable =
     "typeof(value) = 'text' OR (typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
     ")) STRICT, WITHOUT ROWID";
 
+// Bests sit in a table of their own: a damaged row there costs that best alone, and writing one
+// is no key of the progress table (which the game watches as it changes).
+constexpr const char* kBestsTable =
+    "bests(level TEXT PRIMARY KEY NOT NULL, coins INTEGER NOT NULL, millis INTEGER NOT NULL, "
+    "health INTEGER NOT NULL, medal INTEGER NOT NULL) STRICT, WITHOUT ROWID";
+
 std::string hex(int64_t value) {
   static const char digits[] = "0123456789abcdef";
   auto bits = static_cast<uint32_t>(value);
@@ -68,6 +74,13 @@ bool appendEntry(const SqliteStatement& select, std::vector<StoredEntry>& entrie
   return true;
 }
 
+// A page past the end of a file cut short reads as zeros, which can pass for a row whose key
+// is nothing but NULs; no key the game writes holds one.
+bool salvageable(const SqliteStatement& select) {
+  std::string key = select.columnText(0);
+  return !key.empty() && key.find('\0') == std::string::npos;
+}
+
 // A checkpoint only completes in a gap between writes. Should writes come without one, or the
 // background checkpoints keep failing, the game thread checkpoints itself rather than let the
 // log grow without bound.
@@ -97,6 +110,7 @@ ProgressDatabase::~ProgressDatabase() {
   commit_.reset();
   rollback_.reset();
   upsert_.reset();
+  upsertBest_.reset();
   checkpointer_.reset();
   sqlite3_close(db_);  // as the last connection, checkpoints and removes the log
 }
@@ -116,9 +130,10 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
 
   bool fresh = false;
   result.status = db->checkSchema(fresh, result.message);
-  if (result.status == Status::Ready) result.status = db->configure(fresh, result.message);
+  if (result.status == Status::Ready) result.status = db->configure(fresh, result.message, result.bestsMessage);
   if (result.status == Status::Ready) result.status = db->loadEntries(result.entries, result.message);
   if (result.status == Status::Damaged) db->salvage(result);
+  if (result.status == Status::Ready || result.status == Status::Damaged) db->loadBests(result);
   if (result.status != Status::Ready) return result;
 
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -156,6 +171,7 @@ ProgressDatabase::OpenResult ProgressDatabase::read(const std::filesystem::path&
   result.status = db->checkSchema(fresh, result.message);
   if (result.status == Status::Ready && !fresh) result.status = db->loadEntries(result.entries, result.message);
   if (result.status == Status::Damaged) db->salvage(result);
+  if ((result.status == Status::Ready && !fresh) || result.status == Status::Damaged) db->loadBests(result);
   return result;
 }
 
@@ -249,7 +265,7 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
   return Status::Ready;
 }
 
-ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& message) {
+ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& message, std::string& bestsMessage) {
   // WAL: a commit is one append to the log, and a process killed mid-write leaves the last
   // committed state readable. synchronous=NORMAL: a commit does not fsync; once write() returns
   // the data is in the kernel and survives the process being killed at any moment. Only a power
@@ -280,6 +296,24 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
       return statusFor(rc);
     }
   }
+  // Files from before bests get their table on the first open that can write; a table of
+  // another layout under that name is renamed, not read, so it costs the bests alone.
+  std::string bestsLayout;
+  {
+    SqliteStatement existing(db_, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'bests'");
+    if (existing.ok() && existing.step() == SQLITE_ROW) bestsLayout = existing.columnText(0);
+  }
+  if (!bestsLayout.empty() && bestsLayout != std::string("CREATE TABLE ") + kBestsTable) {
+    if (!execute("DROP TABLE IF EXISTS bests_unreadable; ALTER TABLE bests RENAME TO bests_unreadable")) {
+      message = errorMessage();
+      return statusFor(sqlite3_extended_errcode(db_));
+    }
+    bestsMessage = "dropped the bests (their table has another layout; kept as bests_unreadable)";
+  }
+  if (!execute((std::string("CREATE TABLE IF NOT EXISTS ") + kBestsTable).c_str())) {
+    message = errorMessage();
+    return statusFor(sqlite3_extended_errcode(db_));
+  }
   begin_.emplace(db_, "BEGIN IMMEDIATE", true);
   commit_.emplace(db_, "COMMIT", true);
   rollback_.emplace(db_, "ROLLBACK", true);
@@ -287,7 +321,12 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
                   "INSERT INTO progress(key, value) VALUES(?1, ?2) "
                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                   true);
-  for (auto* statement : {&*begin_, &*commit_, &*rollback_, &*upsert_}) {
+  upsertBest_.emplace(db_,
+                      "INSERT INTO bests(level, coins, millis, health, medal) VALUES(?1, ?2, ?3, ?4, ?5) "
+                      "ON CONFLICT(level) DO UPDATE SET coins = excluded.coins, millis = excluded.millis, "
+                      "health = excluded.health, medal = excluded.medal",
+                      true);
+  for (auto* statement : {&*begin_, &*commit_, &*rollback_, &*upsert_, &*upsertBest_}) {
     if (!statement->ok()) {
       message = errorMessage();
       return statusFor(statement->prepareResult());
@@ -317,6 +356,42 @@ ProgressDatabase::Status ProgressDatabase::loadEntries(std::vector<StoredEntry>&
   return Status::Ready;
 }
 
+// Whatever rows can be read, each checked on its own: a best the file cannot vouch for is dropped,
+// and nothing of it reaches the progress entries.
+void ProgressDatabase::loadBests(OpenResult& result) {
+  int exists = SQLITE_OK;
+  if (queryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'bests'", exists).value_or(0) == 0) return;
+  if (!result.bestsMessage.empty()) return;  // set aside while opening
+  SqliteStatement select(db_, "SELECT level, coins, millis, health, medal FROM bests ORDER BY level");
+  if (!select.ok()) {
+    result.bestsMessage = "dropped the bests: " + errorMessage();
+    return;
+  }
+  int dropped = 0;
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW) {
+    bool integers = true;
+    for (int column = 1; column <= 4; ++column) integers = integers && select.columnType(column) == SQLITE_INTEGER;
+    auto figure = [&](int column) {
+      int64_t value = select.columnInt(column);
+      return value < 0 || value > std::numeric_limits<int32_t>::max() ? int32_t{-1} : static_cast<int32_t>(value);
+    };
+    LevelBest best{select.columnType(0) == SQLITE_TEXT ? select.columnText(0) : std::string(), figure(1), figure(2), figure(3),
+                   figure(4)};
+    if (integers && best.plausible()) {
+      result.bests.push_back(std::move(best));
+    } else {
+      ++dropped;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    result.bestsMessage = "dropped the bests past " + std::to_string(result.bests.size()) + ": " + errorMessage();
+  } else if (dropped > 0) {
+    result.bestsMessage =
+        "dropped " + std::to_string(dropped) + (dropped == 1 ? " best that is" : " bests that are") + " damaged";
+  }
+}
+
 // Damage stops a read at the first unreadable page. Reading in key order up to there, then from
 // the last key back down to the last one, gives every row outside that stretch: with one bad
 // page, all but the rows on it.
@@ -329,7 +404,7 @@ void ProgressDatabase::salvage(OpenResult& result) {
     rc = forward.ok() ? SQLITE_ROW : forward.prepareResult();
     while (forward.ok() && (rc = forward.step()) == SQLITE_ROW) {
       lastForward = forward.columnText(0);
-      appendEntry(forward, result.entries);
+      if (salvageable(forward)) appendEntry(forward, result.entries);
     }
   }
   result.salvagedAll = rc == SQLITE_DONE;
@@ -337,7 +412,7 @@ void ProgressDatabase::salvage(OpenResult& result) {
   SqliteStatement backward(db_, "SELECT key, value FROM progress ORDER BY key DESC");
   while (backward.ok() && backward.step() == SQLITE_ROW) {
     if (lastForward && backward.columnText(0) <= *lastForward) break;
-    appendEntry(backward, result.entries);
+    if (salvageable(backward)) appendEntry(backward, result.entries);
   }
 }
 
@@ -348,8 +423,9 @@ bool ProgressDatabase::run(SqliteStatement& statement, std::string& error) {
   return rc == SQLITE_DONE;
 }
 
-bool ProgressDatabase::write(const std::map<std::string, StoredValue>& values, std::string& error) {
-  if (values.empty()) return true;
+bool ProgressDatabase::write(const std::map<std::string, StoredValue>& values, const std::map<std::string, LevelBest>& bests,
+                             std::string& error) {
+  if (values.empty() && bests.empty()) return true;
   if (!run(*begin_, error)) return false;
   bool written = true;
   for (const auto& [key, value] : values) {
@@ -363,6 +439,15 @@ bool ProgressDatabase::write(const std::map<std::string, StoredValue>& values, s
       written = false;
       break;
     }
+  }
+  for (auto it = bests.begin(); written && it != bests.end(); ++it) {
+    const LevelBest& best = it->second;
+    upsertBest_->bind(1, best.level);
+    upsertBest_->bind(2, static_cast<int64_t>(best.coins));
+    upsertBest_->bind(3, static_cast<int64_t>(best.millis));
+    upsertBest_->bind(4, static_cast<int64_t>(best.health));
+    upsertBest_->bind(5, static_cast<int64_t>(best.medal));
+    written = run(*upsertBest_, error);
   }
   if (written) written = run(*commit_, error);
   if (!written && !sqlite3_get_autocommit(db_)) {

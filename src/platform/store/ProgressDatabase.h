@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/LevelBest.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoredEntry.h"
 #include "platform/store/WalCheckpointer.h"
@@ -32,6 +33,8 @@ class ProgressDatabase {
     std::vector<StoredEntry> entries;            // when Ready or Damaged
     bool salvagedAll = false;                    // when Damaged: no row was unreadable
     std::string message;                         // why not Ready ("is damaged ..."), or rows skipped
+    std::vector<LevelBest> bests;                // when Ready or Damaged: the plausible ones
+    std::string bestsMessage;                    // bests dropped as damaged, and why
   };
 
   static constexpr int32_t kApplicationId = 0x7a647276;  // "zdrv" in the file header
@@ -47,7 +50,9 @@ class ProgressDatabase {
   ~ProgressDatabase();
 
   // Commits every value in one transaction. On failure nothing is written and error says why.
-  bool write(const std::map<std::string, StoredValue>& values, std::string& error);
+  bool write(const std::map<std::string, StoredValue>& values, std::string& error) { return write(values, {}, error); }
+  // Values and bests (by level) in one transaction.
+  bool write(const std::map<std::string, StoredValue>& values, const std::map<std::string, LevelBest>& bests, std::string& error);
 
  private:
   explicit ProgressDatabase(sqlite3* db) : db_(db) {}
@@ -59,12 +64,13 @@ class ProgressDatabase {
   bool execute(const char* sql);
   bool run(SqliteStatement& statement, std::string& error);
   Status checkSchema(bool& fresh, std::string& message);
-  Status configure(bool fresh, std::string& message);
+  Status configure(bool fresh, std::string& message, std::string& bestsMessage);
   Status loadEntries(std::vector<StoredEntry>& entries, std::string& message);
+  void loadBests(OpenResult& result);
   void salvage(OpenResult& result);
 
   sqlite3* db_;
-  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_;
+  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_, upsertBest_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 

@@ -66,7 +66,8 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
 // Writes what was salvaged from a damaged file into a store file of its own, closed and without a
 // log, so that one rename puts it in the damaged file's place: a kill at any moment leaves either
 // the damaged file where it was or the salvaged one ready.
-bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entries, std::string& error) {
+bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entries, const std::vector<LevelBest>& bests,
+                  std::string& error) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(staged, suffix), ec);  // cut short before
   {
@@ -77,7 +78,9 @@ bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entrie
     }
     std::map<std::string, StoredValue> values;
     for (const auto& entry : entries) values.emplace(entry.key, entry.value);
-    if (!result.database->write(values, error)) return false;
+    std::map<std::string, LevelBest> byLevel;
+    for (const auto& best : bests) byLevel.emplace(best.level, best);
+    if (!result.database->write(values, byLevel, error)) return false;
   }  // closing copies the log into the file and removes it
   if (pathExists(withSuffix(staged, "-wal"))) {
     error = "its log was left over";
@@ -110,12 +113,12 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 }
 
 ProgressStore::~ProgressStore() {
-  if (!flush()) report(valuesText(pending_.size()) + " could not be saved to " + shown(file_));
+  if (!flush()) report(valuesText(pending_.size() + pendingBests_.size()) + " could not be saved to " + shown(file_));
 }
 
 bool ProgressStore::flush() {
-  if (!pending_.empty()) flushPending();
-  return pending_.empty();
+  if (hasPendingWrites()) flushPending();
+  return !hasPendingWrites();
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dataDir, Diagnostics diagnostics, Clock clock) {
@@ -162,6 +165,31 @@ std::vector<StoredEntry> ProgressStore::entries() const {
   return all;
 }
 
+std::optional<LevelBest> ProgressStore::best(const std::string& level) const {
+  auto it = bests_.find(level);
+  if (it == bests_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<LevelBest> ProgressStore::bests() const {
+  std::vector<LevelBest> all;
+  all.reserve(bests_.size());
+  for (const auto& [level, best] : bests_) all.push_back(best);
+  return all;
+}
+
+bool ProgressStore::recordBest(const LevelBest& finish) {
+  auto [it, inserted] = bests_.try_emplace(finish.level, finish);
+  const LevelBest joined = inserted ? finish : it->second.joinedWith(finish);
+  if (!inserted && joined == it->second) return false;
+  it->second = joined;
+  if (!file_.empty()) {
+    pendingBests_.insert_or_assign(finish.level, joined);
+    if (!failing_) flushPending();
+  }
+  return true;
+}
+
 void ProgressStore::set(const std::string& key, StoredValue value) {
   auto [it, inserted] = values_.try_emplace(key, value);
   bool changed = inserted || it->second != value;
@@ -198,21 +226,25 @@ bool ProgressStore::connect() {
   if (result.status == ProgressDatabase::Status::Unusable || result.status == ProgressDatabase::Status::Damaged) {
     const bool damaged = result.status == ProgressDatabase::Status::Damaged;
     std::string error;
-    bool salvageStaged = damaged && stageSalvage(staged, result.entries, error);
+    bool salvageStaged = damaged && stageSalvage(staged, result.entries, result.bests, error);
     auto aside = moveAside(file_, error);
     if (!aside) {
       noteFailure(shown(file_) + " " + result.message + " and cannot be moved aside: " + error);
       return false;
     }
-    std::string done = "moved it to " + aside->string() + " and started afresh";
+    std::string done = "moved it to " + shown(*aside) + " and started afresh";
     if (damaged) {
       done = (result.salvagedAll ? "salvaged all " + valuesText(result.entries.size())
                                  : "salvaged " + valuesText(result.entries.size()) + " (the rest could not be read)") +
-             " into a fresh file and moved the damaged one to " + aside->string();
+             " into a fresh file and moved the damaged one to " + shown(*aside);
       if (salvageStaged) fs::rename(staged, file_, ec);
-      if (!salvageStaged || ec) merge(result.entries, true);  // then written to the fresh file by the caller
+      if (!salvageStaged || ec) {  // then written to the fresh file by the caller
+        merge(result.entries, true);
+        mergeBests(result.bests, true);
+      }
     }
     report(shown(file_) + " " + result.message + "; " + done);
+    if (!result.bestsMessage.empty()) report(shown(file_) + ": " + result.bestsMessage);
     result = ProgressDatabase::open(file_);
   }
   if (result.status != ProgressDatabase::Status::Ready) {
@@ -224,12 +256,16 @@ bool ProgressStore::connect() {
       problem = shown(file_) + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
                 " can only be read (" + result.message + "); serving its " + valuesText(saved.entries.size());
       merge(saved.entries, false);
+      mergeBests(saved.bests, false);
+      if (!saved.bestsMessage.empty()) report(shown(file_) + ": " + saved.bestsMessage);
     }
     noteFailure(problem);
     return false;
   }
   if (!result.message.empty()) report(shown(file_) + ": " + result.message);
+  if (!result.bestsMessage.empty()) report(shown(file_) + ": " + result.bestsMessage);
   merge(result.entries, false);
+  mergeBests(result.bests, false);
   provisional_.clear();  // every value still pending is now known to be newer than the file's
   database_ = std::move(result.database);
   return true;
@@ -249,15 +285,30 @@ void ProgressStore::merge(std::vector<StoredEntry>& saved, bool unwritten) {
   }
 }
 
+// A best is a set of records: the saved one and this run's join figure by figure, whichever
+// came first, and the join is written when it differs from what the file holds.
+void ProgressStore::mergeBests(const std::vector<LevelBest>& saved, bool unwritten) {
+  for (const auto& best : saved) {
+    auto [it, inserted] = bests_.try_emplace(best.level, best);
+    if (!inserted) it->second = it->second.joinedWith(best);
+    if (unwritten || it->second != best) {
+      pendingBests_.insert_or_assign(best.level, it->second);
+    } else {
+      pendingBests_.erase(best.level);
+    }
+  }
+}
+
 void ProgressStore::flushPending() {
   if (!database_ && !connect()) return;
   std::string error;
-  if (!database_->write(pending_, error)) {
+  if (!database_->write(pending_, pendingBests_, error)) {
     noteFailure("cannot save to " + shown(file_) + ": " + error);
     return;
   }
-  size_t written = pending_.size();
+  size_t written = pending_.size() + pendingBests_.size();
   pending_.clear();
+  pendingBests_.clear();
   StoreSync::committed(file_);
   if (failing_ && problemReported_) report("saving works again" + (written ? "; wrote " + valuesText(written) : ""));
   failing_ = false;

@@ -4,9 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/store/LevelBest.h"
 #include "platform/store/StoredEntry.h"
 
 namespace zd {
@@ -48,10 +50,18 @@ class ProgressStore {
   void setString(const std::string& key, const std::string& value);
   std::vector<StoredEntry> entries() const;  // sorted by key
 
+  // Bests per level, kept apart from the keys: with the same promise (committed before
+  // recordBest returns), but no observer call. A damaged best read from the file is dropped with
+  // one report; the keys are not touched by it.
+  std::optional<LevelBest> best(const std::string& level) const;
+  std::vector<LevelBest> bests() const;  // sorted by level
+  // Joins a finish into the level's best; true when a figure improved (or the level had none).
+  bool recordBest(const LevelBest& finish);
+
   // Called once per frame. Free while nothing is pending; otherwise tries the disk again at most
   // once per kRetryIntervalSeconds.
   void retryPending();
-  bool hasPendingWrites() const { return !pending_.empty(); }
+  bool hasPendingWrites() const { return !pending_.empty() || !pendingBests_.empty(); }
   // Tries pending writes at once, whatever the retry wait; false when values are still unsaved.
   bool flush();
 
@@ -67,6 +77,7 @@ class ProgressStore {
   void set(const std::string& key, StoredValue value);
   bool connect();
   void merge(std::vector<StoredEntry>& saved, bool unwritten);
+  void mergeBests(const std::vector<LevelBest>& saved, bool unwritten);
   void flushPending();
   void noteFailure(const std::string& problem);
   void report(const std::string& message) const { diagnostics_(message); }
@@ -74,7 +85,8 @@ class ProgressStore {
   std::filesystem::path file_;  // empty: memory only
   std::unique_ptr<ProgressDatabase> database_;
   std::map<std::string, StoredValue> values_;
-  std::map<std::string, StoredValue> pending_;  // newest unwritten value per key
+  std::map<std::string, StoredValue> pending_;             // newest unwritten value per key
+  std::map<std::string, LevelBest> bests_, pendingBests_;  // by level
   // Keys first set while no file could be written, with that first value: defaults, most likely,
   // written not knowing the saved value, which wins once the file is readable. A number changed
   // after that (coins earned on top of the default) keeps its change, added to the saved value.

@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/store/ProgressStore.h"
 
 namespace zd {
 
-// Game code's view of the progress store: the five operations, nothing more.
+// Game code's view of the progress store: the five operations on keys, and the levels' bests.
 class Store {
  public:
   static void use(ProgressStore* s) { store_ = s; }
@@ -15,6 +16,8 @@ class Store {
   static std::string getString(const std::string& key) { return store_->getString(key); }
   static void setString(const std::string& key, const std::string& v) { store_->setString(key, v); }
   static bool hasKey(const std::string& key) { return store_->hasKey(key); }
+  static std::optional<LevelBest> best(const std::string& level) { return store_->best(level); }
+  static bool recordBest(const LevelBest& finish) { return store_->recordBest(finish); }
 
  private:
   static inline ProgressStore* store_ = nullptr;

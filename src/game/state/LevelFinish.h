@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/store/LevelBest.h"
+
+namespace game {
+
+// The clock of the level being played and what its finish was worth: the level's counter
+// starting starts it, the car touching the finish stops it, and the load of "Win" keeps the
+// finish as the level's best where it beats it. Process-wide, like the counter it follows.
+class LevelFinish {
+ public:
+  struct Result {
+    zd::LevelBest finish;                 // this finish's own figures and medal
+    std::optional<zd::LevelBest> before;  // the level's best before it
+    bool newBest = false;                 // the first finish, or more coins or a faster time than before
+  };
+
+  static void begin(const std::string& level, double now);
+  static void reached(double now);  // the first touch counts
+  // Records the finish with the coins and health it ended with; nothing without a level begun.
+  static void settle(int32_t coins, float health);
+  static const std::optional<Result>& latest() { return latest_; }
+  static void forget();  // for tests
+
+  // "0:58.2": minutes, seconds and tenths.
+  static std::string timeText(int32_t millis);
+  static const char* medalName(int32_t medal);  // "GOLD", "SILVER", "BRONZE", "" for none
+
+ private:
+  static inline std::string level_;
+  static inline double startedAt_ = 0;
+  static inline std::optional<double> reachedAt_;
+  static inline std::optional<Result> latest_;
+};
+
+}  // namespace game

@@ -1,0 +1,217 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+#include "StoreFiles.h"
+#include "platform/store/ProgressStore.h"
+
+using namespace zd;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+void runSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+class BestsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zdrive-bests-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    dataDir_ = root_ / "data";
+  }
+  void TearDown() override {
+    if (lockHolder_) {
+      sqlite3_exec(lockHolder_, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(lockHolder_);
+    }
+    fs::remove_all(root_);
+  }
+  std::unique_ptr<ProgressStore> openStore() {
+    return ProgressStore::open(
+        dataDir_, [this](const std::string& message) { messages_.push_back(message); }, [this] { return now_; });
+  }
+  fs::path dbFile() const { return dataDir_ / ProgressStore::kFileName; }
+
+  fs::path root_, dataDir_;
+  std::vector<std::string> messages_;
+  double now_ = 100;
+  sqlite3* lockHolder_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BestsStoreTest, FinishesJoinFigureByFigureAndSurviveReopeningWithoutTouchingTheKeys) {
+  {
+    auto store = openStore();
+    int observed = 0;
+    store->setObserver([&](const std::string&, const StoredValue&) { ++observed; });
+    store->setInt("TotalCoins", 2000);
+    observed = 0;
+    EXPECT_TRUE(store->recordBest({"Level1", 30, 61000, 40, 1})) << "a first finish is a best";
+    EXPECT_FALSE(store->recordBest({"Level1", 20, 70000, 10, 0})) << "worse in every figure";
+    EXPECT_TRUE(store->recordBest({"Level1", 10, 52000, 90, 0})) << "faster and healthier, fewer coins";
+    EXPECT_TRUE(store->recordBest({"Level2", 50, 80000, 100, 3}));
+    EXPECT_EQ(observed, 0) << "bests are no keys the game watches";
+    EXPECT_FALSE(store->hasPendingWrites());
+  }
+  auto store = openStore();
+  EXPECT_EQ(store->best("Level1"), (LevelBest{"Level1", 30, 52000, 90, 1}));
+  EXPECT_EQ(store->best("Level3"), std::nullopt);
+  EXPECT_EQ(store->bests().size(), 2u);
+  EXPECT_EQ(store->entries(), (std::vector<StoredEntry>{{"TotalCoins", 2000}}));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(BestsStoreTest, ABestRecordedWhileTheDiskRefusesIsWrittenWhenItRecovers) {
+  auto store = openStore();
+  ASSERT_EQ(sqlite3_open(dbFile().c_str(), &lockHolder_), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(lockHolder_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->recordBest({"Level4", 40, 90000, 60, 2});
+  EXPECT_TRUE(store->hasPendingWrites());
+  EXPECT_EQ(store->best("Level4")->coins, 40) << "served from memory meanwhile";
+  sqlite3_exec(lockHolder_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(lockHolder_);
+  lockHolder_ = nullptr;
+  now_ += ProgressStore::kRetryIntervalSeconds;
+  store->retryPending();
+  EXPECT_FALSE(store->hasPendingWrites());
+  store.reset();
+  EXPECT_EQ(openStore()->best("Level4"), (LevelBest{"Level4", 40, 90000, 60, 2}));
+}
+
+// A file written before bests existed has no table for them: it opens as it is and gets one.
+TEST_F(BestsStoreTest, AFileFromBeforeBestsOpensAndTakesThem) {
+  store_files::writeStore(dataDir_, {{"TotalCoins", 2500}});
+  runSql(dbFile(), "DROP TABLE bests");
+  {
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 2500);
+    EXPECT_TRUE(store->bests().empty());
+    store->recordBest({"Level1", 10, 45000, 100, 0});
+  }
+  auto store = openStore();
+  EXPECT_EQ(store->best("Level1")->millis, 45000);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// --- process kill ---------------------------------------------------------------------------
+
+TEST_F(BestsStoreTest, ABestWhoseRecordReturnedSurvivesTheProcessBeingKilled) {
+  for (int killAfter : {1, 400}) {
+    SCOPED_TRACE("killed after " + std::to_string(killAfter) + " confirmed bests");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeEnds[0]);
+      auto store = ProgressStore::open(dataDir_, [](const std::string&) {});
+      auto saved = store->best("Level1");
+      for (int32_t coins = saved ? saved->coins + 1 : 1;; ++coins) {
+        // Every finish better in coins and time; a key written between them as the game would.
+        if (!store->recordBest({"Level1", coins, 10'000'000 - coins, coins % 100, coins % 4})) _exit(4);
+        store->setInt("TotalCoins", coins);
+        if (store->hasPendingWrites()) _exit(2);
+        if (write(pipeEnds[1], &coins, sizeof coins) != sizeof coins) _exit(3);
+      }
+    }
+    close(pipeEnds[1]);
+    std::string received;
+    bool killed = false;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<size_t>(count));
+      if (!killed && received.size() / sizeof(int32_t) >= static_cast<size_t>(killAfter)) {
+        kill(child, SIGKILL);
+        killed = true;
+      }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer stopped by itself, status " << status;
+    int32_t confirmed;
+    std::memcpy(&confirmed, received.data() + (received.size() / sizeof confirmed - 1) * sizeof confirmed, sizeof confirmed);
+
+    auto store = openStore();
+    auto best = store->best("Level1");
+    ASSERT_TRUE(best);
+    EXPECT_GE(best->coins, confirmed);
+    EXPECT_LE(best->coins, confirmed + 1) << "at most the record in flight when killed";
+    EXPECT_EQ(best->millis, 10'000'000 - best->coins) << "one finish's figures, written together";
+    EXPECT_GE(store->getInt("TotalCoins"), confirmed);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+  }
+}
+
+// --- damaged bests --------------------------------------------------------------------------
+
+struct DamagedBestsCase {
+  std::string name;
+  std::string sql;  // run on the file by another connection
+  std::vector<std::string> levelsLeft;
+  std::string report;
+};
+
+void PrintTo(const DamagedBestsCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedBestsTest : public BestsStoreTest, public ::testing::WithParamInterface<DamagedBestsCase> {};
+
+TEST_P(DamagedBestsTest, IsDroppedWithOneReportAndTheRestOfTheProgressStays) {
+  {
+    auto store = openStore();
+    store->setInt("TotalCoins", 3100);
+    store->setString("Sound", "Off");
+    store->recordBest({"Level1", 30, 60000, 50, 1});
+    store->recordBest({"Level2", 40, 70000, 60, 2});
+  }
+  runSql(dbFile(), GetParam().sql);
+  {
+    auto store = openStore();
+    EXPECT_EQ(store->entries(), (std::vector<StoredEntry>{{"Sound", std::string("Off")}, {"TotalCoins", 3100}}));
+    std::vector<std::string> levels;
+    for (const auto& best : store->bests()) levels.push_back(best.level);
+    EXPECT_EQ(levels, GetParam().levelsLeft);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_THAT(messages_[0], HasSubstr(GetParam().report));
+    store->recordBest({"Level3", 5, 99000, 1, 0});
+  }
+  messages_.clear();
+  auto store = openStore();
+  EXPECT_TRUE(store->best("Level3")) << "new bests are still kept";
+  EXPECT_EQ(store->getInt("TotalCoins"), 3100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bests, DamagedBestsTest,
+    ::testing::Values(
+        DamagedBestsCase{
+            "NegativeTime", "UPDATE bests SET millis = -5 WHERE level = 'Level1'", {"Level2"}, "dropped 1 best that is damaged"},
+        DamagedBestsCase{
+            "MedalPastGold", "UPDATE bests SET medal = 7 WHERE level = 'Level2'", {"Level1"}, "dropped 1 best that is damaged"},
+        DamagedBestsCase{"HugeAndEmpty",
+                         "UPDATE bests SET coins = 99999999999 WHERE level = 'Level1'; "
+                         "INSERT INTO bests VALUES('', 1, 1, 1, 1)",
+                         {"Level2"},
+                         "dropped 2 bests that are damaged"},
+        DamagedBestsCase{"TableOfAnotherLayout",
+                         "DROP TABLE bests; CREATE TABLE bests(level TEXT PRIMARY KEY, note TEXT) WITHOUT ROWID",
+                         {},
+                         "dropped the bests"}),
+    [](const auto& info) { return info.param.name; });
