@@ -1,4 +1,7 @@
 // Every key the game keeps in its progress store, with its type: the one table of them.
+// Each key is fixed by stored progress: players' saves hold these exact spellings ("menufirsrtime",
+// "TotalCharectersUnlocked" included), so a renamed key loses that value for every player.
+// docs/game.md says who writes and reads each.
 #include "platform/store/StoredKeys.h"
 
 namespace game {

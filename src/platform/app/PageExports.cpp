@@ -25,6 +25,12 @@ __attribute__((used)) const char* zdrive_page_rect(const char* name, double left
   return answer(zd::PageQueries::rect(*engine, name, {left, top, width, height}));
 }
 
+// The name of the scene on the screen, or "" before the engine runs.
+__attribute__((used)) const char* zdrive_page_scene() {
+  zd::Engine* engine = zd::Engine::currentOrNull();
+  return engine ? answer(engine->scenes.activeName()) : "";
+}
+
 __attribute__((used)) const char* zdrive_page_stored(const char* key) {
   zd::Engine* engine = zd::Engine::currentOrNull();
   if (!engine) return "null";

@@ -14,6 +14,7 @@
 #include "platform/app/WindowSession.h"
 #include "platform/render/Window.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/SafeArea.h"
 
 // web/engine.js
 extern "C" void zdrive_store_sync();
@@ -100,4 +101,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_shown() {
   using namespace zd;
   BrowserLoop& l = loop();
   if (l.session) l.session->engine().setAway(Engine::Away::Background, false);
+}
+
+// The browser's back button inside a level: the page keeps the player on it, and a running level
+// pauses, as escape would pause it.
+extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_back() {
+  zd::BrowserLoop& l = zd::loop();
+  if (l.session) l.session->engine().askToPause();
+}
+
+// The page's safe area (CSS env(safe-area-inset-*): a notch, a camera cut-out, rounded corners),
+// in pixels of the drawing buffer.
+extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_insets(double left, double right, double top, double bottom) {
+  zd::SafeArea::setInsets({float(left), float(right), float(top), float(bottom)});
 }
