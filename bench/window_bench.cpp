@@ -61,7 +61,7 @@ class BenchDriver : public Component {
 };
 ZD_REGISTER_COMPONENT(BenchDriver);
 
-GameObject& mesh(World& w, const std::string& name, const char* shape, Vec3 at, Vec3 scale, Color color,
+GameObject& mesh(World& w, const std::string& name, MeshKind shape, Vec3 at, Vec3 scale, Color color,
                  GameObject* parent = nullptr, float yaw = 0, bool shadows = true) {
   GameObject& o = w.create(name, parent);
   o.transform().setLocalPosition(at);
@@ -78,9 +78,10 @@ GameObject& car(World& w, const std::string& name, Vec3 at, float yaw, Color pai
   GameObject& root = w.create(name);
   root.transform().setPosition(at);
   root.transform().setEulerAngles({0, yaw, 0});
-  mesh(w, "Body", "carbody", {0, 0.78f, 0}, {1.9f, 1.05f, 4.2f}, paint, &root);
+  mesh(w, "Body", MeshKind::CarBody, {0, 0.78f, 0}, {1.9f, 1.05f, 4.2f}, paint, &root);
   for (float x : {-0.9f, 0.9f})
-    for (float z : {-1.35f, 1.35f}) mesh(w, "Wheel", "wheel", {x, 0.38f, z}, {1, 0.76f, 0.76f}, {0.7f, 0.7f, 0.72f, 1}, &root);
+    for (float z : {-1.35f, 1.35f})
+      mesh(w, "Wheel", MeshKind::Wheel, {x, 0.38f, z}, {1, 0.76f, 0.76f}, {0.7f, 0.7f, 0.72f, 1}, &root);
   return root;
 }
 
@@ -102,25 +103,25 @@ void label(GameObject& o, const std::string& text, float size) {
 // A road level of the game's size, made of the engine's own pieces.
 void buildRoad(World& w) {
   w.create("Look").addComponent<Environment>();
-  mesh(w, "Ground", "plane", {0, 0, 300}, {40, 1, 70}, {0.42f, 0.66f, 0.32f, 1}, nullptr, 0, false);
-  mesh(w, "Road", "box", {0, 0.02f, 300}, {9, 0.04f, 700}, {0.25f, 0.26f, 0.28f, 1}, nullptr, 0, false);
+  mesh(w, "Ground", MeshKind::Plane, {0, 0, 300}, {40, 1, 70}, {0.42f, 0.66f, 0.32f, 1}, nullptr, 0, false);
+  mesh(w, "Road", MeshKind::Box, {0, 0.02f, 300}, {9, 0.04f, 700}, {0.25f, 0.26f, 0.28f, 1}, nullptr, 0, false);
   for (int i = 0; i < 40; ++i)
-    mesh(w, "Stripe", "box", {0, 0.05f, i * 12.0f}, {0.25f, 0.02f, 4}, {0.95f, 0.93f, 0.85f, 1}, nullptr, 0, false);
+    mesh(w, "Stripe", MeshKind::Box, {0, 0.05f, i * 12.0f}, {0.25f, 0.02f, 4}, {0.95f, 0.93f, 0.85f, 1}, nullptr, 0, false);
   for (int i = 0; i < 60; ++i) {
     float side = i % 2 ? 1.0f : -1.0f;
     Vec3 at{side * (9.0f + static_cast<float>(i % 5)), 0, static_cast<float>(i) * 8.0f};
     GameObject& tree = w.create("Tree");
     tree.transform().setPosition(at);
-    mesh(w, "Trunk", "cylinder", {0, 1, 0}, {0.35f, 1, 0.35f}, {0.45f, 0.3f, 0.18f, 1}, &tree);
-    mesh(w, "Crown", "sphere", {0, 2.6f, 0}, Vec3(2.2f), {0.3f, 0.62f, 0.25f, 1}, &tree);
-    mesh(w, "Top", "sphere", {0, 3.5f, 0}, Vec3(1.5f), {0.36f, 0.7f, 0.28f, 1}, &tree);
+    mesh(w, "Trunk", MeshKind::Cylinder, {0, 1, 0}, {0.35f, 1, 0.35f}, {0.45f, 0.3f, 0.18f, 1}, &tree);
+    mesh(w, "Crown", MeshKind::Sphere, {0, 2.6f, 0}, Vec3(2.2f), {0.3f, 0.62f, 0.25f, 1}, &tree);
+    mesh(w, "Top", MeshKind::Sphere, {0, 3.5f, 0}, Vec3(1.5f), {0.36f, 0.7f, 0.28f, 1}, &tree);
   }
   GameObject& garage = w.create("Garage");
   garage.transform().setPosition({-12, 0, 20});
-  mesh(w, "Floor", "box", {0, 0.02f, 0}, {10, 0.04f, 16}, {0.42f, 0.42f, 0.44f, 1}, &garage);
-  mesh(w, "Back", "box", {-5, 2, 0}, {0.3f, 4, 16}, {0.74f, 0.7f, 0.62f, 1}, &garage);
-  mesh(w, "Roof", "box", {0, 4.15f, 0}, {10.6f, 0.3f, 16.6f}, {0.55f, 0.2f, 0.16f, 1}, &garage);
-  mesh(w, "Sign", "box", {5, 4.9f, 0}, {0.2f, 0.9f, 4.2f}, {0.95f, 0.75f, 0.2f, 1}, &garage);
+  mesh(w, "Floor", MeshKind::Box, {0, 0.02f, 0}, {10, 0.04f, 16}, {0.42f, 0.42f, 0.44f, 1}, &garage);
+  mesh(w, "Back", MeshKind::Box, {-5, 2, 0}, {0.3f, 4, 16}, {0.74f, 0.7f, 0.62f, 1}, &garage);
+  mesh(w, "Roof", MeshKind::Box, {0, 4.15f, 0}, {10.6f, 0.3f, 16.6f}, {0.55f, 0.2f, 0.16f, 1}, &garage);
+  mesh(w, "Sign", MeshKind::Box, {5, 4.9f, 0}, {0.2f, 0.9f, 4.2f}, {0.95f, 0.75f, 0.2f, 1}, &garage);
   const Color paints[] = {{0.8f, 0.15f, 0.12f, 1},
                           {0.15f, 0.4f, 0.85f, 1},
                           {0.98f, 0.75f, 0.12f, 1},
@@ -132,11 +133,11 @@ void buildRoad(World& w) {
     z.transform().setPosition({static_cast<float>(i % 3) * 2.5f - 2.5f, 1, 30.0f + static_cast<float>(i) * 12});
     z.transform().setEulerAngles({0, static_cast<float>(i) * 47, 0});
     const Color skin{0.52f, 0.68f, 0.42f, 1}, cloth{0.38f, 0.32f, 0.3f, 1};
-    mesh(w, "Head", "head", {0, 0.72f, 0.06f}, Vec3(0.4f), skin, &z);
-    mesh(w, "Torso", "torso", {0, 0.2f, 0}, {0.6f, 0.66f, 0.34f}, cloth, &z);
+    mesh(w, "Head", MeshKind::CharacterHead, {0, 0.72f, 0.06f}, Vec3(0.4f), skin, &z);
+    mesh(w, "Torso", MeshKind::CharacterTorso, {0, 0.2f, 0}, {0.6f, 0.66f, 0.34f}, cloth, &z);
     for (float s : {-1.0f, 1.0f}) {
-      mesh(w, "Arm", "limb", {s * 0.38f, 0.3f, 0.3f}, {0.17f, 0.6f, 0.17f}, skin, &z);
-      mesh(w, "Leg", "limb", {s * 0.16f, -0.5f, 0}, {0.22f, 0.72f, 0.22f}, {0.25f, 0.22f, 0.2f, 1}, &z);
+      mesh(w, "Arm", MeshKind::CharacterLimb, {s * 0.38f, 0.3f, 0.3f}, {0.17f, 0.6f, 0.17f}, skin, &z);
+      mesh(w, "Leg", MeshKind::CharacterLimb, {s * 0.16f, -0.5f, 0}, {0.22f, 0.72f, 0.22f}, {0.25f, 0.22f, 0.2f, 1}, &z);
     }
   }
   GameObject& driven = car(w, "Player", {2, 0, 0}, 0, {0.9f, 0.3f, 0.1f, 1});

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,17 +33,14 @@ class PhysicsFixture : public EngineFixture {
  protected:
   zd::PhysicsWorld& physics() { return engine->module<zd::PhysicsModule>()->world(); }
 
-  // An object with a collider (and a body when `body` is not empty), built in one batch so
+  // An object with a collider (and a body when `body` is given), built in one batch so
   // the collider enters the world with its fields set.
-  zd::GameObject& solid(const std::string& name, zd::Vec3 position, const std::string& shape, zd::Vec3 size, bool trigger = false,
-                        const std::string& body = "") {
+  zd::GameObject& solid(const std::string& name, zd::Vec3 position, zd::Collider::Shape shape, zd::Vec3 size,
+                        bool trigger = false, std::optional<zd::Rigidbody::Type> body = std::nullopt) {
     engine->world.beginBatch();
     zd::GameObject& o = object(name);
     o.transform().setPosition(position);
-    if (!body.empty()) {
-      auto& rb = o.addComponent<zd::Rigidbody>();
-      rb.type = body;
-    }
+    if (body) o.addComponent<zd::Rigidbody>().type = *body;
     auto& c = o.addComponent<zd::Collider>();
     c.shape = shape;
     c.size = size;

@@ -15,7 +15,7 @@ class CarSoundsTest : public TracedFixture {
  protected:
   void SetUp() override {
     TracedFixture::SetUp();
-    car = &solid("Car", {0, 50, 0}, "box", {1.8f, 0.8f, 4.2f}, false, "dynamic");
+    car = &solid("Car", {0, 50, 0}, Collider::Shape::Box, {1.8f, 0.8f, 4.2f}, false, Rigidbody::Type::Dynamic);
     car->getComponent<Rigidbody>()->useGravity = false;
     sounds = &car->addComponent<game::CarSounds>();
   }

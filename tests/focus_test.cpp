@@ -305,7 +305,14 @@ TEST_F(ScreenFocus, EachScreenHasItsDefaultAndTheArrowsGoWhereThePlayerLooks) {
     std::vector<std::pair<int, const char*>> steps;  // key, then the focus after it
   } cases[] = {
       {"Menu", "", "Play", {{Key::Left, "Settings"}, {Key::Up, "Characters"}, {Key::Right, "Play"}, {Key::Up, "More"}}},
-      {"Menu", "Settings", "SoundButton", {{Key::Down, "SettingsMore"}, {Key::Down, "SettingsHome"}, {Key::Up, "SettingsMore"}}},
+      {"Menu",
+       "Settings",
+       "SoundButton",
+       {{Key::Right, "VibrationButton"},
+        {Key::Left, "SoundButton"},
+        {Key::Down, "SettingsMore"},
+        {Key::Down, "SettingsHome"},
+        {Key::Up, "SettingsMore"}}},
       {"Menu",
        "Characters",
        "bike1",

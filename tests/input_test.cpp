@@ -90,7 +90,7 @@ class CharacterControlTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
-    solid("Ground", {0, -0.5f, 0}, "box", {200, 1, 200});
+    solid("Ground", {0, -0.5f, 0}, Collider::Shape::Box, {200, 1, 200});
     camera = &object("Camera");
     camera->addComponent<Camera>();
     walker = &object("Walker");
@@ -130,7 +130,7 @@ TEST_F(CharacterControlTest, WalksWhereTheCameraLooksAndFacesTheWay) {
 }
 
 TEST_F(CharacterControlTest, SlidesAlongAWallInsteadOfPassingThrough) {
-  solid("Wall", {0, 1.5f, 2}, "box", {20, 3, 0.4f});  // face at z = 1.8
+  solid("Wall", {0, 1.5f, 2}, Collider::Shape::Box, {20, 3, 0.4f});  // face at z = 1.8
   lookAlong({0, 0, 1});
   stick(0.5f, 1);  // into the wall at a slant
   frames(120);
@@ -141,7 +141,7 @@ TEST_F(CharacterControlTest, SlidesAlongAWallInsteadOfPassingThrough) {
 }
 
 TEST_F(CharacterControlTest, ClimbsALowStep) {
-  solid("Step", {0, 0.1f, 3}, "box", {4, 0.2f, 2});
+  solid("Step", {0, 0.1f, 3}, Collider::Shape::Box, {4, 0.2f, 2});
   lookAlong({0, 0, 1});
   stick(0, 1);
   frames(70);

@@ -261,7 +261,7 @@ TEST_P(EveryLevel, NoWaterPlaneIsDrawnOverTheRoad) {
   int swamps = 0;
   for (MeshRenderer* m : all<MeshRenderer>()) {
     GameObject& o = m->gameObject();
-    if (m->shape != "plane" || o.path().rfind("Ground/", 0) == 0) continue;
+    if (m->shape != zd::MeshKind::Plane || o.path().rfind("Ground/", 0) == 0) continue;
     Mat4 world = o.transform().localToWorld();
     for (float u = 0; u <= 1; u += 0.125f)
       for (float v = 0; v <= 1; v += 0.125f) {
@@ -323,6 +323,7 @@ TEST(LevelTheme, ABadThemeNamesItsFileAndKey) {
       {"/sunDirection", {0, 1, 0}, "t.json.sunDirection: the light must travel downwards"},
       {"/props/0/parts", nlohmann::json::array(), "t.json.props[0].parts: at least one part"},
       {"/props/0/parts/0/scale", {1, -1, 1}, "t.json.props[0].parts[0].scale: every axis above 0"},
+      {"/props/0/parts/0/shape", "teapot", "t.json.props[0].parts[0].shape: no mesh shape \"teapot\""},
       {"/props/0/sides", {0}, "t.json.props[0].sides: a list of -1 (left) and 1 (right)"},
       {"/moonRadius", -1, "t.json.moonRadius: 0 (none) to 30 degrees"},
       {"/moonDirection", {0, -0.2, 1}, "t.json.moonDirection: the moon stands above the horizon"},

@@ -7,6 +7,8 @@
 #include "game/level/LevelFinishTag.h"
 #include "game/level/playerHealthbar.h"
 #include "platform/input/DrivingControls.h"
+#include "platform/os/Vibration.h"
+#include "platform/store/Store.h"
 #include "platform/physics/DrivableCar.h"
 #include "platform/ui/Image.h"
 
@@ -144,7 +146,7 @@ TEST_F(OutcomeTest, TheRespawnPutsTheObjectOnTheSpawnPointKeepingFacingAndMotion
   spawn.transform().setRotation(angleAxis(45, kUp));
   GameObject& cube = object("Catcher");
   cube.tag = "Cube";
-  GameObject& body = solid("Faller", {50, -30, 80}, "box", {1, 1, 1}, false, "dynamic");
+  GameObject& body = solid("Faller", {50, -30, 80}, Collider::Shape::Box, {1, 1, 1}, false, Rigidbody::Type::Dynamic);
   body.transform().setRotation(angleAxis(120, kUp));
   auto& respawn = body.addComponent<game::CharecterDowncollder>();
   respawn.spawnpoint = &spawn;
@@ -169,8 +171,8 @@ class CrashTest : public TracedFixture {
  protected:
   void SetUp() override {
     TracedFixture::SetUp();
-    solid("Ground", {0, -0.5f, 0}, "box", {600, 1, 600});
-    wall = &solid("Wall", {0, 1.5f, kWallZ}, "box", {600, 3, 1});
+    solid("Ground", {0, -0.5f, 0}, Collider::Shape::Box, {600, 1, 600});
+    wall = &solid("Wall", {0, 1.5f, kWallZ}, Collider::Shape::Box, {600, 3, 1});
     engine->world.beginBatch();
     car = &object("Car");
     car->tag = "Player";
@@ -234,6 +236,30 @@ TEST_F(CrashTest, AHardCrashCostsHealthInProportionToItsImpactAndALightOneNothin
     EXPECT_LE(impact, c.maxImpact);
     EXPECT_NEAR(game::playerHealthbar::Health, 100 - damage->healthPerImpactSpeed * impact, 0.02);
     EXPECT_EQ(crashes[0]["other"], "Wall");
+  }
+}
+
+// A crash that costs health buzzes the player's device once, unless the switch is off.
+TEST_F(CrashTest, AHardCrashBuzzesTheDeviceUnlessVibrationIsOff) {
+  struct Case {
+    const char* stored;  // "Vibration", nullptr: absent
+    float speed;
+    std::vector<int> pulses;
+  } cases[] = {
+      {nullptr, 12, {game::CrashDamage::kCrashPulseMs}},
+      {"On", 12, {game::CrashDamage::kCrashPulseMs}},
+      {"Off", 12, {}},
+      {"On", 4, {}},  // parking speed: no crash
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.stored ? c.stored : "absent") << " at " << c.speed << " m/s");
+    SetUp();
+    if (c.stored) Store::setString("Vibration", c.stored);
+    std::vector<int> pulses;
+    Vibration::setDevice([&](int ms) { pulses.push_back(ms); });
+    crashAt(c.speed, 0, 30);
+    Vibration::setDevice(nullptr);
+    EXPECT_EQ(pulses, c.pulses);
   }
 }
 

@@ -176,7 +176,7 @@ TEST_F(PathTest, TheGizmoKeyDrawsEachPathAsLinesAndSpheresInItsColour) {
     auto* mesh = o->getComponent<MeshRenderer>();
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->color, (Color{1, 0.5f, 0, 1}));
-    (mesh->shape == "box" ? lines : spheres).push_back(mesh);
+    (mesh->shape == MeshKind::Box ? lines : spheres).push_back(mesh);
   }
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_EQ(spheres.size(), 2u);

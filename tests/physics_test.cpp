@@ -17,8 +17,8 @@ class PhysicsTest : public PhysicsFixture {
 };
 
 TEST_F(PhysicsTest, DynamicBodyFallsOntoGroundAndBothHearOneHit) {
-  GameObject& ground = solid("Ground", {0, -0.5f, 0}, "box", {20, 1, 20});
-  GameObject& crate = solid("Crate", {0, 3, 0}, "box", {1, 1, 1}, false, "dynamic");
+  GameObject& ground = solid("Ground", {0, -0.5f, 0}, Collider::Shape::Box, {20, 1, 20});
+  GameObject& crate = solid("Crate", {0, 3, 0}, Collider::Shape::Box, {1, 1, 1}, false, Rigidbody::Type::Dynamic);
   auto& groundHeard = recorder(ground);
   auto& crateHeard = recorder(crate);
 
@@ -36,8 +36,9 @@ TEST_F(PhysicsTest, DynamicBodyFallsOntoGroundAndBothHearOneHit) {
 }
 
 TEST_F(PhysicsTest, KinematicMoverPassingThroughTriggerEntersAndExitsOnce) {
-  GameObject& zone = solid("Zone", {0, 0, 0}, "box", {2, 2, 2}, true);
-  GameObject& walker = solid("Walker", {-3, 0, 0}, "capsule", {0.6f, 1.8f, 0.6f}, false, "kinematic");
+  GameObject& zone = solid("Zone", {0, 0, 0}, Collider::Shape::Box, {2, 2, 2}, true);
+  GameObject& walker =
+      solid("Walker", {-3, 0, 0}, Collider::Shape::Capsule, {0.6f, 1.8f, 0.6f}, false, Rigidbody::Type::Kinematic);
   auto& zoneHeard = recorder(zone);
   auto& walkerHeard = recorder(walker);
 
@@ -60,8 +61,8 @@ TEST_F(PhysicsTest, ExitsGoOutAtOnceWhenEitherSideLeavesInsideAContact) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    GameObject& zone = solid("Zone", {0, 0, 0}, "box", {4, 4, 4}, true);
-    GameObject& walker = solid("Walker", {0, 0, 0}, "sphere", {1, 1, 1}, false, "kinematic");
+    GameObject& zone = solid("Zone", {0, 0, 0}, Collider::Shape::Box, {4, 4, 4}, true);
+    GameObject& walker = solid("Walker", {0, 0, 0}, Collider::Shape::Sphere, {1, 1, 1}, false, Rigidbody::Type::Kinematic);
     auto& zoneHeard = recorder(zone);
     auto& walkerHeard = recorder(walker);
     steps(2);
@@ -79,8 +80,8 @@ TEST_F(PhysicsTest, ExitsGoOutAtOnceWhenEitherSideLeavesInsideAContact) {
 }
 
 TEST_F(PhysicsTest, DestroyedInsideATriggerExitsOnceAtTheEndOfTheFrame) {
-  GameObject& zone = solid("Zone", {0, 0, 0}, "box", {4, 4, 4}, true);
-  GameObject& walker = solid("Walker", {0, 0, 0}, "sphere", {1, 1, 1}, false, "kinematic");
+  GameObject& zone = solid("Zone", {0, 0, 0}, Collider::Shape::Box, {4, 4, 4}, true);
+  GameObject& walker = solid("Walker", {0, 0, 0}, Collider::Shape::Sphere, {1, 1, 1}, false, Rigidbody::Type::Kinematic);
   auto& zoneHeard = recorder(zone);
   steps(2);
   engine->world.destroy(walker);
@@ -90,8 +91,8 @@ TEST_F(PhysicsTest, DestroyedInsideATriggerExitsOnceAtTheEndOfTheFrame) {
 }
 
 TEST_F(PhysicsTest, ReactivatedObjectComesBackWhereItIsPlaced) {
-  GameObject& zone = solid("Zone", {10, 0, 0}, "box", {2, 2, 2}, true);
-  GameObject& walker = solid("Walker", {0, 0, 0}, "sphere", {1, 1, 1}, false, "kinematic");
+  GameObject& zone = solid("Zone", {10, 0, 0}, Collider::Shape::Box, {2, 2, 2}, true);
+  GameObject& walker = solid("Walker", {0, 0, 0}, Collider::Shape::Sphere, {1, 1, 1}, false, Rigidbody::Type::Kinematic);
   auto& zoneHeard = recorder(zone);
   steps(2);
   walker.setActive(false);
@@ -104,8 +105,8 @@ TEST_F(PhysicsTest, ReactivatedObjectComesBackWhereItIsPlaced) {
 }
 
 TEST_F(PhysicsTest, ReactivatedDynamicBodyStartsAtRestWhereItIsPlaced) {
-  solid("Ground", {0, -0.5f, 0}, "box", {100, 1, 100});
-  GameObject& ball = solid("Ball", {0, 10, 0}, "sphere", {1, 1, 1}, false, "dynamic");
+  solid("Ground", {0, -0.5f, 0}, Collider::Shape::Box, {100, 1, 100});
+  GameObject& ball = solid("Ball", {0, 10, 0}, Collider::Shape::Sphere, {1, 1, 1}, false, Rigidbody::Type::Dynamic);
   steps(50);  // a second of falling: about 4.9 m
   EXPECT_NEAR(ball.transform().position().y, 5.1f, 0.2f);
   ball.setActive(false);
@@ -118,8 +119,8 @@ TEST_F(PhysicsTest, ReactivatedDynamicBodyStartsAtRestWhereItIsPlaced) {
 }
 
 TEST_F(PhysicsTest, HandlerThatSwitchesOffTheOtherSideKeepsEntriesAndExitsBalanced) {
-  GameObject& zone = solid("Zone", {0, 0, 0}, "box", {4, 4, 4}, true);
-  GameObject& walker = solid("Walker", {0, 0, 0}, "sphere", {1, 1, 1}, false, "kinematic");
+  GameObject& zone = solid("Zone", {0, 0, 0}, Collider::Shape::Box, {4, 4, 4}, true);
+  GameObject& walker = solid("Walker", {0, 0, 0}, Collider::Shape::Sphere, {1, 1, 1}, false, Rigidbody::Type::Kinematic);
   // The pair is created with the lower body first; whichever side hears first switches the other off.
   auto& zoneHeard = recorder(zone);
   auto& walkerHeard = recorder(walker);
@@ -135,8 +136,8 @@ TEST_F(PhysicsTest, HandlerThatSwitchesOffTheOtherSideKeepsEntriesAndExitsBalanc
 }
 
 TEST_F(PhysicsTest, SceneTeardownTellsNobody) {
-  GameObject& zone = solid("Zone", {0, 0, 0}, "box", {4, 4, 4}, true);
-  solid("Walker", {0, 0, 0}, "sphere", {1, 1, 1}, false, "kinematic");
+  GameObject& zone = solid("Zone", {0, 0, 0}, Collider::Shape::Box, {4, 4, 4}, true);
+  solid("Walker", {0, 0, 0}, Collider::Shape::Sphere, {1, 1, 1}, false, Rigidbody::Type::Kinematic);
   auto& zoneHeard = recorder(zone);
   steps(2);
   auto keep = zone.components().back();  // the recorder outlives its object
@@ -146,9 +147,9 @@ TEST_F(PhysicsTest, SceneTeardownTellsNobody) {
 }
 
 TEST_F(PhysicsTest, RaycastFindsTheFirstSolidAndSkipsTriggersUnlessAsked) {
-  solid("Zone", {0, 0, 5}, "box", {2, 2, 2}, true);
-  solid("Wall", {0, 0, 10}, "box", {4, 4, 1});
-  GameObject& hidden = solid("Hidden", {0, 0, 8}, "box", {1, 1, 1});
+  solid("Zone", {0, 0, 5}, Collider::Shape::Box, {2, 2, 2}, true);
+  solid("Wall", {0, 0, 10}, Collider::Shape::Box, {4, 4, 1});
+  GameObject& hidden = solid("Hidden", {0, 0, 8}, Collider::Shape::Box, {1, 1, 1});
   hidden.setActive(false);
   RaycastHit hit;
   ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 2}, 50, hit));
@@ -162,7 +163,7 @@ TEST_F(PhysicsTest, RaycastFindsTheFirstSolidAndSkipsTriggersUnlessAsked) {
 
 TEST_F(PhysicsTest, MovedStaticColliderIsFoundAtItsNewPlace) {
   GameObject& parent = object("Parent");
-  GameObject& wall = solid("Wall", {0, 0, 10}, "box", {4, 4, 1});
+  GameObject& wall = solid("Wall", {0, 0, 10}, Collider::Shape::Box, {4, 4, 1});
   wall.setParent(&parent);
   steps(1);
   parent.transform().setPosition({0, 0, 5});
@@ -173,7 +174,7 @@ TEST_F(PhysicsTest, MovedStaticColliderIsFoundAtItsNewPlace) {
 }
 
 TEST_F(PhysicsTest, StaticColliderAtRestIsNoticedWithinFourStepsOfAMove) {
-  GameObject& wall = solid("Wall", {0, 0, 10}, "box", {4, 4, 1});
+  GameObject& wall = solid("Wall", {0, 0, 10}, Collider::Shape::Box, {4, 4, 1});
   steps(200);  // long at rest: looked at every fourth step only
   wall.transform().setPosition({0, 0, 20});
   RaycastHit hit;
@@ -196,7 +197,7 @@ TEST_F(PhysicsTest, MeshColliderIsHitOnItsTriangles) {
   engine->world.beginBatch();
   GameObject& ramp = object("Ramp");
   auto& c = ramp.addComponent<Collider>();
-  c.shape = "mesh";
+  c.shape = Collider::Shape::Mesh;
   c.vertices = {{-5, 0, 0}, {5, 0, 0}, {5, 5, 10}, {-5, 5, 10}};  // rises 1 in 2
   c.triangles = {0, 1, 2, 0, 2, 3};
   engine->world.endBatch();
@@ -213,7 +214,7 @@ TEST_F(PhysicsTest, TapOnTheViewReachesTheObjectUnderIt) {
   };
   GameObject& cam = object("Camera");
   cam.addComponent<Camera>();
-  GameObject& target = solid("Target", {2, 0, 10}, "box", {1, 1, 1});
+  GameObject& target = solid("Target", {2, 0, 10}, Collider::Shape::Box, {1, 1, 1});
   auto& tapped = target.addComponent<Tapped>();
   // Project the target's centre: 60° vertical view, 1280×720.
   float tanHalf = std::tan(glm::radians(30.0f));

@@ -52,7 +52,7 @@ TEST_F(SceneFrame, TakesActiveMeshesTheDrawnCameraAndTheSceneLook) {
   engine->start("FrameScene");
   const RenderFrame& frame = build();
 
-  // Body and Wheel only: the parked ball is inactive, the switched-off mesh disabled, the teapot unknown.
+  // Body and Wheel only: the parked ball is inactive, the switched-off mesh disabled.
   ASSERT_EQ(frame.instances.size(), 2u);
   const MeshInstance& body = frame.instances[0];
   EXPECT_EQ(body.mesh, MeshId(MeshKind::CarBody));
@@ -85,9 +85,7 @@ TEST_F(SceneFrame, TakesActiveMeshesTheDrawnCameraAndTheSceneLook) {
   EXPECT_EQ(frame.lighting.fogStart, 12);
   EXPECT_EQ(frame.lighting.fogEnd, 90);
 
-  ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_NE(diagnostics[0].find("\"teapot\""), std::string::npos) << diagnostics[0];
-  EXPECT_NE(diagnostics[0].find("Teapot"), std::string::npos) << diagnostics[0];
+  EXPECT_EQ(diagnostics, std::vector<std::string>{});
 }
 
 TEST_F(SceneFrame, FollowsTheWorldFromFrameToFrame) {
@@ -107,11 +105,11 @@ TEST_F(SceneFrame, FollowsTheWorldFromFrameToFrame) {
   EXPECT_EQ(frame.instances[1].mesh, MeshId(MeshKind::Sphere));
   EXPECT_EQ(frame.camera.verticalFov, 90);
   EXPECT_EQ(frame.lighting.fogEnd, 300);
-  EXPECT_EQ(diagnostics.size(), 1u) << "the unknown shape is reported once, not every frame";
+  EXPECT_EQ(diagnostics, std::vector<std::string>{});
 }
 
 TEST_F(SceneFrame, ASceneWithoutCameraOrEnvironmentGetsTheDefaults) {
-  object("Crate").addComponent<MeshRenderer>().shape = "box";
+  object("Crate").addComponent<MeshRenderer>().shape = MeshKind::Box;
   const RenderFrame& frame = build();
   ASSERT_EQ(frame.instances.size(), 1u);
   EXPECT_EQ(frame.camera.position, RenderCamera{}.position);
@@ -128,10 +126,10 @@ TEST_F(SceneFrame, EveryShapeNameHasItsMesh) {
       {"limb", MeshKind::CharacterLimb}};
   for (auto& [name, kind] : table) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(SceneRenderer::meshKindOf(name), kind);
+    EXPECT_EQ(fromFieldName<MeshKind>(name), kind);
   }
-  EXPECT_EQ(SceneRenderer::meshKindOf("Box"), std::nullopt);
-  EXPECT_EQ(SceneRenderer::meshKindOf(""), std::nullopt);
+  EXPECT_EQ(fromFieldName<MeshKind>("Box"), std::nullopt);
+  EXPECT_EQ(fromFieldName<MeshKind>(""), std::nullopt);
 }
 
 TEST_F(SceneFrame, DrawsTheUiInRouterOrderWithTopLeftPixels) {
@@ -194,10 +192,10 @@ TEST_F(SceneFrame, APortraitShowsItsModelFromInFrontWhereverTheModelStands) {
     root.transform().setPosition(at);
     GameObject& head = object("Head", &root);
     head.transform().setLocalPosition({0, 0.7f, 0});
-    head.addComponent<MeshRenderer>().shape = "head";
+    head.addComponent<MeshRenderer>().shape = MeshKind::CharacterHead;
     GameObject& torso = object("Torso", &root);
     auto& mesh = torso.addComponent<MeshRenderer>();
-    mesh.shape = "torso";
+    mesh.shape = MeshKind::CharacterTorso;
     mesh.color = shirt;
     root.setActive(false);
     return root;
@@ -241,7 +239,7 @@ TEST_F(SceneFrame, APortraitShowsItsModelFromInFrontWhereverTheModelStands) {
 // shrunk to nothing asks for no picture; one that cannot be drawn is not tried again.
 TEST_F(SceneFrame, PortraitTexturesLeaveWithTheirPictures) {
   GameObject& model = object("Model");
-  model.addComponent<MeshRenderer>().shape = "torso";
+  model.addComponent<MeshRenderer>().shape = MeshKind::CharacterTorso;
   auto portrait = [&](const std::string& name) -> GameObject& {
     GameObject& ui = object(name);
     ui.addComponent<RectTransform>().size = {100, 100};

@@ -94,6 +94,17 @@ TEST_F(SceneTest, ContentErrorsNameTheFileObjectComponentAndField) {
       {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "\"position\": expected a number a float can hold"},
       {R"({"objects": [{"name": "A", "image": {"color": [1, 1, -1e300]}}]})",
        "field \"color\": expected a number a float can hold"},
+      // Closed sets are read when the scene loads, not when the object enters the world.
+      {R"({"objects": [{"name": "A", "collider": {"shape": "cone"}}]})",
+       "object \"A\", component \"Collider\", field \"shape\": \"cone\" is not one of \"box\", \"sphere\", \"capsule\", "
+       "\"mesh\""},
+      {R"({"objects": [{"name": "A", "active": false, "children": [{"name": "B", "collider": {"shape": "Box"}}]}]})",
+       "object \"A/B\", component \"Collider\", field \"shape\": \"Box\" is not one of"},
+      {R"({"objects": [{"name": "A", "collider": {"shape": 1}}]})", "field \"shape\": expected a string"},
+      {R"({"objects": [{"name": "A", "body": {"type": "ghost"}, "collider": {}}]})",
+       "component \"Rigidbody\", field \"type\": \"ghost\" is not one of \"dynamic\", \"kinematic\", \"static\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "fields": {"shape": "teapot"}}]}]})",
+       "component \"MeshRenderer\", field \"shape\": \"teapot\" is not one of \"box\", \"sphere\""},
   };
   for (auto& c : cases) {
     size_t before = engine->world.objects().size();

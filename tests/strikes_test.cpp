@@ -159,11 +159,11 @@ TEST_F(StrikeTest, TheCounterStaysReadableAfterItsObjectIsDestroyed) {
 
 TEST_F(StrikeTest, ThePlayerTriggersTheZombieThroughThePhysicsWorld) {
   registerCounter();
-  GameObject& volume = solid("Volume", {0, 1, 20}, "box", {1.4f, 2, 1.4f}, true);
+  GameObject& volume = solid("Volume", {0, 1, 20}, Collider::Shape::Box, {1.4f, 2, 1.4f}, true);
   auto& strike = volume.addComponent<PlayerHit>();
   strike.Charanim = zombie->findChild("Model");
   strike.Blood = hit->Blood;
-  GameObject& runner = solid("Runner", {0, 1, 14}, "box", {1.8f, 0.8f, 4.2f}, false, "dynamic");
+  GameObject& runner = solid("Runner", {0, 1, 14}, Collider::Shape::Box, {1.8f, 0.8f, 4.2f}, false, Rigidbody::Type::Dynamic);
   runner.tag = "Player";
   steps(1);
   runner.getComponent<Rigidbody>()->setVelocity({0, 0, 20});
@@ -228,7 +228,7 @@ TEST_F(ZombieContactTest, DestroymenuplayerFreezesTheCameraOnThePlayersFirstColl
 // the strike's own, once.
 TEST_F(StrikeTest, TheStruckFigureIsKnockedAwayAndASplatAndPlusTenShow) {
   registerCounter();
-  GameObject& volume = solid("Volume", {0, 1, 20}, "box", {1.4f, 2, 1.4f}, true);
+  GameObject& volume = solid("Volume", {0, 1, 20}, Collider::Shape::Box, {1.4f, 2, 1.4f}, true);
   auto& strike = volume.addComponent<PlayerHit>();
   GameObject& figure = object("Figure", &volume);
   figure.addComponent<AnimationPlayer>();
@@ -241,7 +241,7 @@ TEST_F(StrikeTest, TheStruckFigureIsKnockedAwayAndASplatAndPlusTenShow) {
   auto& effect = hit->Blood->addComponent<game::StrikeEffect>();
   effect.popup = &popLabel;
   strike.Blood = hit->Blood;
-  GameObject& runner = solid("Runner", {0, 1, 14}, "box", {1.8f, 0.8f, 4.2f}, false, "dynamic");
+  GameObject& runner = solid("Runner", {0, 1, 14}, Collider::Shape::Box, {1.8f, 0.8f, 4.2f}, false, Rigidbody::Type::Dynamic);
   runner.tag = "Player";
   steps(1);
   runner.getComponent<Rigidbody>()->setVelocity({0, 0, 20});

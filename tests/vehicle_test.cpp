@@ -10,7 +10,7 @@ class VehicleTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
-    solid("Ground", {0, -0.5f, 0}, "box", {400, 1, 400});
+    solid("Ground", {0, -0.5f, 0}, Collider::Shape::Box, {400, 1, 400});
     steps(1);
   }
 

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "game/level/playerHealthbar.h"
+#include "game/screens/VibrationSwitch.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Collision.h"
 #include "platform/core/GameObject.h"
+#include "platform/os/Vibration.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -18,6 +20,7 @@ void CrashDamage::onCollisionEnter(const Collision& collision) {
   float impact = collision.impulse / body->mass;
   if (impact < minImpactSpeed) return;
   playerHealthbar::Health -= healthPerImpactSpeed * impact;
+  if (VibrationSwitch::on()) Vibration::pulse(kCrashPulseMs);
   Engine::current().trace.emit("crash", {{"object", gameObject().path()},
                                          {"other", collision.gameObject->path()},
                                          {"impact", std::round(double(impact) * 100) / 100},

@@ -10,7 +10,7 @@ namespace game {
 using namespace zd;
 
 namespace {
-GameObject& meshPart(GameObject& parent, const std::string& name, const char* shape, Color color) {
+GameObject& meshPart(GameObject& parent, const std::string& name, MeshKind shape, Color color) {
   GameObject& o = World::current().create(name, &parent);
   auto& mesh = o.addComponent<MeshRenderer>();
   mesh.shape = shape;
@@ -42,13 +42,13 @@ void PathGizmos::show() {
     const Vec3 up(0, lift, 0);
     for (auto [from, to] : d.lines) {
       from += up, to += up;
-      GameObject& line = meshPart(root, "Line" + std::to_string(++n), "box", d.color);
+      GameObject& line = meshPart(root, "Line" + std::to_string(++n), MeshKind::Box, d.color);
       line.transform().setPosition((from + to) * 0.5f);
       line.transform().setRotation(lookRotation(to - from));
       line.transform().setLocalScale({lineWidth, lineWidth, glm::distance(from, to)});
     }
     for (Vec3 at : d.spheres) {
-      GameObject& sphere = meshPart(root, "Sphere" + std::to_string(++n), "sphere", d.color);
+      GameObject& sphere = meshPart(root, "Sphere" + std::to_string(++n), MeshKind::Sphere, d.color);
       sphere.transform().setPosition(at + up);
       sphere.transform().setLocalScale(Vec3(2 * waypathfollow::kSphereRadius));
     }

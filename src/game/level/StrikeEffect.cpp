@@ -76,7 +76,7 @@ void StrikeEffect::splat(Vec3 at) {
   s.transform().setRotation(angleAxis(std::fmod(at.x * 37 + at.z * 11, 360.0f), kUp));
   s.transform().setLocalScale({2.4f, 0.02f, 1.7f});
   auto& mesh = s.addComponent<MeshRenderer>();
-  mesh.shape = "sphere";
+  mesh.shape = MeshKind::Sphere;
   mesh.color = {0.42f, 0.03f, 0.03f, 0.92f};
   mesh.castShadows = false;
 }

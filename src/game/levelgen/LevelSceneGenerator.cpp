@@ -506,30 +506,39 @@ json LevelSceneGenerator::fallCatcher() const {
   return o;
 }
 
-json LevelSceneGenerator::canvas() const {
-  const std::string walk = "Canvas/charecterui#NewCharecterControls";
-  const std::string drive = "Canvas/controls#DrivingControls";
-  const std::string garage = "Garage#CarsActivate";
-  auto holdButton = [](const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, json colour, const std::string& text,
-                       const std::string& target, const std::string& down, const std::string& up) {
-    json b = panel(name, anchor, at, size);
-    b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 24}};
-    b["text"] = label(text, 30);
-    b["button"] = {{"onDown", json::array({call(target, down)})}, {"onUp", json::array({call(target, up)})}};
-    return b;
-  };
-  auto clickButton = [](const std::string& name, json colour, const std::string& text, const std::string& target,
-                        const std::string& method) {
-    json b = panel(name, {0.5f, 0}, {0, 130}, {300, 100});
-    b["active"] = false;
-    b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 28}};
-    b["text"] = label(text, 44);
-    // DRIVE and BUY are what the pad's A presses while walking.
-    b["button"] = {{"onClick", json::array({call(target, method)})}, {"focus", "first"}};
-    return b;
-  };
+namespace {
 
-  // On foot: a drag field for the view, the stick, and four hold buttons that walk and turn.
+const std::string kWalkControls = "Canvas/charecterui#NewCharecterControls";
+const std::string kDriveControls = "Canvas/controls#DrivingControls";
+const std::string kGarageCars = "Garage#CarsActivate";
+// Slate light enough to stand out on a night road and dark enough to carry white text on a
+// bright field: the same buttons read on every theme.
+const json kControlColour = rgba(0.3, 0.33, 0.4, 0.72);
+
+json holdButton(const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, json colour, const std::string& text,
+                const std::string& target, const std::string& down, const std::string& up) {
+  json b = panel(name, anchor, at, size);
+  b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 24}};
+  b["text"] = label(text, 30);
+  b["button"] = {{"onDown", json::array({call(target, down)})}, {"onUp", json::array({call(target, up)})}};
+  return b;
+}
+
+json clickButton(const std::string& name, json colour, const std::string& text, const std::string& target,
+                 const std::string& method) {
+  json b = panel(name, {0.5f, 0}, {0, 130}, {300, 100});
+  b["active"] = false;
+  b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 28}};
+  b["text"] = label(text, 44);
+  // DRIVE and BUY are what the pad's A presses while walking.
+  b["button"] = {{"onClick", json::array({call(target, method)})}, {"focus", "first"}};
+  return b;
+}
+
+}  // namespace
+
+// On foot: a drag field for the view, the stick, and four hold buttons that walk and turn.
+json LevelSceneGenerator::onFootControls() const {
   json onFoot = fullScreen("charecterui", false);
   onFoot["components"] = json::array(
       {component("NewCharecterControls",
@@ -545,41 +554,51 @@ json LevelSceneGenerator::canvas() const {
   json knob = panel("Knob", {0.5f, 0.5f}, {0, 0}, {100, 100}, false);
   knob["image"] = {{"color", rgba(1, 1, 1, 0.6)}, {"cornerRadius", 50}};
   stick["children"] = json::array({std::move(knob)});
-  // Slate light enough to stand out on a night road and dark enough to carry white text on a
-  // bright field: the same buttons read on every theme.
-  const json walkColour = rgba(0.3, 0.33, 0.4, 0.72);
+  const std::string& walk = kWalkControls;
   onFoot["children"] = json::array({
       std::move(field),
       std::move(stick),
-      holdButton("WalkFront", {1, 0}, {-190, 270}, {100, 100}, walkColour, "FWD", walk, "CarFrontMoveFunc",
+      holdButton("WalkFront", {1, 0}, {-190, 270}, {100, 100}, kControlColour, "FWD", walk, "CarFrontMoveFunc",
                  "CarFrontMoveStopFunc"),
-      holdButton("WalkBack", {1, 0}, {-190, 90}, {100, 100}, walkColour, "BACK", walk, "CarBackMoveFunc", "CarBackMoveStopFunc"),
-      holdButton("TurnLeft", {1, 0}, {-300, 180}, {100, 100}, walkColour, "LEFT", walk, "CarLeftMoveFunc", "CarLeftMoveStopFunc"),
-      holdButton("TurnRight", {1, 0}, {-80, 180}, {100, 100}, walkColour, "RIGHT", walk, "CarRightMoveFunc",
+      holdButton("WalkBack", {1, 0}, {-190, 90}, {100, 100}, kControlColour, "BACK", walk, "CarBackMoveFunc",
+                 "CarBackMoveStopFunc"),
+      holdButton("TurnLeft", {1, 0}, {-300, 180}, {100, 100}, kControlColour, "LEFT", walk, "CarLeftMoveFunc",
+                 "CarLeftMoveStopFunc"),
+      holdButton("TurnRight", {1, 0}, {-80, 180}, {100, 100}, kControlColour, "RIGHT", walk, "CarRightMoveFunc",
                  "CarRightMoveStopFunc"),
   });
+  return onFoot;
+}
 
+// Driving: gas and brake at the bottom right, steering at the bottom left; shown once a car is boarded.
+json LevelSceneGenerator::drivingControls() const {
   json driving = fullScreen("controls", false);
   driving["active"] = false;
   driving["components"] = json::array({component("DrivingControls", {{"accelerate", "Canvas/controls/Accelerate"},
                                                                      {"brake", "Canvas/controls/Brake"},
                                                                      {"left", "Canvas/controls/Left"},
                                                                      {"right", "Canvas/controls/Right"}})});
+  const std::string& drive = kDriveControls;
   driving["children"] = json::array({
       holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "GAS", drive, "AccelerateDown",
                  "AccelerateUp"),
       holdButton("Brake", {1, 0}, {-340, 120}, {150, 150}, rgba(0.8, 0.22, 0.2, 0.8), "BRAKE", drive, "BrakeDown", "BrakeUp"),
-      holdButton("Left", {0, 0}, {130, 130}, {160, 160}, walkColour, "LEFT", drive, "LeftDown", "LeftUp"),
-      holdButton("Right", {0, 0}, {320, 130}, {160, 160}, walkColour, "RIGHT", drive, "RightDown", "RightUp"),
+      holdButton("Left", {0, 0}, {130, 130}, {160, 160}, kControlColour, "LEFT", drive, "LeftDown", "LeftUp"),
+      holdButton("Right", {0, 0}, {320, 130}, {160, 160}, kControlColour, "RIGHT", drive, "RightDown", "RightUp"),
   });
+  return driving;
+}
 
-  json children = json::array({std::move(onFoot), std::move(driving)});
+// The rest of the screen: the garage's DRIVE and BUY buttons and prices, the coin figures and
+// the health bar.
+json LevelSceneGenerator::hud() const {
+  json children = json::array();
   for (int car = 1; car <= 5; ++car)
-    children.push_back(clickButton("Selectcar" + std::to_string(car), rgba(0.96, 0.55, 0.1, 0.95), "DRIVE", garage,
+    children.push_back(clickButton("Selectcar" + std::to_string(car), rgba(0.96, 0.55, 0.1, 0.95), "DRIVE", kGarageCars,
                                    "playerbike" + std::to_string(car) + "btn"));
   for (int car = 2; car <= 5; ++car)
     children.push_back(
-        clickButton("Buy" + std::to_string(car), rgba(0.2, 0.66, 0.3, 0.95), "BUY", garage, "buy" + std::to_string(car)));
+        clickButton("Buy" + std::to_string(car), rgba(0.2, 0.66, 0.3, 0.95), "BUY", kGarageCars, "buy" + std::to_string(car)));
   for (int car = 2; car <= 5; ++car) {
     json price = panel("Car" + std::to_string(car) + "cost", {0.5f, 0}, {0, 225}, {300, 64}, false);
     price["active"] = false;
@@ -610,9 +629,14 @@ json LevelSceneGenerator::canvas() const {
   fill["image"] = {{"color", rgba(0.3, 0.85, 0.3)}, {"fillMethod", "horizontal"}, {"cornerRadius", 6}};
   health["children"] = json::array({std::move(fill)});
   children.push_back(std::move(health));
-
   // The top-right corner stays free for the shared pause and help overlays.
+  return children;
+}
 
+// The level's screen: the on-foot controls, the driving controls, then the HUD, in that order.
+json LevelSceneGenerator::canvas() const {
+  json children = json::array({onFootControls(), drivingControls()});
+  for (json& o : hud()) children.push_back(std::move(o));
   json o = fullScreen("Canvas", false);
   o["children"] = std::move(children);
   return o;

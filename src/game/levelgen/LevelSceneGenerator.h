@@ -54,6 +54,9 @@ class LevelSceneGenerator {
   json respawn() const;
   json fallCatcher() const;
   json canvas() const;
+  json onFootControls() const;
+  json drivingControls() const;
+  json hud() const;  // a list of objects
   json failPanel() const;
   json intro() const;
   json strikePopups() const;

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/render/MeshRenderer.h"
+
 namespace game {
 
 using zd::Color;
@@ -74,6 +76,8 @@ class ThemeReader {
 LevelTheme::Part readPart(const ThemeReader& r) {
   LevelTheme::Part p;
   p.shape = r.text("shape");
+  // Refused here, naming the theme, rather than in every level scene made from it.
+  if (!zd::fromFieldName<zd::MeshKind>(p.shape)) r.fail("shape", "no mesh shape \"" + p.shape + "\"");
   p.position = r.vec("position", Vec3(0));
   p.rotation = r.vec("rotation", Vec3(0));
   p.scale = r.vec("scale", Vec3(1));

@@ -1,27 +1,15 @@
 #pragma once
-#include <cstdint>
-
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Registry.h"
-#include "platform/ui/Text.h"
+#include "game/screens/MenuEntrance.h"
 
 namespace game {
 
 // The quick main-menu entrance: the elements spring in from the left one after another
-// within about two seconds. Also sets up the coin total and shows it.
-class Newmenuanim : public zd::Component {
+// within about two seconds.
+class Newmenuanim : public MenuEntrance {
  public:
-  zd::Ref<zd::GameObject> Play, sound, more, total, title;
-  zd::Ref<zd::Text> Totalcoins;
-
-  void awake() override;
-  void start() override;
+  Newmenuanim() : MenuEntrance({0.05f, 0.125f, 0.5f, 0.75f, 1.15f}) {}
 
   static void reflect(zd::ClassBuilder<Newmenuanim>& c);
-
- private:
-  int32_t Totalcost = 0;
 };
 
 }  // namespace game

@@ -1,27 +1,20 @@
 #pragma once
-#include <cstdint>
-
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Registry.h"
-#include "platform/ui/Text.h"
+#include "game/screens/MenuEntrance.h"
 
 namespace game {
 
 // The main menu's entrance: every element waits off-screen for about five seconds, then
-// springs into place; the shade grows from nothing. Also sets up the coin total and shows it.
-class menuanim : public zd::Component {
+// springs into place; the shade grows from nothing.
+class menuanim : public MenuEntrance {
  public:
-  zd::Ref<zd::GameObject> Play, sound, more, total, title, shadebg;
-  zd::Ref<zd::Text> Totalcoins;
+  zd::Ref<zd::GameObject> shadebg;
 
-  void awake() override;
-  void start() override;
+  menuanim() : MenuEntrance({4.85f, 5, 5.25f, 5.5f, 5.5f}) {}
 
   static void reflect(zd::ClassBuilder<menuanim>& c);
 
- private:
-  int32_t Totalcost = 0;
+ protected:
+  void beforeEntrance() override;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@ const bool declared [[maybe_unused]] = [] {
       {"health", Type::Int},        {"Sound", Type::String},    {"OneTimeSoundCheck", Type::Int},
       {"Controls", Type::String},  // zd::ControlSettings: the driving preset, left-handed
       {"Fullscreen", Type::Int},   // zd::WindowHooks: 1 when the window was last fullscreen
+      {"Vibration", Type::String},  // VibrationSwitch: "Off" keeps crashes from buzzing the device
   };
   for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type);
   return true;

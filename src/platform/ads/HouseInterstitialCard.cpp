@@ -15,30 +15,11 @@
 
 namespace zd {
 
-namespace {
-
-void callOnClick(GameObject& o, HouseInterstitialCard& card, const std::string& method) {
-  ButtonAction a;
-  a.target = &card;
-  a.methodName = method;
-  a.method = Registry::get().find(std::type_index(typeid(HouseInterstitialCard)))->method(method);
-  o.addComponent<Button>().onClick.push_back(std::move(a));
-}
-
-}  // namespace
-
 HouseInterstitialCard& HouseInterstitialCard::show(const std::string& address) {
   constexpr Vec2 centre{0.5f, 0.5f};
-  constexpr float w = RectTransform::kReferenceWidth, h = RectTransform::kReferenceHeight;
-  // The backdrop is far larger than the reference screen, so it covers any aspect ratio and
-  // no tap reaches the game beneath.
-  GameObject& root = UiBuilder::element(kObjectName, nullptr, centre, {0, 0}, {w * 4, h * 4}, Color{0.02f, 0.03f, 0.06f, 0.92f});
-  World::current().keepAlive(root);
-  root.getComponent<RectTransform>()->sortOrder = kSortOrder;
-  auto& card = root.addComponent<HouseInterstitialCard>();
+  auto& card = open<HouseInterstitialCard>(kObjectName, kSortOrder, Color{0.02f, 0.03f, 0.06f, 0.92f});
+  GameObject& root = card.gameObject();
   card.address = address;
-  card.held_ = &Time::clock();
-  card.held_->hold();
 
   GameObject& panel = UiBuilder::element("AdCard", &root, centre, {0, 0}, {880, 540}, Color{0.98f, 0.76f, 0.16f, 1});
   GameObject& title = UiBuilder::element("AdTitle", &panel, centre, {0, 170}, {760, 110}, std::nullopt);
@@ -47,11 +28,10 @@ HouseInterstitialCard& HouseInterstitialCard::show(const std::string& address) {
   UiBuilder::label(body, "More roads, more cars, more zombies from the same garage.", 34, {0.1f, 0.08f, 0.06f, 1});
   GameObject& openButton = UiBuilder::element("AdOpen", &panel, centre, {0, -150}, {460, 120}, Color{0.12f, 0.55f, 0.22f, 1});
   UiBuilder::label(openButton, "SEE OUR GAMES", 44, {1, 1, 1, 1});
-  callOnClick(openButton, card, "Open");
+  card.callOnClick(openButton, "Open");
   GameObject& closeButton = UiBuilder::element("AdClose", &panel, {1, 1}, {-60, -60}, {96, 96}, Color{0.15f, 0.15f, 0.15f, 1});
   UiBuilder::label(closeButton, "X", 52, {1, 1, 1, 1});
-  callOnClick(closeButton, card, "Close");
-  closeButton.getComponent<Button>()->focus = "first back";  // a pad's A or B closes the card, never opens the store
+  card.callOnClick(closeButton, "Close").focus = "first back";  // a pad's A or B closes the card, never opens the store
   return card;
 }
 
@@ -61,12 +41,6 @@ void HouseInterstitialCard::Close() {
   if (Services* s = Services::currentOrNull()) s->emit("ad_close");
   releaseClock();
   World::current().destroy(gameObject());
-}
-
-void HouseInterstitialCard::onDestroy() { releaseClock(); }
-
-void HouseInterstitialCard::releaseClock() {
-  if (held_) std::exchange(held_, nullptr)->release();
 }
 
 void HouseInterstitialCard::Open() {

@@ -37,18 +37,11 @@ float carX(float progress) {
 
 HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMode, Ending onEnd) {
   constexpr Vec2 centre{0.5f, 0.5f};
-  constexpr float w = RectTransform::kReferenceWidth, h = RectTransform::kReferenceHeight;
-  // The backdrop is far larger than the reference screen, so it covers any aspect ratio and
-  // no tap reaches the game beneath while the video plays.
-  GameObject& root = UiBuilder::element(kObjectName, nullptr, centre, {0, 0}, {w * 4, h * 4}, Color{0.01f, 0.01f, 0.02f, 0.96f});
-  World::current().keepAlive(root);
-  root.getComponent<RectTransform>()->sortOrder = kSortOrder;
-  auto& card = root.addComponent<HouseRewardedVideoCard>();
+  auto& card = open<HouseRewardedVideoCard>(kObjectName, kSortOrder, Color{0.01f, 0.01f, 0.02f, 0.96f});
+  GameObject& root = card.gameObject();
   card.seconds_ = seconds;
   card.startedAt_ = Time::clock().unscaledTime();
   card.onEnd_ = std::move(onEnd);
-  card.held_ = &Time::clock();
-  card.held_->hold();
 
   GameObject& panel = decoration("VideoCard", &root, centre, {0, 0}, {960, 580}, {0.08f, 0.09f, 0.12f, 1});
   panel.getComponent<Image>()->cornerRadius = 28;
@@ -81,13 +74,7 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   GameObject& skip = UiBuilder::element("VideoSkip", &panel, centre, {330, 100}, {200, 80}, Color{0.3f, 0.3f, 0.34f, 0.9f});
   skip.getComponent<Image>()->cornerRadius = 24;
   UiBuilder::label(skip, "SKIP", 40, {1, 1, 1, 1});
-  ButtonAction a;
-  a.target = &card;
-  a.methodName = "Skip";
-  a.method = Registry::get().find(std::type_index(typeid(HouseRewardedVideoCard)))->method("Skip");
-  Button& skipButton = skip.addComponent<Button>();
-  skipButton.onClick.push_back(std::move(a));
-  skipButton.focus = "first back";
+  card.callOnClick(skip, "Skip").focus = "first back";
 
   card.refresh();
   return card;
@@ -126,12 +113,6 @@ void HouseRewardedVideoCard::end(ShowResult result) {
   // The receiver may start another video at once; this one no longer counts as showing.
   Ending onEnd = std::move(onEnd_);
   if (onEnd) Boundary::run(this, "rewarded video result", [&] { onEnd(result); });
-}
-
-void HouseRewardedVideoCard::onDestroy() { releaseClock(); }
-
-void HouseRewardedVideoCard::releaseClock() {
-  if (held_) std::exchange(held_, nullptr)->release();
 }
 
 void HouseRewardedVideoCard::reflect(ClassBuilder<HouseRewardedVideoCard>& c) { c.method("Skip", &HouseRewardedVideoCard::Skip); }

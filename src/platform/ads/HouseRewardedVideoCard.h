@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "platform/ads/HouseAdCard.h"
 #include "platform/ads/ShowResult.h"
-#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
@@ -11,12 +11,9 @@
 
 namespace zd {
 
-class Clock;
-
 // The card of the house rewarded video, kept alive over every scene while it plays: a short
-// clip with a countdown and a skip button. The game beneath is paused while it plays (the
-// clock is held), as a network's video pauses the app; the countdown runs on the unscaled clock.
-class HouseRewardedVideoCard : public Component {
+// clip with a countdown and a skip button; the countdown runs on the unscaled clock.
+class HouseRewardedVideoCard : public HouseAdCard {
  public:
   static constexpr int kSortOrder = 1001;  // above every scene's UI and the interstitial card
   static constexpr const char* kObjectName = "RewardedVideo";
@@ -30,19 +27,16 @@ class HouseRewardedVideoCard : public Component {
   void end(ShowResult result);  // ends the video and takes the card down; later calls do nothing
   bool ended() const { return ended_; }
   float remainingSeconds() const;
-  void onDestroy() override;
 
   static void reflect(ClassBuilder<HouseRewardedVideoCard>& c);
 
  private:
   void refresh();
-  void releaseClock();
 
   float seconds_ = 0;
   double startedAt_ = 0;  // unscaled clock
   Ending onEnd_;
   bool ended_ = false;
-  Clock* held_ = nullptr;  // the clock this card holds still
   Ref<Text> countdown_;
   Ref<Image> progress_;
   Ref<GameObject> car_;

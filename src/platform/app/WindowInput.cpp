@@ -112,6 +112,11 @@ void WindowInput::padAdded(int deviceIndex) {
   pads_[id].controller = c;
 }
 
+void WindowInput::rumble(int milliseconds) {
+  for (auto& [id, pad] : pads_)
+    SDL_GameControllerRumble(static_cast<SDL_GameController*>(pad.controller), 0x6000, 0xC000, Uint32(milliseconds));
+}
+
 void WindowInput::padRemoved(std::int32_t id) {
   auto it = pads_.find(id);
   if (it == pads_.end()) return;

@@ -46,6 +46,9 @@ class WindowInput {
   // sensor; a window run opens them, tests of the event translation need not.
   void openDevices();
 
+  // Every open game controller rumbles for that long (where it can).
+  void rumble(int milliseconds);
+
   // Window size in SDL's units and the drawable size in pixels (they differ on dense screens).
   void setScreen(glm::ivec2 windowSize, glm::ivec2 pixelSize);
   // Drains SDL's queue.

@@ -11,6 +11,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/DiagnosticText.h"
 #include "platform/os/ContentPaths.h"
+#include "platform/os/Vibration.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
@@ -89,6 +90,11 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   s->input_ = std::make_unique<WindowInput>(engine.input, engine.pointers);
   // A screenshot's hidden window is never looked at, nor played with.
   if (!s->screenshot_) WindowHooks::attach(*s->input_, engine, *s->window_, s->speakers_, cl.fullscreen);
+  if (!s->screenshot_)
+    Vibration::setDevice([input = s->input_.get()](int milliseconds) {
+      input->rumble(milliseconds);
+      Vibration::phonePulse(milliseconds);
+    });
   s->followWindowSize();
   WindowSession* self = s.get();
   engine.addWork(Engine::Phase::Input, [self] {
@@ -114,6 +120,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
 }
 
 WindowSession::~WindowSession() {
+  Vibration::setDevice(nullptr);
   engine_.reset();  // its last store write and its sources, while the speakers are still open
   Audio::useDevice(nullptr);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -89,6 +90,36 @@ struct FieldCodec<Color> {
   static void read(const nlohmann::json& j, Color& c, const RefResolver&) {
     detail::expect(j.is_array() && (j.size() == 3 || j.size() == 4), "[r, g, b] or [r, g, b, a]");
     c = {detail::number(j[0]), detail::number(j[1]), detail::number(j[2]), j.size() == 4 ? detail::number(j[3]) : 1.0f};
+  }
+};
+
+// The names a scene writes for the values of a closed set (a collider's shape): specialised
+// beside the enum with
+//   static constexpr std::pair<std::string_view, E> kNames[] = {{"box", E::Box}, ...};
+// A field of such a type is read once, when the scene loads; a name outside the set is an error.
+template <class E>
+struct FieldNames;
+
+template <class E>
+std::optional<E> fromFieldName(std::string_view name) {
+  for (const auto& [known, value] : FieldNames<E>::kNames)
+    if (known == name) return value;
+  return std::nullopt;
+}
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void read(const nlohmann::json& j, E& v, const RefResolver&) {
+    detail::expect(j.is_string(), "a string");
+    const std::string& name = j.get_ref<const std::string&>();
+    if (std::optional<E> value = fromFieldName<E>(name)) {
+      v = *value;
+      return;
+    }
+    std::string known;
+    for (const auto& entry : FieldNames<E>::kNames)
+      known += std::string(known.empty() ? "" : ", ") + "\"" + std::string(entry.first) + "\"";
+    throw ContentError("\"" + name + "\" is not one of " + known);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -65,8 +66,10 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-  template <class M>
-  ClassBuilder& field(std::string name, M T::*member) {
+  // A field of T or of one of its bases (a shared base need not be registered itself).
+  template <class M, class B>
+  ClassBuilder& field(std::string name, M B::*member) {
+    static_assert(std::is_base_of_v<B, T>, "a field of the class or of one of its bases");
     FieldInfo f;
     f.name = name;
     f.set = [member, name](Component& c, const nlohmann::json& j, const RefResolver& r) {

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -21,7 +22,9 @@ class PhysicsBody;
 // step (moving one is allowed, but a kinematic body is the intended way to move a collider).
 class Collider : public Component {
  public:
-  std::string shape = "box";
+  enum class Shape { Box, Sphere, Capsule, Mesh };
+
+  Shape shape = Shape::Box;
   Vec3 center{0, 0, 0};
   Vec3 size{1, 1, 1};
   float radius = 0.5f;
@@ -46,6 +49,14 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   std::unique_ptr<PhysicsBody> body_;
+};
+
+template <>
+struct FieldNames<Collider::Shape> {
+  static constexpr std::pair<std::string_view, Collider::Shape> kNames[] = {{"box", Collider::Shape::Box},
+                                                                            {"sphere", Collider::Shape::Sphere},
+                                                                            {"capsule", Collider::Shape::Capsule},
+                                                                            {"mesh", Collider::Shape::Mesh}};
 };
 
 }  // namespace zd

@@ -132,114 +132,141 @@ void PhysicsWorld::setGravity(Vec3 g) { dynamics_->setGravity(toBullet(g)); }
 
 void PhysicsWorld::add(Collider& collider) {
   if (collider.body_) return;
-  GameObject& o = collider.gameObject();
-  auto b = std::make_unique<PhysicsBody>(collider, o);
-  Rigidbody* rb = o.getComponent<Rigidbody>();
-  if (rb && !rb->isDynamic() && !rb->isKinematic() && rb->type != "static")
-    Diagnostics::error("body on \"" + o.path() + "\": unknown type \"" + rb->type + "\" (dynamic, kinematic or static)");
-  if (rb && (rb->isDynamic() || rb->isKinematic())) {
-    if (carrierOf(o) == &collider) {
-      b->rigidbody = rb;
-      b->motion = rb->isDynamic() ? PhysicsBody::Motion::Dynamic : PhysicsBody::Motion::Kinematic;
-    } else {
-      b->motion = PhysicsBody::Motion::Kinematic;  // rides along with the body's object
-    }
-  }
-  b->trigger = collider.isTrigger;
-  bool dynamic = b->motion == PhysicsBody::Motion::Dynamic;
+  auto b = std::make_unique<PhysicsBody>(collider, collider.gameObject());
+  chooseMotion(*b);
+  if (!buildShape(*b)) return;
+  buildRigidBody(*b);
+  Filter filter = chooseGroup(*b);
+  registerBody(std::move(b), filter);
+}
 
-  Vec3 scale = glm::abs(o.transform().lossyScale());
-  const std::string& shape = collider.shape;
-  if (shape == "box") {
-    b->shape = std::make_unique<btBoxShape>(toBullet(glm::max(collider.size * scale * 0.5f, Vec3(0.001f))));
-  } else if (shape == "sphere") {
-    b->shape = std::make_unique<btSphereShape>(std::max(collider.radius * maxOf(scale), 0.001f));
-  } else if (shape == "capsule") {
-    float r = std::max(collider.radius * std::max(scale.x, scale.z), 0.001f);
-    float h = collider.height * scale.y;
-    b->shape = std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
-  } else if (shape == "mesh") {
-    const auto& v = collider.vertices;
-    const auto& t = collider.triangles;
-    bool valid = t.size() >= 3 && t.size() % 3 == 0 &&
-                 std::all_of(t.begin(), t.end(), [&](int32_t i) { return i >= 0 && size_t(i) < v.size(); });
-    if (!valid) {
-      Diagnostics::error("collider on \"" + o.path() + "\": a mesh needs vertices and triangles of 3 valid indices");
-      return;
-    }
-    if (dynamic) {
-      auto hull = std::make_unique<btConvexHullShape>();
-      for (Vec3 p : v) hull->addPoint(toBullet(p * scale), false);
-      hull->recalcLocalAabb();
-      b->shape = std::move(hull);
+void PhysicsWorld::chooseMotion(PhysicsBody& b) {
+  Rigidbody* rb = b.object.getComponent<Rigidbody>();
+  if (rb && rb->type != Rigidbody::Type::Static) {
+    if (carrierOf(b.object) == &b.collider) {
+      b.rigidbody = rb;
+      b.motion = rb->isDynamic() ? PhysicsBody::Motion::Dynamic : PhysicsBody::Motion::Kinematic;
     } else {
-      b->mesh = std::make_unique<btTriangleMesh>();
-      for (size_t i = 0; i < t.size(); i += 3)
-        b->mesh->addTriangle(toBullet(v[t[i]] * scale), toBullet(v[t[i + 1]] * scale), toBullet(v[t[i + 2]] * scale));
-      b->shape = std::make_unique<btBvhTriangleMeshShape>(b->mesh.get(), true);
+      b.motion = PhysicsBody::Motion::Kinematic;  // rides along with the body's object
     }
-  } else {
-    Diagnostics::error("collider on \"" + o.path() + "\": unknown shape \"" + shape + "\"");
-    return;
   }
-  b->offset = collider.center * scale;
-  if (dynamic && b->offset != Vec3(0)) {
+  b.trigger = b.collider.isTrigger;
+}
+
+bool PhysicsWorld::buildShape(PhysicsBody& b) {
+  const Collider& collider = b.collider;
+  const bool dynamic = b.motion == PhysicsBody::Motion::Dynamic;
+  Vec3 scale = glm::abs(b.object.transform().lossyScale());
+  switch (collider.shape) {
+    case Collider::Shape::Box:
+      b.shape = std::make_unique<btBoxShape>(toBullet(glm::max(collider.size * scale * 0.5f, Vec3(0.001f))));
+      break;
+    case Collider::Shape::Sphere:
+      b.shape = std::make_unique<btSphereShape>(std::max(collider.radius * maxOf(scale), 0.001f));
+      break;
+    case Collider::Shape::Capsule: {
+      float r = std::max(collider.radius * std::max(scale.x, scale.z), 0.001f);
+      float h = collider.height * scale.y;
+      b.shape = std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
+      break;
+    }
+    case Collider::Shape::Mesh: {
+      const auto& v = collider.vertices;
+      const auto& t = collider.triangles;
+      bool valid = t.size() >= 3 && t.size() % 3 == 0 &&
+                   std::all_of(t.begin(), t.end(), [&](int32_t i) { return i >= 0 && size_t(i) < v.size(); });
+      if (!valid) {
+        Diagnostics::error("collider on \"" + b.object.path() + "\": a mesh needs vertices and triangles of 3 valid indices");
+        return false;
+      }
+      if (dynamic) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (Vec3 p : v) hull->addPoint(toBullet(p * scale), false);
+        hull->recalcLocalAabb();
+        b.shape = std::move(hull);
+      } else {
+        b.mesh = std::make_unique<btTriangleMesh>();
+        for (size_t i = 0; i < t.size(); i += 3)
+          b.mesh->addTriangle(toBullet(v[t[i]] * scale), toBullet(v[t[i + 1]] * scale), toBullet(v[t[i + 2]] * scale));
+        b.shape = std::make_unique<btBvhTriangleMeshShape>(b.mesh.get(), true);
+      }
+      break;
+    }
+  }
+  b.offset = collider.center * scale;
+  if (dynamic && b.offset != Vec3(0)) {
     // A moving body turns about its object's origin: an off-centre collider (a car's body above
     // its wheels) hangs in a compound, which keeps the centre of mass low.
     auto compound = std::make_unique<btCompoundShape>(false, 1);
-    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBullet(b->offset)), b->shape.get());
-    b->part = std::move(b->shape);
-    b->shape = std::move(compound);
-    b->offset = Vec3(0);
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBullet(b.offset)), b.shape.get());
+    b.part = std::move(b.shape);
+    b.shape = std::move(compound);
+    b.offset = Vec3(0);
   }
+  return true;
+}
 
+void PhysicsWorld::buildRigidBody(PhysicsBody& b) {
+  // Only the body that carries the Rigidbody is dynamic.
+  const Rigidbody* rb = b.rigidbody;
+  const bool dynamic = b.motion == PhysicsBody::Motion::Dynamic;
   float mass = dynamic ? std::max(rb->mass, 0.001f) : 0.0f;
   btVector3 inertia(0, 0, 0);
-  if (dynamic) b->shape->calculateLocalInertia(mass, inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->shape.get(), inertia);
-  info.m_friction = collider.friction;
-  info.m_restitution = collider.restitution;
-  if (b->rigidbody) {
+  if (dynamic) b.shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
+  info.m_friction = b.collider.friction;
+  info.m_restitution = b.collider.restitution;
+  if (rb) {
     info.m_linearDamping = rb->linearDamping;
     info.m_angularDamping = rb->angularDamping;
   }
-  b->body = std::make_unique<btRigidBody>(info);
-  btRigidBody& body = *b->body;
-  body.setUserPointer(b.get());
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b);
+}
+
+PhysicsWorld::Filter PhysicsWorld::chooseGroup(PhysicsBody& b) {
+  btRigidBody& body = *b.body;
   int flags = body.getCollisionFlags();
-  int group = CollisionGroups::Dynamic, mask = CollisionGroups::DynamicMask;
-  switch (b->motion) {
+  Filter filter{CollisionGroups::Dynamic, CollisionGroups::DynamicMask};
+  switch (b.motion) {
     case PhysicsBody::Motion::Static:
       flags |= btCollisionObject::CF_STATIC_OBJECT;
-      group = CollisionGroups::Static, mask = CollisionGroups::StaticMask;
+      filter = {CollisionGroups::Static, CollisionGroups::StaticMask};
       break;
     case PhysicsBody::Motion::Kinematic:
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       body.setActivationState(DISABLE_DEACTIVATION);
-      group = CollisionGroups::Kinematic, mask = CollisionGroups::KinematicMask;
+      filter = {CollisionGroups::Kinematic, CollisionGroups::KinematicMask};
       break;
     case PhysicsBody::Motion::Dynamic:
-      if (!rb->useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      if (!b.rigidbody->useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
       break;
   }
-  if (b->trigger) {
+  if (b.trigger) {
     flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setActivationState(DISABLE_DEACTIVATION);
-    group = CollisionGroups::Trigger, mask = CollisionGroups::TriggerMask;
+    filter = {CollisionGroups::Trigger, CollisionGroups::TriggerMask};
   }
   body.setCollisionFlags(flags);
+  return filter;
+}
+
+void PhysicsWorld::registerBody(std::unique_ptr<PhysicsBody> b, Filter filter) {
+  btRigidBody& body = *b->body;
+  const bool dynamic = b->motion == PhysicsBody::Motion::Dynamic;
   placeBody(*b, true);
-  dynamics_->addRigidBody(&body, group, mask);
-  if (dynamic && !rb->useGravity) body.setGravity(btVector3(0, 0, 0));
+  dynamics_->addRigidBody(&body, filter.group, filter.mask);
+  if (dynamic && !b->rigidbody->useGravity) body.setGravity(btVector3(0, 0, 0));
   if (dynamic) {
     b->index = dynamic_.size();
     dynamic_.push_back(b.get());
   } else {
     b->index = watched_.size();
     watched_.push_back({b.get(), {}});
-    watched_.back().watch.remember(o);
+    watched_.back().watch.remember(b->object);
     stillSteps_.push_back(0);
   }
+  Collider& collider = b->collider;
   collider.body_ = std::move(b);
 }
 

@@ -66,6 +66,18 @@ class PhysicsWorld {
   size_t contactCount() const { return contacts_.size(); }
 
  private:
+  // Bullet's broadphase group of a body and the groups it meets.
+  struct Filter {
+    int group, mask;
+  };
+  // Joining the world, in order: how the body moves, its shape, its Bullet body, its group,
+  // then its place in the world's lists.
+  static void chooseMotion(PhysicsBody& b);
+  static bool buildShape(PhysicsBody& b);  // false (reported) for a mesh without valid triangles
+  static void buildRigidBody(PhysicsBody& b);
+  static Filter chooseGroup(PhysicsBody& b);
+  void registerBody(std::unique_ptr<PhysicsBody> b, Filter filter);
+
   void syncIn();
   void writeBack();
   void collectContacts();

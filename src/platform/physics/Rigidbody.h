@@ -1,5 +1,6 @@
 #pragma once
-#include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -16,14 +17,16 @@ class Collider;
 // dynamic bodies, reports contacts. "static": as if there were no body.
 class Rigidbody : public Component {
  public:
-  std::string type = "dynamic";
+  enum class Type { Dynamic, Kinematic, Static };
+
+  Type type = Type::Dynamic;
   float mass = 1;
   float linearDamping = 0;
   float angularDamping = 0.05f;
   bool useGravity = true;
 
-  bool isDynamic() const { return type == "dynamic"; }
-  bool isKinematic() const { return type == "kinematic"; }
+  bool isDynamic() const { return type == Type::Dynamic; }
+  bool isKinematic() const { return type == Type::Kinematic; }
 
   // The collider that carries this body, or none while the object is out of the world.
   Collider* collider() const;
@@ -37,6 +40,12 @@ class Rigidbody : public Component {
   void addImpulse(Vec3 impulse);
 
   static void reflect(ClassBuilder<Rigidbody>& c);
+};
+
+template <>
+struct FieldNames<Rigidbody::Type> {
+  static constexpr std::pair<std::string_view, Rigidbody::Type> kNames[] = {
+      {"dynamic", Rigidbody::Type::Dynamic}, {"kinematic", Rigidbody::Type::Kinematic}, {"static", Rigidbody::Type::Static}};
 };
 
 }  // namespace zd

@@ -8,7 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/SceneRenderer.h"
 
 namespace zd {
 
@@ -33,7 +32,7 @@ Mat4 localMatrix(const Transform& t) {
 void collect(const GameObject& o, const Mat4& placed, std::vector<MeshInstance>& out) {
   for (const auto& c : o.components())
     if (auto* mesh = dynamic_cast<const MeshRenderer*>(c.get()); mesh && mesh->enabled())
-      if (auto kind = SceneRenderer::meshKindOf(mesh->shape)) out.push_back({*kind, placed, mesh->color, false});
+      out.push_back({mesh->shape, placed, mesh->color, false});
   for (const GameObject* child : o.children()) collect(*child, placed * localMatrix(child->transform()), out);
 }
 

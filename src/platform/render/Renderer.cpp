@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,21 @@ constexpr GLuint kInstanceAttrib = 3;  // model columns at 3..6, colour at 7
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// One float attribute of an interleaved vertex: its shader location, its size and where it sits.
+struct FloatAttribute {
+  GLuint location;
+  GLint components;
+  size_t offset;
+};
+
+// Points the bound vertex array's attributes into the bound buffer of `stride`-byte vertices.
+void setFloatAttributes(GLsizei stride, std::initializer_list<FloatAttribute> attributes) {
+  for (const FloatAttribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, stride, byteOffset(a.offset));
+  }
+}
 
 // Largest stretch of the model matrix: a unit sphere's radius after it.
 float largestScale(const Mat4& m) {
@@ -117,17 +133,11 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   glGenBuffers(1, &uiBuffer_);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-  const GLsizei stride = sizeof(UiVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, local)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(UiVertex, shape)));
+  setFloatAttributes(sizeof(UiVertex), {{0, 2, offsetof(UiVertex, position)},
+                                        {1, 2, offsetof(UiVertex, uv)},
+                                        {2, 4, offsetof(UiVertex, color)},
+                                        {3, 2, offsetof(UiVertex, local)},
+                                        {4, 3, offsetof(UiVertex, shape)}});
   glBindVertexArray(0);
 
   // The atlas is one channel, read by the UI shader as (1, 1, 1, coverage): WebGL2 has no
@@ -205,13 +215,9 @@ MeshId Renderer::addMesh(const MeshData& mesh) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(MeshVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, paint)));
+  setFloatAttributes(
+      sizeof(MeshVertex),
+      {{0, 3, offsetof(MeshVertex, position)}, {1, 3, offsetof(MeshVertex, normal)}, {2, 4, offsetof(MeshVertex, paint)}});
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
@@ -28,17 +27,6 @@ T* enabledComponent(const GameObject& o) {
 }
 
 }  // namespace
-
-std::optional<MeshKind> SceneRenderer::meshKindOf(std::string_view shape) {
-  static constexpr std::pair<std::string_view, MeshKind> kShapes[] = {
-      {"box", MeshKind::Box},           {"sphere", MeshKind::Sphere},      {"capsule", MeshKind::Capsule},
-      {"cylinder", MeshKind::Cylinder}, {"plane", MeshKind::Plane},        {"wheel", MeshKind::Wheel},
-      {"carbody", MeshKind::CarBody},   {"head", MeshKind::CharacterHead}, {"torso", MeshKind::CharacterTorso},
-      {"limb", MeshKind::CharacterLimb}};
-  for (auto& [name, kind] : kShapes)
-    if (name == shape) return kind;
-  return std::nullopt;
-}
 
 FillMethod SceneRenderer::fillMethodOf(std::string_view method) {
   if (method == "horizontal") return FillMethod::Horizontal;
@@ -73,13 +61,7 @@ void SceneRenderer::addMeshes(const World& world) {
     for (const auto& component : object->components()) {
       auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
       if (!mesh || !mesh->enabled() || mesh->isDestroyed()) continue;
-      std::optional<MeshKind> kind = meshKindOf(mesh->shape);
-      if (!kind) {
-        if (unknownShapes_.insert(mesh->shape).second)
-          Diagnostics::error("no mesh shape \"" + mesh->shape + "\" (on " + object->path() + "); it is not drawn");
-        continue;
-      }
-      frame_.instances.push_back({*kind, object->transform().localToWorld(), mesh->color, mesh->castShadows});
+      frame_.instances.push_back({mesh->shape, object->transform().localToWorld(), mesh->color, mesh->castShadows});
     }
   }
 }

@@ -1,7 +1,5 @@
 #pragma once
 #include <functional>
-#include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +32,6 @@ class SceneRenderer {
   // Who draws a ModelPortrait into a texture (the window's renderer); none: plain images.
   void setPortraitMaker(std::function<TextureId(const PortraitRequest&)> maker) { portraitMaker_ = std::move(maker); }
 
-  static std::optional<MeshKind> meshKindOf(std::string_view shape);
   static FillMethod fillMethodOf(std::string_view method);
   static TextAlign textAlignOf(std::string_view align);
   // A UI rect (pixels, origin bottom-left, y up) in the renderer's pixels (origin top-left, y down).
@@ -53,7 +50,6 @@ class SceneRenderer {
   std::function<TextureId(const PortraitRequest&)> portraitMaker_;
   size_t uiUsed_ = 0;
   std::vector<GameObject*> uiOrder_;
-  std::set<std::string, std::less<>> unknownShapes_;  // each reported once
 };
 
 }  // namespace zd
