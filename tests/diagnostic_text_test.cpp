@@ -91,6 +91,14 @@ TEST_F(HostileDiagnostics, ShowOutsideTextEscapedAndShort) {
            zd::SceneLoader(engine->world).build(scene, 99, "x.json");
          });
        }},
+      {"scene field value",
+       [&] {
+         return errorOf([&] {
+           auto scene = zd::SceneLoader::parse(
+               "{\"objects\": [{\"name\": \"A\", \"collider\": {\"shape\": " + jsonText(kHostile) + "}}]}", "x.json");
+           zd::SceneLoader(engine->world).build(scene, 99, "x.json");
+         });
+       }},
       {"scene duplicate key",
        [&] {
          return errorOf(

@@ -119,7 +119,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     std::string known;
     for (const auto& entry : FieldNames<E>::kNames)
       known += std::string(known.empty() ? "" : ", ") + "\"" + std::string(entry.first) + "\"";
-    throw ContentError("\"" + name + "\" is not one of " + known);
+    throw ContentError(DiagnosticText::quoted(name) + " is not one of " + known);
   }
 };
 
