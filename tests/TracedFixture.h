@@ -1,4 +1,6 @@
 #pragma once
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,8 +16,10 @@ class TracedFixture : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
+    // The process in the name: the same test run by another build at the same time has a file of its own.
     tracePath = std::filesystem::temp_directory_path() /
-                ("zdrive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".jsonl");
+                ("zdrive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(getpid()) + ".jsonl");
     ASSERT_TRUE(engine->trace.open(tracePath.string()));
     engine->scenes.onLoaded([this](const std::string& name) { loaded.push_back(name); });
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,25 @@ TEST(RenderMeshes, EveryKindIsWellFormedWithItsDocumentedSize) {
 }
 
 // ---------------------------------------------------------------- camera
+
+// The names GL drivers and browsers give, and the one web/engine.js gives a masked WebKit
+// renderer that fills pixels at a software rasteriser's pace.
+TEST(RenderTier, SoftwareRasterizersAreKnownByTheirRendererName) {
+  const struct {
+    const char* name;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"Apple GPU (Software Rasterizer)", true},
+      {"Apple GPU", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"ANGLE (Qualcomm, Adreno (TM) 640, OpenGL ES 3.2)", false},
+      {"", false},
+      {nullptr, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Renderer::isSoftwareRasterizer(c.name), c.software) << (c.name ? c.name : "null");
+}
 
 TEST(RenderCamera, ScreenFollowsTheCameraAxes) {
   const float width = 1280, height = 720;
@@ -535,7 +555,7 @@ TEST_F(TextLayoutTest, UiBatchesDrawOverlappingItemsInListOrder) {
 
 TEST(ImagePng, WritesAPngAndReportsFailures) {
   PixelImage image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
-  auto path = std::filesystem::temp_directory_path() / "zdrive_render_test.png";
+  auto path = std::filesystem::temp_directory_path() / ("zdrive_render_test-" + std::to_string(getpid()) + ".png");
   std::string error;
   ASSERT_TRUE(image.savePng(path.string(), error)) << error;
   std::ifstream in(path, std::ios::binary);

@@ -107,6 +107,8 @@ const Option kOptions[] = {
     {"--force", false, [](Arguments& a, std::string_view, const std::string&) { a.cl.force = true; }},
     {"--seconds", true, [](Arguments& a, std::string_view o, const std::string& v) { a.cl.seconds = number(o, v, 0, 86400); }},
     {"--fps", true, [](Arguments& a, std::string_view o, const std::string& v) { a.cl.fps = int(whole(o, v, 1, 1000)); }},
+    {"--body-hashes", true,
+     [](Arguments& a, std::string_view o, const std::string& v) { a.cl.bodyHashes = int(whole(o, v, 1, 1000000)); }},
     {"--seed", true,
      [](Arguments& a, std::string_view o, const std::string& v) {
        a.cl.seed = static_cast<unsigned long long>(whole(o, v, 0, 4294967295LL));
@@ -120,6 +122,12 @@ const Option kOptions[] = {
        a.cl.dataDir = v;
      }},
     {"--scene", true, [](Arguments& a, std::string_view, const std::string& v) { a.cl.scene = v; }},
+    {"--replay", true,
+     [](Arguments& a, std::string_view, const std::string& v) {
+       if (a.cl.replay) throw std::invalid_argument("--replay given twice");
+       a.cl.replay = v;
+     }},
+    {"--record", true, [](Arguments& a, std::string_view, const std::string& v) { a.cl.record = v; }},
     {"--screenshot", true, [](Arguments& a, std::string_view, const std::string& v) { a.cl.screenshot = v; }},
     {"--at", true, [](Arguments& a, std::string_view o, const std::string& v) { a.cl.at = number(o, v, 0, 86400); }},
     {"--fullscreen", false, [](Arguments& a, std::string_view, const std::string&) { a.cl.fullscreen = true; }},
@@ -152,8 +160,8 @@ const std::pair<std::string_view, CommandLine::Mode> kInfoOptions[] = {
 // Output files the run opens (and so empties): never one of the store's.
 void refuseStoreFiles(const CommandLine& cl) {
   const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::locate();
-  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {{"--trace", &cl.trace},
-                                                                               {"--screenshot", &cl.screenshot}};
+  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+      {"--trace", &cl.trace}, {"--screenshot", &cl.screenshot}, {"--record", &cl.record}};
   for (auto& [option, output] : outputs) refuseStoreFile(option, *output, dataDir);
 }
 
@@ -163,7 +171,12 @@ void finishGameRun(Arguments& a) {
   cl.mode = a.headless ? CommandLine::Mode::Headless : CommandLine::Mode::Window;
   if (a.headless && cl.fullscreen) throw std::invalid_argument("--fullscreen needs a window; drop --headless");
   if (a.headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
+  if (!a.headless && cl.bodyHashes) throw std::invalid_argument("--body-hashes traces a headless run; add --headless");
   refuseStoreFiles(cl);
+  if (cl.replay && (cl.script || cl.scene || cl.record || cl.screenshot))
+    throw std::invalid_argument(
+        "--replay plays the run's own level and input; drop --script, --scene, --record and --screenshot");
+  if (cl.record && !a.headless) throw std::invalid_argument("--record is for a headless run; add --headless");
 }
 
 // `progress set KEY TYPE VALUE` takes its three words as they are: "-5" is a value.
@@ -187,6 +200,34 @@ void finishProgress(Arguments& a) {
     throw std::invalid_argument("usage: zdrive progress [set KEY int|string VALUE [--force]] [--data-dir DIR]");
   }
   if (cl.force && cl.mode != CommandLine::Mode::ProgressSet) throw std::invalid_argument("--force is only for progress set");
+  if (cl.replay || cl.record) throw std::invalid_argument("--replay and --record are for a run of the game, not progress");
+}
+
+bool replayTakesWord(const std::vector<std::string>&) { return false; }
+
+void finishReplay(Arguments& a) {
+  CommandLine& cl = a.cl;
+  const std::vector<std::string>& words = a.words;
+  const std::string verb = words.size() > 1 ? words[1] : "";
+  if (a.headless)
+    throw std::invalid_argument("replay " + DiagnosticText::shown(verb) + " does not run the game; drop --headless");
+  if (cl.replay || cl.record) throw std::invalid_argument("--replay and --record are for a run of the game, not replay commands");
+  if (verb == "list" && words.size() == 2) {
+    cl.mode = CommandLine::Mode::ReplayList;
+  } else if (verb == "export" && words.size() == 4) {
+    cl.mode = CommandLine::Mode::ReplayExport;
+    cl.runId = words[2];
+    cl.runFile = words[3];
+    const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::locate();
+    refuseStoreFile("replay export", cl.runFile, dataDir);
+  } else if (verb == "link" && words.size() == 3) {
+    cl.mode = CommandLine::Mode::ReplayLink;
+    cl.runId = words[2];
+  } else {
+    throw std::invalid_argument(
+        "usage: zdrive replay list | export ID|best:LevelN|last FILE | link ID|best:LevelN|last [--data-dir DIR]");
+  }
+  if (cl.force) throw std::invalid_argument("--force is only for progress set");
 }
 
 // A command is the first positional word; without one, the game runs.
@@ -199,6 +240,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"progress", progressTakesWord, finishProgress},
+    {"replay", replayTakesWord, finishReplay},
 };
 
 const Command* findCommand(std::string_view name) {
@@ -252,8 +294,15 @@ const char* CommandLine::usage() {
          "  zdrive [--size WxH] [--fullscreen] [--scene NAME] [--data-dir DIR] [--script FILE] [--trace FILE] [--seed K]\n"
          "  zdrive --screenshot FILE --at T [--size WxH] [--scene NAME] [--data-dir DIR] [--script FILE]\n"
          "  zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE] [--data-dir DIR] [--scene NAME]\n"
+         "                    [--body-hashes N]\n"
          "  zdrive progress [--data-dir DIR]\n"
          "  zdrive progress set KEY int|string VALUE [--data-dir DIR]\n"
+         "  zdrive replay list [--data-dir DIR]\n"
+         "  zdrive replay export ID|best:LevelN|last FILE [--data-dir DIR]\n"
+         "  zdrive replay link ID|best:LevelN|last [--data-dir DIR]\n"
+         "  zdrive --replay FILE|LINK                      watch a run\n"
+         "  zdrive --headless --replay FILE|LINK [--trace FILE]   exit 0 when it reproduced, 4 when not\n"
+         "  zdrive --headless ... --record FILE           also write the run of the level played\n"
          "  zdrive --help | --version\n"
          "\n"
          "Plays in a window unless --headless. Content: ../share/zdrive beside the program, else\n"

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "platform/controls/ThirdPersonCharacterControl.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/ThirdPersonCharacterControl.h"
 #include "platform/render/Camera.h"
+#include "platform/replay/RunCarry.h"
 
 namespace zd {
 
@@ -28,7 +29,20 @@ void PlacementTracer::sample() {
   if (Camera* camera = Camera::main()) emit("camera", camera->gameObject());
 }
 
-ZD_ENGINE_MODULE(placements, 90, [](Services&) -> std::unique_ptr<Engine::Module> {
+const bool carried [[maybe_unused]] = RunCarry::add({"trace.placements",
+                                                     [](Services& e) -> std::optional<StoredValue> {
+                                                       auto* tracer = e.module<PlacementTracer>();
+                                                       if (!tracer || tracer->lastTick() < 0 || tracer->lastTick() > INT32_MAX)
+                                                         return std::nullopt;
+                                                       return StoredValue(int32_t(tracer->lastTick()));
+                                                     },
+                                                     [](Services& e, const StoredValue& v) {
+                                                       auto* tracer = e.module<PlacementTracer>();
+                                                       if (auto* tick = std::get_if<int32_t>(&v); tick && tracer)
+                                                         tracer->setLastTick(*tick);
+                                                     }});
+
+ZD_ENGINE_MODULE(placements, [](Services&) -> std::unique_ptr<Engine::Module> {
   Engine& e = Engine::current();  // the engine being built
   auto m = std::make_unique<PlacementTracer>(e);
   e.addWork(Engine::Phase::EndOfFrame, [p = m.get()] { p->sample(); });
