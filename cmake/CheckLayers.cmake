@@ -17,8 +17,10 @@ set(allowed_render core os ui)
 # Cars read the input; the character control steers a physics body and plays animations.
 set(allowed_input core anim physics render store time ui)
 set(allowed_physics core input render time ui)
-set(allowed_ads core os scene time ui)
-set(allowed_app core time scene store os anim tween audio ui render input physics ads)
+set(allowed_ads core os scene time ui replay)
+# Runs: their form, links and the kept ones; the recorder and the player are the engine's (app/).
+set(allowed_replay core input store)
+set(allowed_app core time scene store os anim tween audio ui render input physics ads replay)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
