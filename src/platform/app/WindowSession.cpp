@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/app/Engine.h"
+#include "platform/replay/RunArchive.h"
 #include "platform/app/WindowHooks.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDeviceFactory.h"
@@ -75,11 +76,16 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
 
   EngineConfig config;
   config.contentDir = content;
-  config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make());
+  const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
+  config.store = ProgressStore::open(dataDir);
   config.seed = seedFor(cl);
   config.headless = false;
   s->engine_ = std::make_unique<Engine>(std::move(config));
   Engine& engine = *s->engine_;
+  // A screenshot reads the kept runs (their ghosts show) but keeps none of its own.
+  s->archive_ = std::make_unique<RunArchive>(dataDir, !s->screenshot_);
+  engine.archive = s->archive_.get();
+  if (!s->screenshot_) engine.runs.onFinished([archive = s->archive_.get()](const Run& r) { archive->keep(r); });
   if (s->screenshot_) engine.fps = 1 / kScreenshotStep;
   if (cl.trace && !engine.trace.open(*cl.trace)) {
     error = *cl.trace + ": cannot be written";

@@ -17,6 +17,7 @@ namespace zd {
 class AudioDevice;
 class Engine;
 class Renderer;
+class RunArchive;
 class Window;
 
 // Everything a windowed run holds, on the desktop and in a browser alike: the window and its
@@ -54,6 +55,7 @@ class WindowSession {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PortraitCache> portraits_;  // draws with the renderer, so it goes first
   std::unique_ptr<AudioDevice> speakers_;
+  std::unique_ptr<RunArchive> archive_;  // the level runs kept; outlives the engine that keeps them
   std::unique_ptr<Engine> engine_;  // after the speakers its sources use, so it goes first
   std::unique_ptr<WindowInput> input_;
   SceneRenderer sceneRenderer_;
