@@ -5,7 +5,6 @@
 #include <random>
 
 #include "platform/app/Engine.h"
-#include "platform/replay/RunArchive.h"
 #include "platform/app/WindowHooks.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDeviceFactory.h"
@@ -14,6 +13,7 @@
 #include "platform/os/Vibration.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/replay/RunArchive.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"

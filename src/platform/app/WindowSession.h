@@ -56,7 +56,7 @@ class WindowSession {
   std::unique_ptr<PortraitCache> portraits_;  // draws with the renderer, so it goes first
   std::unique_ptr<AudioDevice> speakers_;
   std::unique_ptr<RunArchive> archive_;  // the level runs kept; outlives the engine that keeps them
-  std::unique_ptr<Engine> engine_;  // after the speakers its sources use, so it goes first
+  std::unique_ptr<Engine> engine_;       // after the speakers its sources use, so it goes first
   std::unique_ptr<WindowInput> input_;
   SceneRenderer sceneRenderer_;
   glm::ivec2 screen_{0, 0};
