@@ -69,7 +69,7 @@ class RunRecorder : public InputTap {
   static constexpr size_t kReservedSteps = 1 << 16;  // about 18 minutes of frames that each differ
   static constexpr size_t kReservedEvents = 1 << 14;
   static constexpr size_t kReservedCheckpoints = 1 << 12;
-  static constexpr size_t kReservedGhost = 1 << 13;
+  static constexpr size_t kReservedGhost = 1 << 14;  // as long as the steps last, at 10 Hz
 
  private:
   void begin(const std::string& level);
