@@ -3,10 +3,13 @@
 #include "platform/ads/HouseRewardedVideoCard.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/os/AddressOpener.h"
 #include "platform/replay/RunCarry.h"
 #include "platform/store/ProgressStore.h"
 
 namespace zd {
+
+RunPlayer::~RunPlayer() { AddressOpener::holdBack(false); }
 
 void RunPlayer::differs(uint32_t frame) {
   if (!difference_ || frame < *difference_) difference_ = frame;
@@ -29,6 +32,7 @@ void RunPlayer::prepare(Engine& engine) {
 }
 
 void RunPlayer::start(Engine& engine) {
+  AddressOpener::holdBack(true);  // watching shows no ad of its own and opens no page
   frames_ = run_.frameCount();
   stepRun_ = 0;
   stepLeft_ = run_.steps.empty() ? 0 : run_.steps[0].frames;

@@ -15,6 +15,7 @@ class Engine;
 class RunPlayer {
  public:
   explicit RunPlayer(const Run& run) : run_(run) {}
+  ~RunPlayer();
   RunPlayer(const RunPlayer&) = delete;
   RunPlayer& operator=(const RunPlayer&) = delete;
 

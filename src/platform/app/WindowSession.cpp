@@ -125,12 +125,12 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   }
   // A screenshot's hidden window is never looked at, nor played with.
   if (!s->screenshot_) WindowHooks::attach(*s->input_, engine, *s->window_, s->speakers_, cl.fullscreen);
+  if (s->watched_) s->input_->hooks.away = nullptr, s->input_->hooks.padRemoved = nullptr;
   if (!s->screenshot_)
     Vibration::setDevice([input = s->input_.get()](int milliseconds) {
       input->rumble(milliseconds);
       Vibration::phonePulse(milliseconds);
     });
-  if (s->watched_) s->input_->hooks.away = nullptr, s->input_->hooks.padRemoved = nullptr;
   s->followWindowSize();
   WindowSession* self = s.get();
   engine.addWork(Engine::Phase::Input, [self] {
