@@ -1,55 +1,81 @@
 cmake_minimum_required(VERSION 3.20)
-# Fails when an include in src/platform runs against the layers: core/ knows no other folder,
-# facilities meet the engine through core/ and never include app/, nothing includes game/.
+# Fails when an include in src/ runs against the layers.
 # Run as: cmake -DSOURCE_DIR=<repo> -P cmake/CheckLayers.cmake
 
-# The folders each platform folder may include besides its own.
-set(allowed_core "")
-set(allowed_time core)
-set(allowed_store core)
-set(allowed_scene core)
-set(allowed_os core)
-set(allowed_anim core time)
-set(allowed_tween core time)
-set(allowed_audio core os time)
-set(allowed_ui core audio input)
-set(allowed_render core os ui)
-# Cars read the input; the character control steers a physics body and plays animations.
-set(allowed_input core anim physics render store time ui)
-set(allowed_physics core input render time ui)
-set(allowed_ads core os scene time ui replay)
-# Runs: their form, links and the kept ones; the recorder and the player are the engine's (app/).
-set(allowed_replay core input store)
-set(allowed_app core time scene store os anim tween audio ui render input physics ads replay)
+# The layers, bottom first. A file may include its own folder and the folders listed before it,
+# never one after it; each folder has a rank of its own, so two folders can never include each
+# other and any cycle fails here. docs/engine.md shows the same list.
+set(layers
+  platform/core      # objects, components, transforms, Ref, registry, the Services seam
+  platform/time      # clock, scheduled calls, routines
+  platform/os        # content paths, opening an address
+  platform/store     # the progress store
+  platform/scene     # catalogue, loader, scene manager
+  platform/anim      # clips and players
+  platform/tween     # tweens
+  platform/audio     # device, clips, sources
+  platform/input     # raw devices and actions: pointers, touches, keys, pad, virtual axes
+  platform/ui        # canvas, rects, text, images, buttons, pointer routing, focus
+  platform/render    # window, GL, camera, meshes, scene drawing
+  platform/physics   # Bullet world, colliders, bodies, events, vehicles
+  platform/controls  # on-screen joystick, driving buttons, character control, control settings
+  platform/replay    # runs: their form, links and the kept ones (the recorder and player are app/'s)
+  platform/ads       # ad services and their cards
+  platform/app       # the engine, its frame, the runners
+  game)              # the game's own components
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
-file(GLOB_RECURSE sources "${SOURCE_DIR}/src/platform/*.h" "${SOURCE_DIR}/src/platform/*.cpp")
+
+# The layer a path under src/ belongs to ("platform/ui/Text.h" -> platform/ui, "game/…" -> game),
+# or "" for a platform folder the list does not name.
+function(layer_of path out)
+  if(path MATCHES "^game/")
+    set(${out} game PARENT_SCOPE)
+  elseif(path MATCHES "^(platform/[^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE sources "${SOURCE_DIR}/src/platform/*.h" "${SOURCE_DIR}/src/platform/*.cpp" "${SOURCE_DIR}/src/game/*.h"
+  "${SOURCE_DIR}/src/game/*.cpp")
+list(SORT sources)
 set(wrong "")
 foreach(file IN LISTS sources)
-  file(RELATIVE_PATH rel "${SOURCE_DIR}/src/platform" "${file}")
-  string(REGEX MATCH "^[^/]+" folder "${rel}")
-  if(folder STREQUAL "compat")
+  file(RELATIVE_PATH rel "${SOURCE_DIR}/src" "${file}")
+  # Stand-ins for standard headers the browser's library lacks; reached as <name>, not a layer.
+  if(rel MATCHES "^platform/compat/")
     continue()
   endif()
-  if(NOT DEFINED allowed_${folder})
-    string(APPEND wrong "  src/platform/${rel}: folder '${folder}' has no row in cmake/CheckLayers.cmake\n")
+  layer_of("${rel}" from)
+  list(FIND layers "${from}" from_rank)
+  if(from_rank EQUAL -1)
+    string(APPEND wrong "  src/${rel}: folder '${from}' is not in the list of layers in cmake/CheckLayers.cmake\n")
     continue()
   endif()
   file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS includes)
     string(REGEX MATCH "\"[^\"]+\"" target "${line}")
     string(REGEX REPLACE "\"" "" target "${target}")
-    if(target MATCHES "^game/")
-      string(APPEND wrong "  src/platform/${rel}: ${target} (platform never includes game)\n")
-    elseif(target MATCHES "^platform/([^/]+)/")
-      set(to "${CMAKE_MATCH_1}")
-      if(NOT to STREQUAL folder AND NOT to IN_LIST allowed_${folder})
-        string(APPEND wrong "  src/platform/${rel}: ${target} (${folder} may include: ${allowed_${folder}})\n")
+    if(target MATCHES "\\.\\./")
+      string(APPEND wrong "  src/${rel}: ${target} (name includes from src/)\n")
+      continue()
+    endif()
+    layer_of("${target}" to)
+    if(to STREQUAL "")
+      if(target MATCHES "^platform/")
+        string(APPEND wrong "  src/${rel}: ${target} (no such layer)\n")
       endif()
-    elseif(target MATCHES "\\.\\./")
-      string(APPEND wrong "  src/platform/${rel}: ${target} (name includes from src/)\n")
+      continue()  # a file beside this one, or a library's header
+    endif()
+    list(FIND layers "${to}" to_rank)
+    if(to_rank EQUAL -1)
+      string(APPEND wrong "  src/${rel}: ${target} (no such layer)\n")
+    elseif(to_rank GREATER from_rank)
+      string(APPEND wrong "  src/${rel}: ${target} (${to} is above ${from})\n")
     endif()
   endforeach()
 endforeach()

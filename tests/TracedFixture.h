@@ -1,4 +1,6 @@
 #pragma once
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,7 +17,8 @@ class TracedFixture : public PhysicsFixture {
   void SetUp() override {
     PhysicsFixture::SetUp();
     tracePath = std::filesystem::temp_directory_path() /
-                ("zdrive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".jsonl");
+                ("zdrive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(getpid()) + ".jsonl");
     ASSERT_TRUE(engine->trace.open(tracePath.string()));
     engine->scenes.onLoaded([this](const std::string& name) { loaded.push_back(name); });
   }

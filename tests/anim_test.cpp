@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -120,7 +121,7 @@ TEST_F(AnimationTest, EveryFigurePosedExactlyAsItsClipSaysAtItsOwnTime) {
 }
 
 TEST_F(AnimationTest, EveryPlayIsInTheTrace) {
-  auto file = std::filesystem::temp_directory_path() / "zdrive_anim_trace.jsonl";
+  auto file = std::filesystem::temp_directory_path() / ("zdrive_anim_trace-" + std::to_string(getpid()) + ".jsonl");
   ASSERT_TRUE(engine->trace.open(file.string()));
   player->play("Walking");
   player->play("Walking");

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "platform/app/ModuleTable.h"
 #include "platform/core/Boundary.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
@@ -257,7 +260,7 @@ TEST_F(EngineTest, RefToADestroyedObjectThrowsAfterTheEndOfFrame) {
   EXPECT_TRUE(ref.valid());  // destruction waits for the end of the frame
   frames(1);
   EXPECT_FALSE(ref.valid());
-  EXPECT_THROW(ref->name, MissingReference);
+  EXPECT_THROW((void)ref->name, MissingReference);
   Ref<GameObject> empty;
   EXPECT_THROW(*empty, MissingReference);
 }
@@ -501,3 +504,71 @@ TEST(Random, SameSeedSameDraws) {
   }
   EXPECT_EQ(Random::range(3, 3), 3);
 }
+
+namespace {
+
+// Services that build the registered modules after a table given by the test, and run nothing.
+class TableServices : public Services {
+ public:
+  explicit TableServices(const std::vector<ModuleRow>& table) { buildModules(table); }
+  ~TableServices() override { dropModules(); }
+  bool tracing() const override { return false; }
+  void emit(const std::string&, nlohmann::ordered_json) override {}
+  bool headless() const override { return true; }
+  const std::filesystem::path& contentDir() const override { return content_; }
+
+ protected:
+  void queueWork(Phase, std::function<void()>) override {}
+
+ private:
+  std::filesystem::path content_ = ZDRIVE_CONTENT_DIR;
+};
+
+// The table is the one place a module's order and phases are said: an engine refuses to start
+// when the table and the registered modules disagree, rather than fall back on the order of
+// static initialisation. Each faulty table fails before it reaches a module that needs an Engine.
+TEST(ModuleTable, AnEngineRefusesATableThatDisagreesWithTheModules) {
+  using Phase = Services::Phase;
+  using Table = std::vector<Services::ModuleRow>;
+  const Table& real = moduleTable();
+  auto without = [&](std::string_view name) {
+    Table t = real;
+    std::erase_if(t, [&](auto& r) { return r.name == name; });
+    return t;
+  };
+  auto withFirst = [&](Services::ModuleRow row) {
+    Table t = real;
+    t.insert(t.begin(), row);
+    return t;
+  };
+  auto withPhases = [&](std::string_view name, std::vector<Phase> phases) {
+    Table t = real;
+    for (auto& r : t)
+      if (r.name == name) r.phases = phases;
+    return t;
+  };
+  struct Case {
+    const char* what;
+    Table table;
+    const char* error;
+  } cases[] = {
+      {"a module without a row", without("tween"), "module \"tween\" has no row in the module table"},
+      {"a row without a module", withFirst({"sideCar", {}}), "the module table lists \"sideCar\", which is never registered"},
+      {"a module twice", withFirst({"tween", {Phase::Animate}}), "the module table lists \"tween\" twice"},
+      {"work in a phase its row does not list", withPhases("physics", {Phase::Animate}),
+       "module \"physics\" adds work to PhysicsStep; its row lists Animate"},
+      {"a phase listed that gets no work", withPhases("ads", {Phase::Render}),
+       "module \"ads\" adds work to none; its row lists Render"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      TableServices s(c.table);
+      ADD_FAILURE() << "built";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
+}  // namespace

@@ -2,8 +2,8 @@
 
 #include "PhysicsFixture.h"
 #include "platform/anim/AnimationPlayer.h"
-#include "platform/input/ThirdPersonCharacterControl.h"
-#include "platform/input/VirtualJoystick.h"
+#include "platform/controls/ThirdPersonCharacterControl.h"
+#include "platform/controls/VirtualJoystick.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "TracedFixture.h"
 #include "game/level/CharecterDowncollder.h"
@@ -6,10 +7,10 @@
 #include "game/level/Failtag.h"
 #include "game/level/LevelFinishTag.h"
 #include "game/level/playerHealthbar.h"
-#include "platform/input/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/os/Vibration.h"
-#include "platform/store/Store.h"
 #include "platform/physics/DrivableCar.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Image.h"
 
 using namespace zd;
@@ -124,7 +125,7 @@ TEST_F(OutcomeTest, TheHealthBarFillsWithTheHealthAndLoadsFailWhileItIsUsedUp) {
 // The request is made again each frame until a scene replaces the level; with no "Fail" in
 // the catalogue that never happens, so every frame asks.
 TEST_F(OutcomeTest, TheHealthBarAsksForFailEveryFrameUntilTheSceneIsReplaced) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "zdrive-no-fail-scene";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zdrive-no-fail-scene-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "scenes");
   makeEngine(dir);
   std::vector<std::string> refused;

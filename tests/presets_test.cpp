@@ -7,7 +7,7 @@
 
 #include "RunGame.h"
 #include "SceneFixture.h"
-#include "platform/input/ControlSettings.h"
+#include "platform/controls/ControlSettings.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Image.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -535,7 +536,7 @@ TEST_F(TextLayoutTest, UiBatchesDrawOverlappingItemsInListOrder) {
 
 TEST(ImagePng, WritesAPngAndReportsFailures) {
   PixelImage image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
-  auto path = std::filesystem::temp_directory_path() / "zdrive_render_test.png";
+  auto path = std::filesystem::temp_directory_path() / ("zdrive_render_test-" + std::to_string(getpid()) + ".png");
   std::string error;
   ASSERT_TRUE(image.savePng(path.string(), error)) << error;
   std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 // The rewarded video: the house and unavailable services, the garage's rewarded handlers, the
 // top-up popup's buttons, the service's initialisation, and the script verb that ends a video.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,8 @@ class RewardedTest : public SceneFixture {
   void restart() {
     makeEngineAt(std::filesystem::path(ZDRIVE_TEST_DIR) / "fixtures");
     tracePath_ = std::filesystem::temp_directory_path() /
-                 ("zdrive-rewarded-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".jsonl");
+                 ("zdrive-rewarded-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(getpid()) + ".jsonl");
     ASSERT_TRUE(engine->trace.open(tracePath_.string()));
     house = std::make_shared<HouseRewardedVideoService>(kVideoSeconds);
     Ads::useRewardedVideo(house);

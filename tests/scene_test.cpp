@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -133,12 +134,12 @@ TEST_F(SceneTest, NumbersNoDoubleHoldsAreErrorsWithLineAndColumn) {
 }
 
 TEST_F(SceneTest, SyntaxErrorsGiveLineAndColumn) {
-  auto file = std::filesystem::temp_directory_path() / "zdrive-bad-scene.json";
+  auto file = std::filesystem::temp_directory_path() / ("zdrive-bad-scene-" + std::to_string(getpid()) + ".json");
   std::ofstream(file) << "{\n  \"objects\": [\n    {\"name\": }\n";
   try {
     SceneLoader::readFile(file);
     ADD_FAILURE();
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("zdrive-bad-scene.json:3:"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(file.string() + ":3:"), std::string::npos) << e.what();
   }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
-#include "platform/input/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/physics/DrivableCar.h"
 
 using namespace zd;

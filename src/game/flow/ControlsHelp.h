@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
+#include "platform/controls/ControlSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "platform/input/ControlSettings.h"
 
 namespace game {
 

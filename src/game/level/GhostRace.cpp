@@ -19,7 +19,7 @@ constexpr Color kGhostColour{0.7f, 0.88f, 1, GhostRace::kAlpha};
 constexpr Color kAheadColour{0.35f, 1, 0.45f, 1}, kBehindColour{1, 0.42f, 0.35f, 1};
 }  // namespace
 
-ZD_ENGINE_MODULE(ghostRace, 95, [](Services&) -> std::unique_ptr<Engine::Module> {
+ZD_ENGINE_MODULE(ghostRace, [](Services&) -> std::unique_ptr<Engine::Module> {
   Engine& e = Engine::current();  // the engine being built
   auto m = std::make_unique<GhostRace>(e);
   e.addWork(Engine::Phase::Animate, [g = m.get()] { g->frame(); });

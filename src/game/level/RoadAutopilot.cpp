@@ -25,7 +25,7 @@ const bool verb [[maybe_unused]] = InputScript::registerVerb({"autodrive", 0, 0,
 
 }  // namespace
 
-ZD_ENGINE_MODULE(roadAutopilot, 90, [](Services&) -> std::unique_ptr<Engine::Module> {
+ZD_ENGINE_MODULE(roadAutopilot, [](Services&) -> std::unique_ptr<Engine::Module> {
   Engine& e = Engine::current();  // the engine being built
   auto m = std::make_unique<RoadAutopilot>(e);
   e.addWork(Engine::Phase::Input, [p = m.get()] { p->drive(); });

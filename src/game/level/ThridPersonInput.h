@@ -1,10 +1,10 @@
 #pragma once
 #include "game/level/FixedTouchField.h"
+#include "platform/controls/ThirdPersonCharacterControl.h"
+#include "platform/controls/VirtualJoystick.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "platform/input/ThirdPersonCharacterControl.h"
-#include "platform/input/VirtualJoystick.h"
 
 namespace game {
 

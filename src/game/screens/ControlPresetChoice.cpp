@@ -1,7 +1,7 @@
 #include "game/screens/ControlPresetChoice.h"
 
 #include "game/flow/ControlsHelp.h"
-#include "platform/input/ControlSettings.h"
+#include "platform/controls/ControlSettings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

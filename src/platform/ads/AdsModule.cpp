@@ -46,6 +46,6 @@ AdsModule::~AdsModule() {
   Ads::setRewardedVideoGameId({});
 }
 
-ZD_ENGINE_MODULE(ads, 5, [](Services& s) -> std::unique_ptr<Services::Module> { return std::make_unique<AdsModule>(s); });
+ZD_ENGINE_MODULE(ads, [](Services& s) -> std::unique_ptr<Services::Module> { return std::make_unique<AdsModule>(s); });
 
 }  // namespace zd

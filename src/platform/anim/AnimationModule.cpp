@@ -26,7 +26,7 @@ void AnimationModule::advance(float seconds) {
   }
 }
 
-ZD_ENGINE_MODULE(animation, 30, [](Services& s) -> std::unique_ptr<Services::Module> {
+ZD_ENGINE_MODULE(animation, [](Services& s) -> std::unique_ptr<Services::Module> {
   auto m = std::make_unique<AnimationModule>();
   s.addWork(Services::Phase::Animate, [p = m.get()] { p->advance(Time::deltaTime()); });
   return m;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/app/ModuleTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Boundary.h"
 #include "platform/core/Log.h"
@@ -59,7 +60,7 @@ Engine::Engine(EngineConfig config)
   scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
   addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
 
-  buildModules();
+  buildModules(moduleTable());
 }
 
 Engine::~Engine() {

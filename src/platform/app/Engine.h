@@ -52,7 +52,6 @@ class Engine : public Services {
   int maxPhysicsStepsPerFrame = 5;
   double fps = 0;  // headless frame rate: the trace clock is frame ÷ fps
 
-  void addWork(Phase phase, std::function<void()> work) override { work_[static_cast<int>(phase)].push_back(std::move(work)); }
   bool tracing() const override { return trace.enabled(); }
   void emit(const std::string& event, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) override {
     trace.emit(event, std::move(fields));
@@ -93,6 +92,9 @@ class Engine : public Services {
   bool callMethod(const std::string& className, const std::string& method);
   // A component set back as it was, whose first frame is long past (a replay's carried state).
   static void markStarted(Component& c) { c.started_ = true; }
+
+ protected:
+  void queueWork(Phase phase, std::function<void()> work) override { work_[static_cast<int>(phase)].push_back(std::move(work)); }
 
  private:
   void runPhase(Phase p);

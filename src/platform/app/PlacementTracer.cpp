@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/controls/ThirdPersonCharacterControl.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/ThirdPersonCharacterControl.h"
 #include "platform/render/Camera.h"
 #include "platform/replay/RunCarry.h"
 
@@ -42,7 +42,7 @@ const bool carried [[maybe_unused]] = RunCarry::add({"trace.placements",
                                                          tracer->setLastTick(*tick);
                                                      }});
 
-ZD_ENGINE_MODULE(placements, 90, [](Services&) -> std::unique_ptr<Engine::Module> {
+ZD_ENGINE_MODULE(placements, [](Services&) -> std::unique_ptr<Engine::Module> {
   Engine& e = Engine::current();  // the engine being built
   auto m = std::make_unique<PlacementTracer>(e);
   e.addWork(Engine::Phase::EndOfFrame, [p = m.get()] { p->sample(); });

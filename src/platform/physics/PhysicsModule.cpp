@@ -31,7 +31,7 @@ GameObject* PhysicsModule::pick(Vec2 screenPoint) const {
   return hit.gameObject;
 }
 
-ZD_ENGINE_MODULE(physics, 10, [](Services& s) -> std::unique_ptr<Services::Module> {
+ZD_ENGINE_MODULE(physics, [](Services& s) -> std::unique_ptr<Services::Module> {
   auto m = std::make_unique<PhysicsModule>();
   s.addWork(Services::Phase::PhysicsStep, [p = m.get()] { p->world().step(Time::fixedDeltaTime()); });
   return m;

@@ -11,7 +11,8 @@ class PoseTrack {
  public:
   static constexpr float kDefaultRate = 10;  // samples a second
 
-  explicit PoseTrack(float rate = kDefaultRate) : rate_(rate) {}
+  PoseTrack() = default;  // not explicit: a Run{} is a run with an empty track
+  explicit PoseTrack(float rate) : rate_(rate) {}
   float rate() const { return rate_; }
   float interval() const { return 1.0f / rate_; }
   void reserve(size_t n) { samples_.reserve(n); }
@@ -26,7 +27,7 @@ class PoseTrack {
   Pose at(float seconds) const;
 
  private:
-  float rate_;
+  float rate_ = kDefaultRate;
   std::vector<Pose> samples_;
 };
 

@@ -166,7 +166,7 @@ void Tweener::traceEnd(const TweenMotion& m) {
                                {m.isMove() ? "localPosition" : "localScale", {shortest(v.x), shortest(v.y), shortest(v.z)}}});
 }
 
-ZD_ENGINE_MODULE(tween, 40, [](Services& s) -> std::unique_ptr<Services::Module> {
+ZD_ENGINE_MODULE(tween, [](Services& s) -> std::unique_ptr<Services::Module> {
   auto m = std::make_unique<Tweener>(s);
   s.addWork(Services::Phase::Animate, [t = m.get()] { t->step(); });
   return m;

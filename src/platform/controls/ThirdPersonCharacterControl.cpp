@@ -1,4 +1,4 @@
-#include "platform/input/ThirdPersonCharacterControl.h"
+#include "platform/controls/ThirdPersonCharacterControl.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 

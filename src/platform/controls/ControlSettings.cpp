@@ -1,4 +1,4 @@
-#include "platform/input/ControlSettings.h"
+#include "platform/controls/ControlSettings.h"
 
 #include <sstream>
 

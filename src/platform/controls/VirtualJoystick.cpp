@@ -1,4 +1,4 @@
-#include "platform/input/VirtualJoystick.h"
+#include "platform/controls/VirtualJoystick.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"

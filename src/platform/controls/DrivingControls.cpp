@@ -1,7 +1,7 @@
-#include "platform/input/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 
+#include "platform/controls/ControlSettings.h"
 #include "platform/core/Transform.h"
-#include "platform/input/ControlSettings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
