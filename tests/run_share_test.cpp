@@ -48,7 +48,7 @@ TEST_F(RunShareScreens, WithoutARunTheScreensSayThereIsNone) {
     frames(1);
     zd::GameObject* status = engine->world.find("ShareStatus");
     ASSERT_NE(status, nullptr) << scene;
-    EXPECT_EQ(status->getComponent<zd::Text>()->text, "NO RUN TO SHARE") << scene;
+    EXPECT_EQ(status->getComponent<zd::Text>()->text, "NO RUN YET") << scene;
     EXPECT_TRUE(trace("share_link").empty()) << scene;
   }
 }

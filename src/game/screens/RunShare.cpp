@@ -13,17 +13,17 @@ void RunShare::Share() {
   const std::string page = LinkSharer::pageAddress();
   // The run that ended last, as the recorder holds it until the next level begins.
   if (!engine || engine->runs.recording() || engine->runs.current().level.empty()) {
-    Status->text = "NO RUN TO SHARE";
+    Status->text = "NO RUN YET";
     return;
   }
   if (page.empty()) {
-    Status->text = "NO PAGE TO SHARE";
+    Status->text = "NO PAGE SET";
     return;
   }
   switch (LinkSharer::share(page + RunLink::fragment(engine->runs.current()))) {
     case LinkSharer::Outcome::Shared: Status->text = "SHARED"; break;
     case LinkSharer::Outcome::Copied: Status->text = "LINK COPIED"; break;
-    case LinkSharer::Outcome::Failed: Status->text = "COULD NOT SHARE"; break;
+    case LinkSharer::Outcome::Failed: Status->text = "NOT SHARED"; break;
   }
 }
 
