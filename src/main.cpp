@@ -13,7 +13,9 @@
 // Sanitizer builds: libdbus, which SDL reaches for a window, keeps one buffer past its shutdown.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
-int main(int argc, char** argv) {
+namespace {
+
+int runCommand(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   zd::CommandLine cl;
   try {
@@ -34,3 +36,12 @@ int main(int argc, char** argv) {
   }
   return 2;
 }
+
+int g_exitCode = -1;  // main's answer, once it has returned
+
+}  // namespace
+
+// The page asks how main ended (a headless run returns, a window run leaves the frame loop going).
+extern "C" __attribute__((used)) int zdrive_page_exit_code() { return g_exitCode; }
+
+int main(int argc, char** argv) { return g_exitCode = runCommand(argc, argv); }

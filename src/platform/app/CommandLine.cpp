@@ -120,6 +120,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       cl.seed = static_cast<unsigned long long>(whole(a, value(i), 0, 4294967295LL));
       cl.seedGiven = true;
+    } else if (a == "--body-hashes") {
+      cl.bodyHashes = int(whole(a, value(i), 1, 1000000));
     } else if (a == "--script") {
       cl.script = value(i);
     } else if (a == "--trace") {
@@ -199,6 +201,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   cl.mode = headless ? Mode::Headless : Mode::Window;
   if (headless && cl.fullscreen) throw std::invalid_argument("--fullscreen needs a window; drop --headless");
   if (headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
+  if (!headless && cl.bodyHashes) throw std::invalid_argument("--body-hashes traces a headless run; add --headless");
   const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::locate();
   refuseStoreFile("--trace", cl.trace, dataDir);
   refuseStoreFile("--screenshot", cl.screenshot, dataDir);
@@ -215,6 +218,7 @@ const char* CommandLine::usage() {
          "  zdrive [--size WxH] [--fullscreen] [--scene NAME] [--data-dir DIR] [--script FILE] [--trace FILE] [--seed K]\n"
          "  zdrive --screenshot FILE --at T [--size WxH] [--scene NAME] [--data-dir DIR] [--script FILE]\n"
          "  zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE] [--data-dir DIR] [--scene NAME]\n"
+         "                    [--body-hashes N]\n"
          "  zdrive progress [--data-dir DIR]\n"
          "  zdrive progress set KEY int|string VALUE [--data-dir DIR]\n"
          "  zdrive replay list [--data-dir DIR]\n"

@@ -1,5 +1,6 @@
 #include "platform/app/HeadlessRunner.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "platform/app/StartFailure.h"
 #include "platform/core/ContentError.h"
 #include "platform/os/ContentPaths.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/replay/ContentIdentity.h"
 #include "platform/replay/RunArchive.h"
 #include "platform/replay/RunFile.h"
@@ -79,6 +81,17 @@ int HeadlessRunner::run(const CommandLine& cl) {
     engine.setScreenSize(cl.width, cl.height);
     if (cl.trace && !engine.trace.open(*cl.trace)) throw ContentError(*cl.trace + ": cannot be written");
     if (script) engine.addWork(Engine::Phase::Input, [&] { script->feed(engine, double(engine.clock.frame()) / cl.fps); });
+    // After the world's own step (its module added its work first): the state the step left.
+    long long physicsSteps = 0;
+    if (cl.bodyHashes > 0 && engine.trace.enabled())
+      engine.addWork(Engine::Phase::PhysicsStep, [&] {
+        PhysicsModule* physics = PhysicsModule::current();
+        if (++physicsSteps % cl.bodyHashes != 0 || !physics) return;
+        PhysicsWorld& world = physics->world();
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016" PRIx64, world.stateHash());
+        engine.emit("body_hashes", {{"step", physicsSteps}, {"bodies", world.bodyCount()}, {"hash", hash}});
+      });
 
     engine.start(first);
     const double step = 1.0 / cl.fps;

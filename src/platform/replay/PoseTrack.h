@@ -11,7 +11,7 @@ class PoseTrack {
  public:
   static constexpr float kDefaultRate = 10;  // samples a second
 
-  PoseTrack() = default;  // not explicit: a Run{} is a run with an empty track
+  PoseTrack() = default;
   explicit PoseTrack(float rate) : rate_(rate) {}
   float rate() const { return rate_; }
   float interval() const { return 1.0f / rate_; }
