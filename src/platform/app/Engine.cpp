@@ -58,7 +58,10 @@ Engine::Engine(EngineConfig config)
   input.setTap(&runs);
   pointers.setTap(&runs);
   scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
-  addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
+  addWork(Phase::EndOfFrame, [this] {
+    store_->retryPending();
+    store_->refreshFromFile();
+  });
 
   buildModules(moduleTable());
 }
