@@ -10,6 +10,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDeviceFactory.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/os/Vibration.h"
 #include "platform/render/Renderer.h"
@@ -44,7 +45,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   try {
     SceneCatalogue catalogue(content / "scenes");
     if (!catalogue.contains(firstScene))
-      throw ContentError("no scene named \"" + firstScene + "\" in " + catalogue.dir().string());
+      throw ContentError("no scene named " + DiagnosticText::quoted(firstScene) + " in " + catalogue.dir().string());
     for (auto& name : catalogue.names()) SceneLoader::readFile(*catalogue.fileOf(name));
     if (cl.script) s->script_ = InputScript::load(*cl.script);
     if (cl.replay) {

@@ -1,4 +1,5 @@
 #include "platform/store/ProgressStore.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -23,6 +24,9 @@ namespace {
 double steadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void writeToStderr(const std::string& message) { Diagnostics::error("store: " + message); }
+
+// The folder comes from the player (--data-dir, XDG_DATA_HOME): shown escaped.
+std::string shown(const std::filesystem::path& file) { return DiagnosticText::path(file.string()); }
 
 fs::path withSuffix(fs::path path, const std::string& suffix) { return path += suffix; }
 
@@ -111,7 +115,7 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 
 ProgressStore::~ProgressStore() {
   if (!file_.empty()) StoreSync::attach(nullptr);
-  if (!flush()) report(valuesText(pending_.size() + pendingBests_.size()) + " could not be saved to " + file_.string());
+  if (!flush()) report(valuesText(pending_.size() + pendingBests_.size()) + " could not be saved to " + shown(file_));
 }
 
 bool ProgressStore::flush() {
@@ -251,7 +255,7 @@ bool ProgressStore::connect() {
   std::error_code ec;
   if (fs::path dir = file_.parent_path(); !dir.empty()) fs::create_directories(dir, ec);
   if (ec) {
-    noteFailure("cannot create " + file_.parent_path().string() + ": " + ec.message());
+    noteFailure("cannot create " + shown(file_.parent_path()) + ": " + ec.message());
     return false;
   }
   const fs::path staged = withSuffix(file_, ".salvage");
@@ -264,41 +268,41 @@ bool ProgressStore::connect() {
     bool salvageStaged = damaged && stageSalvage(staged, result.entries, result.bests, error);
     auto aside = moveAside(file_, error);
     if (!aside) {
-      noteFailure(file_.string() + " " + result.message + " and cannot be moved aside: " + error);
+      noteFailure(shown(file_) + " " + result.message + " and cannot be moved aside: " + error);
       return false;
     }
-    std::string done = "moved it to " + aside->string() + " and started afresh";
+    std::string done = "moved it to " + shown(*aside) + " and started afresh";
     if (damaged) {
       done = (result.salvagedAll ? "salvaged all " + valuesText(result.entries.size())
                                  : "salvaged " + valuesText(result.entries.size()) + " (the rest could not be read)") +
-             " into a fresh file and moved the damaged one to " + aside->string();
+             " into a fresh file and moved the damaged one to " + shown(*aside);
       if (salvageStaged) fs::rename(staged, file_, ec);
       if (!salvageStaged || ec) {  // then written to the fresh file by the caller
         merge(result.entries, true);
         mergeBests(result.bests, true);
       }
     }
-    report(file_.string() + " " + result.message + "; " + done);
-    if (!result.bestsMessage.empty()) report(file_.string() + ": " + result.bestsMessage);
+    report(shown(file_) + " " + result.message + "; " + done);
+    if (!result.bestsMessage.empty()) report(shown(file_) + ": " + result.bestsMessage);
     result = ProgressDatabase::open(file_);
   }
   if (result.status != ProgressDatabase::Status::Ready) {
-    std::string problem = "cannot open " + file_.string() + ": " + result.message;
+    std::string problem = "cannot open " + shown(file_) + ": " + result.message;
     // A read-only directory or file: the saved values can still be played with.
     if (auto saved = savedValuesRead_ ? ProgressDatabase::OpenResult{} : ProgressDatabase::read(file_);
         saved.status == ProgressDatabase::Status::Ready || saved.status == ProgressDatabase::Status::Damaged) {
       savedValuesRead_ = true;
-      problem = file_.string() + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
+      problem = shown(file_) + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
                 " can only be read (" + result.message + "); serving its " + valuesText(saved.entries.size());
       fold(saved.entries);
       mergeBests(saved.bests, false);
-      if (!saved.bestsMessage.empty()) report(file_.string() + ": " + saved.bestsMessage);
+      if (!saved.bestsMessage.empty()) report(shown(file_) + ": " + saved.bestsMessage);
     }
     noteFailure(problem);
     return false;
   }
-  if (!result.message.empty()) report(file_.string() + ": " + result.message);
-  if (!result.bestsMessage.empty()) report(file_.string() + ": " + result.bestsMessage);
+  if (!result.message.empty()) report(shown(file_) + ": " + result.message);
+  if (!result.bestsMessage.empty()) report(shown(file_) + ": " + result.bestsMessage);
   fold(result.entries);
   mergeBests(result.bests, false);
   database_ = std::move(result.database);
@@ -366,7 +370,7 @@ void ProgressStore::reportConflicts(const std::vector<std::string>& keys) {
   elsewhereReported_ = true;
   std::string names;
   for (const auto& key : keys) names += (names.empty() ? "" : ", ") + key;
-  report(file_.string() + ": the game is open elsewhere and changed " + names +
+  report(shown(file_) + ": the game is open elsewhere and changed " + names +
          " there; keeping what it stored rather than writing over it");
 }
 
@@ -393,7 +397,7 @@ void ProgressStore::flushPending() {
     return resolve(key, mine, stored, conflicts);
   };
   if (!database_->write(pending_, resolveHere, written, pendingBests_, error)) {
-    noteFailure("cannot save to " + file_.string() + ": " + error);
+    noteFailure("cannot save to " + shown(file_) + ": " + error);
     return;
   }
   for (auto& [key, value] : written) {
