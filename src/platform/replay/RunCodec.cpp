@@ -1,12 +1,13 @@
 #include "platform/replay/RunCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/core/BitCast.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
-#include "platform/core/BitCast.h"
 #include "platform/replay/RangeCoder.h"
 
 namespace zd {
@@ -51,8 +52,7 @@ class Writer {
   // A screen point: one of the few met last (a player's buttons stay put), else as two numbers.
   void point(float x, float y) {
     for (int i = 0; i < kRecentPoints; ++i)
-      if (bitCast<uint32_t>(recent[i][0]) == bitCast<uint32_t>(x) &&
-          bitCast<uint32_t>(recent[i][1]) == bitCast<uint32_t>(y)) {
+      if (bitCast<uint32_t>(recent[i][0]) == bitCast<uint32_t>(x) && bitCast<uint32_t>(recent[i][1]) == bitCast<uint32_t>(y)) {
         byte(uint8_t(i));
         remember(i, x, y);
         return;
@@ -332,16 +332,19 @@ void writeGhost(Writer& w, const PoseTrack& ghost, const RunCodec::GhostForm& fo
 
 constexpr double kMaxMetres = 1e6;
 
-PoseTrack readGhost(Reader& r) {
+PoseTrack readGhost(Reader& r, RunCodec::GhostForm& form) {
   float rate = r.f32();
   if (!(rate >= 0.25f && rate <= 120)) Reader::forged("a ghost sampled out of range");
   const int pb = r.byte(), rb = r.byte();
   if (pb > 12 || rb < 4 || rb > 15) Reader::forged("a ghost on a grid out of range");
+  form.positionBits = pb, form.rotationBits = rb;
   PoseTrack ghost(rate);
   size_t n = size_t(r.varint());
   if (n > r.left() / 7) Reader::forged("a count of ghost poses larger than the run");
   ghost.reserve(n);
-  const int64_t positionLimit = int64_t(std::ldexp(kMaxMetres, pb)), rotationLimit = int64_t(1) << rb;
+  // A grid value must be exact as a float, or the pose would not encode back to itself.
+  const int64_t positionLimit = std::min(int64_t(std::ldexp(kMaxMetres, pb)), int64_t(1) << 24);
+  const int64_t rotationLimit = int64_t(1) << rb;
   int64_t prev[7] = {}, prevDelta[7] = {};
   for (size_t k = 0; k < n; ++k) {
     int64_t now[7];
@@ -609,7 +612,7 @@ RunCodec::Decoded RunCodec::decode(std::string_view text) {
     if (v < INT32_MIN || v > INT32_MAX) Reader::forged("health beyond 32 bits");
     run.health = int32_t(v);
     section = "ghost";
-    run.ghost = readGhost(r);
+    run.ghost = readGhost(r, d.ghostForm);
     if (r.left() != 0) Reader::forged("bytes left over after the ghost");
     d.run = std::move(run);
   } catch (const Refusal& e) {
