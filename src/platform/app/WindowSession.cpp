@@ -11,6 +11,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/os/Vibration.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
@@ -105,11 +106,13 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
       self->script_->feed(e, t);
     }
   });
+  s->sceneRenderer_.setInterpolation(&s->interpolation_);
   engine.addWork(Engine::Phase::Render, [self] {
     // A screenshot's window is never shown, so it draws even while "minimised".
     if (!self->drawThisFrame_ || (!self->screenshot_ && self->input_->minimised())) return;
     Engine& e = *self->engine_;
     const GameObject* focus = e.focus.shown() ? e.focus.focused() : nullptr;  // touch players see none
+    if (PhysicsModule* physics = e.module<PhysicsModule>()) physics->interpolate(self->interpolation_, e.clock.stepFraction());
     self->renderer_->render(self->sceneRenderer_.build(e.world, e.pointers, self->screen_, focus), self->screen_);
     self->portraits_->endFrame();
     self->drew_ = true;

@@ -9,6 +9,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/WindowInput.h"
+#include "platform/render/DrawInterpolation.h"
 #include "platform/render/PortraitCache.h"
 #include "platform/render/SceneRenderer.h"
 
@@ -57,6 +58,7 @@ class WindowSession {
   std::unique_ptr<Engine> engine_;  // after the speakers its sources use, so it goes first
   std::unique_ptr<WindowInput> input_;
   SceneRenderer sceneRenderer_;
+  DrawInterpolation interpolation_;
   glm::ivec2 screen_{0, 0};
   bool drawThisFrame_ = true;
   bool drew_ = false;
