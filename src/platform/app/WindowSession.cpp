@@ -17,6 +17,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
+#include "platform/store/Store.h"
 
 namespace zd {
 
@@ -96,6 +97,8 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
       Vibration::phonePulse(milliseconds);
     });
   s->followWindowSize();
+  // A software rasteriser starts near a 1280 x 720 view rather than stepping down from a phone's.
+  if (s->renderer_->softwareRasterizer()) s->sceneScale_.startWithin(double(s->screen_.x) * s->screen_.y, 1280.0 * 720);
   WindowSession* self = s.get();
   engine.addWork(Engine::Phase::Input, [self] {
     self->input_->pump();
@@ -129,8 +132,22 @@ WindowSession::~WindowSession() {
 
 bool WindowSession::frame(double seconds) {
   drew_ = false;
+  chooseSceneScale(seconds);
   engine_->runFrame(seconds);
   return drew_;
+}
+
+void WindowSession::chooseSceneScale(double seconds) {
+  if (screenshot_) return;  // the full look
+  const std::string quality = Store::getString("Quality");
+  if (quality == "Sharp") {
+    renderer_->setSceneScale(1);
+  } else if (quality == "Fast") {
+    renderer_->setSceneScale(kFastSceneScale);
+  } else {
+    sceneScale_.addFrame(seconds);
+    renderer_->setSceneScale(sceneScale_.scale());
+  }
 }
 
 void WindowSession::followWindowSize() {

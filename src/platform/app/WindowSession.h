@@ -11,6 +11,7 @@
 #include "platform/app/WindowInput.h"
 #include "platform/render/DrawInterpolation.h"
 #include "platform/render/PortraitCache.h"
+#include "platform/render/RenderScaleController.h"
 #include "platform/render/SceneRenderer.h"
 
 namespace zd {
@@ -26,6 +27,9 @@ class Window;
 class WindowSession {
  public:
   static constexpr double kScreenshotStep = 1.0 / 60;  // screenshots step like a headless run at 60 fps
+  // The stored "Quality": "Sharp" draws the 3D view at full resolution, "Fast" at this scale,
+  // anything else (auto) at the scale that keeps frames inside a display refresh.
+  static constexpr float kFastSceneScale = 0.6f;
 
   // Null, with the one-line error, when the content, the script, the window or the trace fails.
   static std::unique_ptr<WindowSession> open(const CommandLine& cl, std::string& error);
@@ -48,6 +52,7 @@ class WindowSession {
  private:
   WindowSession() = default;
   void followWindowSize();
+  void chooseSceneScale(double seconds);
 
   bool screenshot_ = false;
   std::optional<InputScript> script_;
@@ -59,6 +64,7 @@ class WindowSession {
   std::unique_ptr<WindowInput> input_;
   SceneRenderer sceneRenderer_;
   DrawInterpolation interpolation_;
+  RenderScaleController sceneScale_;
   glm::ivec2 screen_{0, 0};
   bool drawThisFrame_ = true;
   bool drew_ = false;

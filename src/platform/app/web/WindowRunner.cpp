@@ -25,6 +25,9 @@ namespace {
 
 constexpr double kLongestFrame = 0.1;  // a stall (a tab in the background) counts as this much
 constexpr const char* kCanvas = "#canvas";
+// Past this density a phone's pixels are too small to see one by one, and a frame would shade
+// up to 2.25 times as many for nothing.
+constexpr double kMostDensity = 2;
 
 // The browser owns the loop: it calls frame() once per animation frame, and the session lives
 // between the calls.
@@ -38,13 +41,13 @@ BrowserLoop& loop() {
   return l;
 }
 
-// The drawing buffer follows the canvas's CSS size at the screen's pixel density, so the game
-// is sharp on a phone and follows resizes and rotation; the engine sees the new size on the
-// next frame (WindowSession reads the drawable size).
+// The drawing buffer follows the canvas's CSS size at the screen's pixel density (at most
+// kMostDensity), so the game is sharp on a phone and follows resizes and rotation; the engine
+// sees the new size on the next frame (WindowSession reads the drawable size).
 void followCanvasSize() {
   double cssW = 0, cssH = 0;
   if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) return;
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostDensity);
   const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
   int currentW = 0, currentH = 0;
   emscripten_get_canvas_element_size(kCanvas, &currentW, &currentH);
