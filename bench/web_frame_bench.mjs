@@ -1,5 +1,5 @@
 // The browser build against the desktop build on the same machine:
-//   node bench/web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH
+//   node bench/web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH [phone]
 // - frame time: Level1 driven by its board-and-drive script, in headless chromium on SwiftShader
 //   at 1280x720, beside WINDOW_BENCH's Level1 on llvmpipe under Xvfb; median and p99. In the
 //   browser it is the time from one of the game's frames to the next at the browser's own pace
@@ -10,6 +10,10 @@
 //   main thread plus GPU, which is what the window benchmark measures: frame to frame is held to
 //   whole refreshes, so a browser at 60 a second could never come within 1.5x of a desktop frame
 //   that is faster than 11 ms;
+// - a phone's screen: Level1 driven at 915x412 CSS pixels at densities 3 and 1 for 30 s, frame to
+//   frame p99 and frames a second (the goal at density 3: p99 at most 18 ms, at least 59 a
+//   second), with the drawing buffer's size and the 3D view's scale the game settled on;
+//   `phone` as the third argument runs only this;
 // - download: zdrive.wasm + .data + .js, gzip-compressed;
 // - time from the page's load to the menu's first frame, with a fresh profile and again warm.
 import {execFileSync} from 'node:child_process';
@@ -22,7 +26,7 @@ import {gzipSync} from 'node:zlib';
 import {GamePage, launchBrowser} from '../tests/web/game-page.mjs';
 import {serve} from '../tests/web/serve.mjs';
 
-const [webDir, windowBench] = process.argv.slice(2);
+const [webDir, windowBench, only] = process.argv.slice(2);
 if (!webDir || !windowBench) {
   console.error('usage: web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH');
   process.exit(2);
@@ -32,6 +36,9 @@ const kDriveScript = readFileSync(path.join(root, 'tests/scripts/level1_board_an
 // The same stretch as the window benchmark: from 4 s, once the car is moving, for 10 s.
 const kFrom = 4, kSeconds = 10;
 const kDesktopView = {width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
+const kPhoneSeconds = 30;
+const phoneView = (density) => ({width: 915, height: 412, deviceScaleFactor: density, isMobile: true, hasTouch: true,
+                                 isLandscape: true});
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))];
@@ -102,20 +109,20 @@ function recordFrames() {
 }
 
 // Frame-to-frame times and the main thread's time in each frame over the measured stretch.
-async function browserFrames(server) {
+async function browserFrames(server, view = kDesktopView, seconds = kSeconds) {
   const profile = mkdtempSync(path.join(tmpdir(), 'zdrive-web-bench-'));
   const browser = await launchBrowser(profile);
   try {
-    const game = await GamePage.open(browser, kDesktopView);
+    const game = await GamePage.open(browser, view);
     await game.page.evaluateOnNewDocument(recordFrames);
     await game.load(server.url, {trace: '1', seed: '1', scene: 'Level1', script: kDriveScript});
     await game.waitForEvent('scene_loaded', {scene: 'Level1'}, 120);
     const start = await game.waitFor('the first frame of Level1', () =>
       game.page.evaluate(() => window.__sceneFrames.Level1), 30);
-    await sleep((kFrom + kSeconds) * 1000 + 500);
+    await sleep((kFrom + seconds) * 1000 + 500);
     const {starts, ends, gpus} = await game.page.evaluate(() =>
       ({starts: window.__starts, ends: window.__ends, gpus: Array.from(window.__gpu, (ms) => ms ?? null)}));
-    const from = start + kFrom * 1000, to = from + kSeconds * 1000;
+    const from = start + kFrom * 1000, to = from + seconds * 1000;
     const pace = [], work = [], gpu = [], cost = [];
     for (let i = 1; i < starts.length; ++i) {
       if (starts[i - 1] < from || starts[i] > to) continue;
@@ -133,7 +140,12 @@ async function browserFrames(server) {
       const name = info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
       return `${name}, ${g ? g.getParameter(g.SAMPLES) : 0} samples`;
     });
-    return {frames: pace.length, gl, pace: stats(pace), work: stats(work), gpuFrames: gpu.length, gpu: stats(gpu),
+    const buffer = await game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return `${c.width}x${c.height}`;
+    });
+    const sceneScale = await game.page.evaluate(() => window.zdrive && window.zdrive.sceneScale ? window.zdrive.sceneScale() : null);
+    return {frames: pace.length, gl, buffer, sceneScale, seconds, pace: stats(pace), work: stats(work), gpuFrames: gpu.length, gpu: stats(gpu),
             cost: stats(cost)};
   } finally {
     await browser.close();
@@ -171,8 +183,24 @@ function downloadSize() {
   return {files, gzip: files.reduce((s, f) => s + f.gzip, 0)};
 }
 
+async function phoneFrames(server) {
+  console.log(`Level1 driving at 915x412 CSS pixels, the frames from ${kFrom} s for ${kPhoneSeconds} s:`);
+  for (const density of [3, 1]) {
+    const web = await browserFrames(server, phoneView(density), kPhoneSeconds);
+    const fps = web.frames / kPhoneSeconds;
+    const scale = web.sceneScale == null ? '' : `, 3D view at ${web.sceneScale}`;
+    console.log(`  density ${density}: buffer ${web.buffer}${scale}; frame to frame median ${fmt(web.pace.median)}, ` +
+                `p99 ${fmt(web.pace.p99)}, ${fps.toFixed(1)} frames a second` +
+                (density === 3 ? ' (goal: p99 at most 18 ms, at least 59 a second)' : ''));
+  }
+}
+
 const server = await serve(webDir);
 try {
+  if (only === 'phone') {
+    await phoneFrames(server);
+    process.exit(0);
+  }
   const size = downloadSize();
   console.log('download (gzip -9):');
   for (const f of size.files) console.log(`  ${f.name.padEnd(12)} ${(f.bytes / 1e6).toFixed(2)} MB -> ${(f.gzip / 1e6).toFixed(2)} MB`);
@@ -202,6 +230,7 @@ try {
   line(`desktop, llvmpipe under Xvfb (${desktop.frames} frames)`, desktop);
   console.log(`  browser p99 / desktop p99, frame to frame: ${(web.pace.p99 / desktop.p99).toFixed(2)}`);
   if (web.cost) console.log(`  browser p99 / desktop p99, frame cost: ${(web.cost.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
+  await phoneFrames(server);
 } finally {
   server.close();
 }

@@ -12,6 +12,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/StartFailure.h"
 #include "platform/app/WindowSession.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/SafeArea.h"
@@ -117,4 +118,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_back() {
 // in pixels of the drawing buffer.
 extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_insets(double left, double right, double top, double bottom) {
   zd::SafeArea::setInsets({float(left), float(right), float(top), float(bottom)});
+}
+
+// The 3D view's render scale the game is drawing at (1: full resolution), for tools.
+extern "C" EMSCRIPTEN_KEEPALIVE double zdrive_page_scene_scale() {
+  zd::BrowserLoop& l = zd::loop();
+  return l.session ? l.session->renderer().sceneScale() : 0;
 }
