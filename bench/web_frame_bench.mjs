@@ -17,12 +17,13 @@
 // - download: zdrive.wasm + .data + .js, gzip-compressed;
 // - time from the page's load to the menu's first frame, with a fresh profile and again warm.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
+import puppeteer from '../tests/web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 import {GamePage, launchBrowser} from '../tests/web/game-page.mjs';
 import {serve} from '../tests/web/serve.mjs';
 
@@ -37,6 +38,7 @@ const kDriveScript = readFileSync(path.join(root, 'tests/scripts/level1_board_an
 const kFrom = 4, kSeconds = 10;
 const kDesktopView = {width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
 const kPhoneSeconds = 30;
+const kFirefox = '/usr/bin/firefox-esr';
 const phoneView = (density) => ({width: 915, height: 412, deviceScaleFactor: density, isMobile: true, hasTouch: true,
                                  isLandscape: true});
 
@@ -109,11 +111,26 @@ function recordFrames() {
 }
 
 // Frame-to-frame times and the main thread's time in each frame over the measured stretch.
-async function browserFrames(server, view = kDesktopView, seconds = kSeconds) {
+// Firefox ESR in a window under Xvfb draws WebGL with llvmpipe, as the desktop build does; its
+// animation frames unpaced (layout.frame_rate 0), so frame to frame is the frame's cost.
+function launchFirefox(profile) {
+  return puppeteer.launch({browser: 'firefox', executablePath: kFirefox, headless: false, userDataDir: profile,
+                           extraPrefsFirefox: {'layout.frame_rate': 0, 'webgl.force-enabled': true},
+                           protocolTimeout: 120000});
+}
+
+async function browserFrames(server, view = kDesktopView, seconds = kSeconds, firefox = false) {
   const profile = mkdtempSync(path.join(tmpdir(), 'zdrive-web-bench-'));
-  const browser = await launchBrowser(profile);
+  const browser = firefox ? await launchFirefox(profile) : await launchBrowser(profile);
   try {
-    const game = await GamePage.open(browser, view);
+    let game;
+    if (firefox) {
+      const page = await browser.newPage();
+      await page.setViewport(view);
+      game = new GamePage(page);
+    } else {
+      game = await GamePage.open(browser, view);
+    }
     await game.page.evaluateOnNewDocument(recordFrames);
     await game.load(server.url, {trace: '1', seed: '1', scene: 'Level1', script: kDriveScript});
     await game.waitForEvent('scene_loaded', {scene: 'Level1'}, 120);
@@ -183,6 +200,19 @@ function downloadSize() {
   return {files, gzip: files.reduce((s, f) => s + f.gzip, 0)};
 }
 
+// The ratio on one rasteriser: Firefox's frame cost on llvmpipe over the desktop build's.
+async function oneRasteriser(server, desktop) {
+  if (!process.env.DISPLAY || !existsSync(kFirefox)) {
+    console.log('Firefox on llvmpipe: needs DISPLAY (run under xvfb-run -a) and firefox-esr; skipped');
+    return;
+  }
+  const web = await browserFrames(server, kDesktopView, kSeconds, true);
+  console.log(`Level1 driving at 1280x720 in Firefox ESR under Xvfb, the frames from ${kFrom} s for ${kSeconds} s:`);
+  console.log(`  browser: ${web.gl}`);
+  console.log(`  Firefox, frame to frame unpaced (${web.frames} frames): median ${fmt(web.pace.median)}, p99 ${fmt(web.pace.p99)}`);
+  console.log(`  Firefox p99 / desktop p99, frame cost on llvmpipe: ${(web.pace.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
+}
+
 async function phoneFrames(server) {
   console.log(`Level1 driving at 915x412 CSS pixels, the frames from ${kFrom} s for ${kPhoneSeconds} s:`);
   for (const density of [3, 1]) {
@@ -199,6 +229,10 @@ const server = await serve(webDir);
 try {
   if (only === 'phone') {
     await phoneFrames(server);
+    process.exit(0);
+  }
+  if (only === 'firefox') {
+    await oneRasteriser(server, desktopFrames());
     process.exit(0);
   }
   const size = downloadSize();
@@ -230,6 +264,7 @@ try {
   line(`desktop, llvmpipe under Xvfb (${desktop.frames} frames)`, desktop);
   console.log(`  browser p99 / desktop p99, frame to frame: ${(web.pace.p99 / desktop.p99).toFixed(2)}`);
   if (web.cost) console.log(`  browser p99 / desktop p99, frame cost: ${(web.cost.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
+  await oneRasteriser(server, desktop);
   await phoneFrames(server);
 } finally {
   server.close();
