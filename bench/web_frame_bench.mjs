@@ -14,6 +14,10 @@
 //   frame p99 and frames a second (the goal at density 3: p99 at most 18 ms, at least 59 a
 //   second), with the drawing buffer's size and the 3D view's scale the game settled on;
 //   `phone` as the third argument runs only this;
+// - one rasteriser: Firefox ESR in a window under Xvfb draws with llvmpipe as the desktop does;
+//   its frames unpaced, frame to frame p99 over the window benchmark's p99 (goal: at most 1.5);
+//   needs DISPLAY (scripts/bench-web runs under xvfb-run); `firefox` as the third argument runs
+//   only this;
 // - download: zdrive.wasm + .data + .js, gzip-compressed;
 // - time from the page's load to the menu's first frame, with a fresh profile and again warm.
 import {execFileSync} from 'node:child_process';
@@ -115,7 +119,8 @@ function recordFrames() {
 // animation frames unpaced (layout.frame_rate 0), so frame to frame is the frame's cost.
 function launchFirefox(profile) {
   return puppeteer.launch({browser: 'firefox', executablePath: kFirefox, headless: false, userDataDir: profile,
-                           extraPrefsFirefox: {'layout.frame_rate': 0, 'webgl.force-enabled': true},
+                           extraPrefsFirefox: {'layout.frame_rate': 0, 'webgl.force-enabled': true,
+                                               'privacy.reduceTimerPrecision': false},
                            protocolTimeout: 120000});
 }
 
@@ -208,8 +213,9 @@ async function oneRasteriser(server, desktop) {
   }
   const web = await browserFrames(server, kDesktopView, kSeconds, true);
   console.log(`Level1 driving at 1280x720 in Firefox ESR under Xvfb, the frames from ${kFrom} s for ${kSeconds} s:`);
-  console.log(`  browser: ${web.gl}`);
+  console.log(`  browser: ${web.gl}; 3D view at ${web.sceneScale}`);
   console.log(`  Firefox, frame to frame unpaced (${web.frames} frames): median ${fmt(web.pace.median)}, p99 ${fmt(web.pace.p99)}`);
+  console.log(`  desktop, llvmpipe under Xvfb (${desktop.frames} frames): median ${fmt(desktop.median)}, p99 ${fmt(desktop.p99)}`);
   console.log(`  Firefox p99 / desktop p99, frame cost on llvmpipe: ${(web.pace.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
 }
 
