@@ -28,6 +28,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import puppeteer from '../tests/web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
+import {kFirefox} from '../tests/web/engine-drivers.mjs';
 import {GamePage, launchBrowser} from '../tests/web/game-page.mjs';
 import {serve} from '../tests/web/serve.mjs';
 
@@ -42,7 +43,6 @@ const kDriveScript = readFileSync(path.join(root, 'tests/scripts/level1_board_an
 const kFrom = 4, kSeconds = 10;
 const kDesktopView = {width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
 const kPhoneSeconds = 30;
-const kFirefox = '/usr/bin/firefox-esr';
 const phoneView = (density) => ({width: 915, height: 412, deviceScaleFactor: density, isMobile: true, hasTouch: true,
                                  isLandscape: true});
 

@@ -16,6 +16,7 @@ class TracedFixture : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
+    // The process in the name: the same test run by another build at the same time has a file of its own.
     tracePath = std::filesystem::temp_directory_path() /
                 ("zdrive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                  std::to_string(getpid()) + ".jsonl");

@@ -72,6 +72,8 @@ TEST(CommandLine, BadArgumentsAreOneLineSayingWhatIsWrong) {
       {{"--headless", "--force"}, "--force is only for progress set"},
       {{"progress", "--force"}, "--force is only for progress set"},
       {{"--headless", "-5"}, "unknown option -5"},
+      {{"--headless", "--body-hashes", "0"}, "--body-hashes needs a whole number from 1 to 1000000"},
+      {{"--body-hashes", "10"}, "--body-hashes traces a headless run; add --headless"},
   };
   for (auto& c : cases) {
     std::string error = errorOf(c.args);

@@ -572,3 +572,18 @@ TEST(ModuleTable, AnEngineRefusesATableThatDisagreesWithTheModules) {
 }
 
 }  // namespace
+
+// The browser build's standard library has its own uniform_int_distribution: the game draws by
+// itself, exactly as GCC's library does, so runs recorded before keep their draws.
+TEST(Random, DrawsAsGccsDistributionDoes) {
+  struct Case {
+    int32_t min, maxExclusive;
+  };
+  for (Case c : {Case{0, 2}, Case{2, 6}, Case{-7, 5}, Case{0, 1000003}, Case{INT32_MIN, INT32_MAX}, Case{-1, 0}}) {
+    SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.maxExclusive));
+    std::mt19937_64 reference(11);
+    std::uniform_int_distribution<int32_t> d(c.min, c.maxExclusive - 1);
+    Random::seed(11);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(Random::range(c.min, c.maxExclusive), d(reference)) << "draw " << i;
+  }
+}

@@ -114,3 +114,36 @@ TEST(CrashPlaythrough, CrashingHardOftenEnoughReachesFailThroughTheHealthBar) {
 }
 
 }  // namespace
+
+// --body-hashes N: a hash of the bodies every N physics steps that follows their motion, the
+// same for the same run, and nothing else in the trace changed by asking for it.
+TEST(BodyHashes, FollowTheBodiesAndAddOnlyTheirEvents) {
+  const std::vector<std::string> walk = {
+      "--headless", "--scene", "Level1", "--seconds", "4", "--script", script("autopilot_level.txt")};
+  auto withHashes = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--body-hashes", "25"});
+    return drive(args, "Level1").run;
+  };
+  GameRun a = withHashes(walk), b = withHashes(walk);
+  GameRun still = withHashes({"--headless", "--scene", "Level1", "--seconds", "4"});
+  GameRun plain = drive(walk, "Level1").run;
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+
+  auto hashes = a.events("body_hashes");
+  ASSERT_EQ(hashes.size(), 8u);  // 4 s at 50 steps a second
+  for (size_t i = 0; i < hashes.size(); ++i) {
+    EXPECT_EQ(hashes[i]["step"], 25 * int(i + 1));
+    EXPECT_GT(hashes[i]["bodies"].get<int>(), 10);
+    EXPECT_EQ(hashes[i]["hash"].get<std::string>().size(), 16u);
+  }
+  EXPECT_EQ(a.traceText, b.traceText);
+  // The character walks to the garage in one run and stands in the other.
+  EXPECT_EQ(still.events("body_hashes").front()["hash"], hashes.front()["hash"]);
+  EXPECT_NE(still.events("body_hashes").back()["hash"], hashes.back()["hash"]);
+
+  std::string withoutHashes;
+  std::istringstream lines(a.traceText);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("\"event\":\"body_hashes\"") == std::string::npos) withoutHashes += line + "\n";
+  EXPECT_EQ(withoutHashes, plain.traceText);
+}

@@ -83,7 +83,7 @@ TEST(ProgramTest, AnInstalledGameRunsFromItsPrefixWhereverThePrefixIsMoved) {
   for (const char* file :
        {"bin/zdrive", "share/zdrive/scenes/Boot.json", "share/zdrive/prefabs/PauseOverlay.json", "share/zdrive/settings.json",
         "share/zdrive/fonts/DejaVuSans-Bold.ttf", "share/zdrive/audio/engine.wav", "share/applications/zdrive.desktop",
-        "share/icons/hicolor/scalable/apps/zdrive.svg"})
+        "share/icons/hicolor/scalable/apps/zdrive.svg", "share/doc/zdrive/copyright-musl"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   EXPECT_NE(slurp(prefix / "share/applications/zdrive.desktop").find("Exec=zdrive"), std::string::npos);
 

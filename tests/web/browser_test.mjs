@@ -178,6 +178,9 @@ test('the game in a phone browser', {timeout: 600000}, async (t) => {
       {query: `script=${encodeURIComponent('at 1 tap Play\nat soon key escape')}`, error: /^zdrive: script:2: /},
       {query: 'trace=yes', error: /^zdrive: trace needs 1/},
       {query: 'seed=1&seed=2', error: /^zdrive: seed is given 2 times/},
+      {query: 'headless=yes', error: /^zdrive: headless needs 1 \(or 0\), not "yes"/},
+      {query: 'fps=30', error: /^zdrive: fps needs headless=1/},
+      {query: 'headless=1&body_hashes=0', error: /^zdrive: --body-hashes needs a whole number from 1 to 1000000/},
     ];
     for (const c of cases) {
       await game.load(server.url, c.query.startsWith('trace=') ? c.query : `trace=1&${c.query}`);

@@ -1,5 +1,6 @@
 #include "game/level/Failtag.h"
 
+#include "platform/app/Engine.h"
 #include "platform/time/Clock.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void Failtag::onTriggerEnter(GameObject& other) {
   if (other.tag != "Player") return;
   Levelfail->setActive(true);
   Time::setTimeScale(0);
+  if (Engine* e = Engine::currentOrNull()) e->runs.end(Run::Outcome::Fail);
   // The pause overlay and its escape key would resume the level under the panel.
   if (PauseOverlay.valid()) PauseOverlay->setActive(false);
 }

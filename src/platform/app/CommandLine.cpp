@@ -120,6 +120,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       cl.seed = static_cast<unsigned long long>(whole(a, value(i), 0, 4294967295LL));
       cl.seedGiven = true;
+    } else if (a == "--body-hashes") {
+      cl.bodyHashes = int(whole(a, value(i), 1, 1000000));
     } else if (a == "--script") {
       cl.script = value(i);
     } else if (a == "--trace") {
@@ -129,6 +131,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a directory, not an empty name");
     } else if (a == "--scene") {
       cl.scene = value(i);
+    } else if (a == "--replay") {
+      if (cl.replay) throw std::invalid_argument("--replay given twice");
+      cl.replay = value(i);
+    } else if (a == "--record") {
+      cl.record = value(i);
     } else if (a == "--screenshot") {
       cl.screenshot = value(i);
     } else if (a == "--at") {
@@ -147,6 +154,31 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       positional.push_back(a);
     }
   }
+  if (!positional.empty() && positional[0] == "replay") {
+    if (headless)
+      throw std::invalid_argument("replay " + (positional.size() > 1 ? positional[1] : std::string()) +
+                                  " does not run the game; drop --headless");
+    if (cl.replay || cl.record)
+      throw std::invalid_argument("--replay and --record are for a run of the game, not replay commands");
+    const std::string verb = positional.size() > 1 ? positional[1] : "";
+    if (verb == "list" && positional.size() == 2) {
+      cl.mode = Mode::ReplayList;
+    } else if (verb == "export" && positional.size() == 4) {
+      cl.mode = Mode::ReplayExport;
+      cl.runId = positional[2];
+      cl.runFile = positional[3];
+      const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::locate();
+      refuseStoreFile("replay export", cl.runFile, dataDir);
+    } else if (verb == "link" && positional.size() == 3) {
+      cl.mode = Mode::ReplayLink;
+      cl.runId = positional[2];
+    } else {
+      throw std::invalid_argument(
+          "usage: zdrive replay list | export ID|best:LevelN|last FILE | link ID|best:LevelN|last [--data-dir DIR]");
+    }
+    if (cl.force) throw std::invalid_argument("--force is only for progress set");
+    return cl;
+  }
   if (!positional.empty()) {
     if (positional[0] != "progress") throw std::invalid_argument("unknown command \"" + positional[0] + "\"");
     if (headless) throw std::invalid_argument("progress does not run the game; drop --headless");
@@ -162,15 +194,22 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       throw std::invalid_argument("usage: zdrive progress [set KEY int|string VALUE [--force]] [--data-dir DIR]");
     }
     if (cl.force && cl.mode != Mode::ProgressSet) throw std::invalid_argument("--force is only for progress set");
+    if (cl.replay || cl.record) throw std::invalid_argument("--replay and --record are for a run of the game, not progress");
     return cl;
   }
   if (cl.force) throw std::invalid_argument("--force is only for progress set");
   cl.mode = headless ? Mode::Headless : Mode::Window;
   if (headless && cl.fullscreen) throw std::invalid_argument("--fullscreen needs a window; drop --headless");
   if (headless && cl.screenshot) throw std::invalid_argument("--screenshot renders in a window; drop --headless");
+  if (!headless && cl.bodyHashes) throw std::invalid_argument("--body-hashes traces a headless run; add --headless");
   const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::locate();
   refuseStoreFile("--trace", cl.trace, dataDir);
   refuseStoreFile("--screenshot", cl.screenshot, dataDir);
+  refuseStoreFile("--record", cl.record, dataDir);
+  if (cl.replay && (cl.script || cl.scene || cl.record || cl.screenshot))
+    throw std::invalid_argument(
+        "--replay plays the run's own level and input; drop --script, --scene, --record and --screenshot");
+  if (cl.record && !headless) throw std::invalid_argument("--record is for a headless run; add --headless");
   return cl;
 }
 
@@ -179,8 +218,15 @@ const char* CommandLine::usage() {
          "  zdrive [--size WxH] [--fullscreen] [--scene NAME] [--data-dir DIR] [--script FILE] [--trace FILE] [--seed K]\n"
          "  zdrive --screenshot FILE --at T [--size WxH] [--scene NAME] [--data-dir DIR] [--script FILE]\n"
          "  zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE] [--data-dir DIR] [--scene NAME]\n"
+         "                    [--body-hashes N]\n"
          "  zdrive progress [--data-dir DIR]\n"
          "  zdrive progress set KEY int|string VALUE [--data-dir DIR]\n"
+         "  zdrive replay list [--data-dir DIR]\n"
+         "  zdrive replay export ID|best:LevelN|last FILE [--data-dir DIR]\n"
+         "  zdrive replay link ID|best:LevelN|last [--data-dir DIR]\n"
+         "  zdrive --replay FILE|LINK                      watch a run\n"
+         "  zdrive --headless --replay FILE|LINK [--trace FILE]   exit 0 when it reproduced, 4 when not\n"
+         "  zdrive --headless ... --record FILE           also write the run of the level played\n"
          "  zdrive --help | --version\n"
          "\n"
          "Plays in a window unless --headless. Content: ../share/zdrive beside the program, else\n"

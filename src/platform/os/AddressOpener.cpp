@@ -45,7 +45,7 @@ bool AddressOpener::open(const std::string& address) {
     Diagnostics::error("refusing to open " + jsonQuoted(address) + ": only http and https addresses are opened");
     return false;
   }
-  if (Services* s = Services::currentOrNull(); s && s->headless()) {
+  if (Services* s = Services::currentOrNull(); s && (s->headless() || heldBack_)) {
     s->emit("open_address", {{"url", address}});
     return true;
   }

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Boundary.h"
 #include "platform/core/Collision.h"
@@ -430,6 +431,29 @@ void PhysicsWorld::step(float seconds) {
   writeBack();
   collectContacts();
   deliverEvents();
+}
+
+uint64_t PhysicsWorld::stateHash() const {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](const btVector3& v) {
+    for (int i = 0; i < 3; ++i) {
+      unsigned char bytes[sizeof(btScalar)];
+      const btScalar x = v[i];
+      std::memcpy(bytes, &x, sizeof bytes);
+      for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    }
+  };
+  const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btTransform& t = objects[i]->getWorldTransform();
+    mix(t.getOrigin());
+    for (int r = 0; r < 3; ++r) mix(t.getBasis()[r]);
+    if (const btRigidBody* body = btRigidBody::upcast(objects[i])) {
+      mix(body->getLinearVelocity());
+      mix(body->getAngularVelocity());
+    }
+  }
+  return h;
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers,

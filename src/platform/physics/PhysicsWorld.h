@@ -67,6 +67,9 @@ class PhysicsWorld {
   btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
   size_t bodyCount() const { return watched_.size() + dynamic_.size(); }
   size_t contactCount() const { return contacts_.size(); }
+  // FNV-1a over the bits of every body's placement (origin and basis) and velocities, in the
+  // world's own order: two runs whose hashes agree at a step simulated alike up to it.
+  uint64_t stateHash() const;
 
  private:
   // Bullet's broadphase group of a body and the groups it meets.
