@@ -183,14 +183,15 @@ bool WindowSession::frame(double seconds) {
 void WindowSession::chooseSceneScale(double seconds) {
   if (screenshot_) return;  // the full look
   const std::string quality = Store::getString("Quality");
-  if (quality == "Sharp") {
-    renderer_->setSceneScale(1);
-  } else if (quality == "Fast") {
-    renderer_->setSceneScale(kFastSceneScale);
-  } else {
+  float scale = 1;
+  if (quality == "Fast") {
+    scale = kFastSceneScale;
+  } else if (quality != "Sharp") {
     sceneScale_.addFrame(seconds);
-    renderer_->setSceneScale(sceneScale_.scale());
+    scale = sceneScale_.scale();
   }
+  drawingScale_ = wholeBuffer_ ? scale : 1;
+  renderer_->setSceneScale(wholeBuffer_ ? 1 : scale);
 }
 
 void WindowSession::followWindowSize() {

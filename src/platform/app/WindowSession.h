@@ -44,6 +44,11 @@ class WindowSession {
   // frames before the last).
   bool frame(double seconds);
   void drawNextFrame(bool draw) { drawThisFrame_ = draw; }
+  // A page can stretch a smaller drawing buffer itself, UI and all: there the chosen scale goes
+  // to the buffer (drawingScale) rather than to the 3D view alone, which on a software
+  // rasteriser saves little, since the stretch and the UI cost what the smaller view saves.
+  void scaleWholeBuffer(bool whole) { wholeBuffer_ = whole; }
+  float drawingScale() const { return drawingScale_; }
 
   Engine& engine() { return *engine_; }
   Window& window() { return *window_; }
@@ -82,6 +87,8 @@ class WindowSession {
   SceneRenderer sceneRenderer_;
   DrawInterpolation interpolation_;
   RenderScaleController sceneScale_;
+  bool wholeBuffer_ = false;
+  float drawingScale_ = 1;
   glm::ivec2 screen_{0, 0};
   bool drawThisFrame_ = true;
   bool drew_ = false;

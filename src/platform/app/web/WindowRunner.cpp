@@ -48,7 +48,8 @@ BrowserLoop& loop() {
 void followCanvasSize() {
   double cssW = 0, cssH = 0;
   if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) return;
-  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostDensity);
+  const BrowserLoop& l = loop();
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostDensity) * (l.session ? l.session->drawingScale() : 1);
   const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
   int currentW = 0, currentH = 0;
   emscripten_get_canvas_element_size(kCanvas, &currentW, &currentH);
@@ -74,6 +75,7 @@ int WindowRunner::run(const CommandLine& cl) {
   followCanvasSize();
   l.session = WindowSession::open(cl, error);
   if (!l.session) return StartFailure::report(error);
+  l.session->scaleWholeBuffer(true);
   // In a page the canvas loses and regains focus as it loads, goes fullscreen or rotates: only the
   // page being hidden (below) is the player looking away.
   auto away = std::move(l.session->input().hooks.away);
@@ -120,8 +122,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_insets(double left, double righ
   zd::SafeArea::setInsets({float(left), float(right), float(top), float(bottom)});
 }
 
-// The 3D view's render scale the game is drawing at (1: full resolution), for tools.
+// The scale the 3D view is drawn at, of the capped density (1: full), for tools.
 extern "C" EMSCRIPTEN_KEEPALIVE double zdrive_page_scene_scale() {
   zd::BrowserLoop& l = zd::loop();
-  return l.session ? l.session->renderer().sceneScale() : 0;
+  return l.session ? l.session->renderer().sceneScale() * l.session->drawingScale() : 0;
 }
