@@ -37,8 +37,10 @@ TEST(RenderScale, AFewLongFramesOrAStallAreNotEnoughToStepDown) {
   std::vector<double> twoLong(kWindow, kShort), stall(kWindow, kShort), hidden(kWindow, kShort);
   twoLong[3] = twoLong[9] = kLong;
   stall[5] = 0.1;
-  hidden[0] = 0;  // a frame drawn while the page hides: no time of its own
-  for (const Case& k : {Case{"two long frames", twoLong}, Case{"a stall", stall}, Case{"a hidden page's frame", hidden}}) {
+  hidden[0] = 0;                              // a frame drawn while the page hides: no time of its own
+  std::vector<double> loading(kWindow, 0.2);  // a scene loading: stalls, not a slow view
+  for (const Case& k : {Case{"two long frames", twoLong}, Case{"a stall", stall}, Case{"a hidden page's frame", hidden},
+                        Case{"a scene loading", loading}}) {
     SCOPED_TRACE(k.what);
     RenderScaleController c;
     for (int w = 0; w < 3; ++w)

@@ -6,7 +6,8 @@ namespace zd {
 
 namespace {
 constexpr double kLong = 1.25;  // a frame over this many budgets is long: a display refresh was missed
-}
+constexpr double kStall = 3;    // over this many, a stall (a scene loading), which no scale would help
+}  // namespace
 
 void RenderScaleController::startWithin(double screenPixels, double pixels) {
   step_ = 0;
@@ -15,6 +16,7 @@ void RenderScaleController::startWithin(double screenPixels, double pixels) {
 
 bool RenderScaleController::addFrame(double seconds) {
   if (seconds <= 0) return false;  // a frame drawn out of turn (the page hidden)
+  if (seconds > budget_ * kStall) return false;
   if (seconds > budget_ * kLong) ++longFrames_;
   if (++frames_ < kWindow) return false;
   const int longFrames = longFrames_;
