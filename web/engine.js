@@ -1,9 +1,13 @@
 // The engine's calls into the page (linked with --js-library). Their state lives in
 // Module.zdriveStore, set up by engine-pre.js.
 mergeInto(LibraryManager.library, {
-  // After each commit to the progress file: copy the data dir to IndexedDB.
-  zdrive_store_sync: function() {
-    Module['zdriveStore'].sync();
+  // 1 while IndexedDB keeps the progress file shared between tabs (engine-pre.js).
+  zdrive_store_shared: function() {
+    return Module['zdriveStore'].available ? 1 : 0;
+  },
+  // The store has values to write, or wants to see what other tabs stored: exchange soon.
+  zdrive_store_request_exchange: function() {
+    Module['zdriveStore'].exchange();
   },
   // The renderer's name, unmasked where the browser allows it. WebKit names every renderer
   // "Apple GPU", truthful only on Apple's own devices: elsewhere (WebKitGTK, WPE) one that fills

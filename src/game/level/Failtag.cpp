@@ -10,7 +10,12 @@ using namespace zd;
 void Failtag::start() { Levelfail->setActive(false); }
 
 void Failtag::onTriggerEnter(GameObject& other) {
-  if (other.tag != "Player") return;
+  if (other.tag != "Player" || entered_) return;
+  entered_ = true;
+  schedule("stopLevel", stopDelay);
+}
+
+void Failtag::stopLevel() {
   Levelfail->setActive(true);
   Time::setTimeScale(0);
   if (Engine* e = Engine::currentOrNull()) e->runs.end(Run::Outcome::Fail);
@@ -19,7 +24,10 @@ void Failtag::onTriggerEnter(GameObject& other) {
 }
 
 void Failtag::reflect(ClassBuilder<Failtag>& c) {
-  c.field("Levelfail", &Failtag::Levelfail).field("PauseOverlay", &Failtag::PauseOverlay);
+  c.field("Levelfail", &Failtag::Levelfail)
+      .field("PauseOverlay", &Failtag::PauseOverlay)
+      .field("stopDelay", &Failtag::stopDelay)
+      .method("stopLevel", &Failtag::stopLevel);
 }
 
 ZD_REGISTER_COMPONENT(Failtag);

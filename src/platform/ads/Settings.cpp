@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/os/AddressOpener.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -20,9 +21,6 @@ bool isIdentifier(const std::string& s) {
   return true;
 }
 
-// Quoted with control characters escaped, so the error stays on one line.
-std::string jsonQuoted(const std::string& s) { return json(s).dump(-1, ' ', false, json::error_handler_t::replace); }
-
 }  // namespace
 
 Settings Settings::load(const std::filesystem::path& file) {
@@ -33,12 +31,12 @@ Settings Settings::load(const std::filesystem::path& file) {
 Settings Settings::parse(const json& j, const std::string& fileName) {
   auto fail = [&](const std::string& why) { throw ContentError(fileName + ": " + why); };
   if (!j.is_object()) fail("settings must be a JSON object");
-  static const char* const known[] = {"adService", "interstitialAdUnitId", "developerPageAddress", "rewardedVideoGameId",
-                                      "houseAdLoadSeconds"};
+  static const char* const known[] = {"adService",           "interstitialAdUnitId", "developerPageAddress",
+                                      "rewardedVideoGameId", "houseAdLoadSeconds",   "webGameAddress"};
   for (auto& [key, value] : j.items()) {
     bool ok = false;
     for (const char* k : known) ok = ok || key == k;
-    if (!ok) fail("unknown key " + jsonQuoted(key));
+    if (!ok) fail("unknown key " + DiagnosticText::quoted(key));
   }
   auto text = [&](const char* key) -> std::string {
     if (!j.contains(key)) fail("\"" + std::string(key) + "\" is missing");
@@ -49,14 +47,21 @@ Settings Settings::parse(const json& j, const std::string& fileName) {
   Settings s;
   s.adService = text("adService");
   if (s.adService != "house" && s.adService != "unavailable")
-    fail("\"adService\" must be \"house\" or \"unavailable\", not " + jsonQuoted(s.adService));
+    fail("\"adService\" must be \"house\" or \"unavailable\", not " + DiagnosticText::quoted(s.adService));
   s.interstitialAdUnitId = text("interstitialAdUnitId");
   if (!isIdentifier(s.interstitialAdUnitId)) fail("\"interstitialAdUnitId\" must be a non-empty identifier without spaces");
   s.developerPageAddress = text("developerPageAddress");
   if (!AddressOpener::isOpenable(s.developerPageAddress))
-    fail("\"developerPageAddress\" must be an http or https address, not " + jsonQuoted(s.developerPageAddress));
+    fail("\"developerPageAddress\" must be an http or https address, not " +
+         DiagnosticText::quoted(s.developerPageAddress, DiagnosticText::kPathBytes));
   s.rewardedVideoGameId = text("rewardedVideoGameId");
   if (!isIdentifier(s.rewardedVideoGameId)) fail("\"rewardedVideoGameId\" must be a non-empty identifier without spaces");
+  if (j.contains("webGameAddress")) {
+    s.webGameAddress = text("webGameAddress");
+    if (!AddressOpener::isOpenable(s.webGameAddress) || s.webGameAddress.find('#') != std::string::npos)
+      fail("\"webGameAddress\" must be an http or https address without a fragment, not " +
+           DiagnosticText::quoted(s.webGameAddress, DiagnosticText::kPathBytes));
+  }
   if (j.contains("houseAdLoadSeconds")) {
     const json& v = j["houseAdLoadSeconds"];
     if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > kMaxHouseAdLoadSeconds)

@@ -6,6 +6,7 @@
 #include "platform/app/ModuleTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Boundary.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
@@ -57,8 +58,13 @@ Engine::Engine(EngineConfig config)
   });
   input.setTap(&runs);
   pointers.setTap(&runs);
-  scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
-  addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
+  scenes.onRefused([](const std::string& name) {
+    Diagnostics::error("no scene named " + DiagnosticText::quoted(name) + " in the catalogue");
+  });
+  addWork(Phase::EndOfFrame, [this] {
+    store_->retryPending();
+    store_->refreshFromFile();
+  });
 
   buildModules(moduleTable());
 }

@@ -9,6 +9,7 @@
 #include "platform/app/RunPlayer.h"
 #include "platform/app/StartFailure.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/replay/ContentIdentity.h"
@@ -57,7 +58,8 @@ int HeadlessRunner::run(const CommandLine& cl) {
     std::filesystem::path content = ContentPaths::contentDir();
     SceneCatalogue catalogue(content / "scenes");
     std::string first = cl.scene.value_or(ContentPaths::kBootScene);
-    if (!catalogue.contains(first)) throw ContentError("no scene named \"" + first + "\" in " + catalogue.dir().string());
+    if (!catalogue.contains(first))
+      throw ContentError("no scene named " + DiagnosticText::quoted(first) + " in " + catalogue.dir().string());
     for (auto& name : catalogue.names()) SceneLoader::readFile(*catalogue.fileOf(name));  // syntax, before anything runs
     if (cl.replay) return replay(cl, content, catalogue);
     std::optional<InputScript> script;
@@ -72,6 +74,7 @@ int HeadlessRunner::run(const CommandLine& cl) {
     RunArchive archive(dataDir, true);
     std::optional<Run> recorded;  // the level's run for --record: the last one played
     Engine engine(std::move(config));
+    engine.archive = &archive;
     engine.runs.onFinished([&](const Run& r) {
       archive.keep(r);
       if (cl.record) recorded = r;

@@ -4,8 +4,7 @@
 
 namespace zd {
 
-// std::bit_cast where the browser build's standard library has none: the same bits as another
-// type of the same size.
+// std::bit_cast, which the browser build's standard library does not have.
 template <class To, class From>
 To bitCast(const From& from) {
   static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);

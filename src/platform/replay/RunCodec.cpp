@@ -4,9 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/core/BitCast.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
+#include "platform/core/BitCast.h"
 #include "platform/replay/RangeCoder.h"
 
 namespace zd {
@@ -42,8 +42,8 @@ class Writer {
   void fixed(uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
   }
-  void f32(float f) { fixed(zd::bitCast<uint32_t>(f), 4); }
-  void f64(double d) { fixed(zd::bitCast<uint64_t>(d), 8); }
+  void f32(float f) { fixed(bitCast<uint32_t>(f), 4); }
+  void f64(double d) { fixed(bitCast<uint64_t>(d), 8); }
   void text(const std::string& s) {
     varint(s.size());
     out.insert(out.end(), s.begin(), s.end());
@@ -51,8 +51,8 @@ class Writer {
   // A screen point: one of the few met last (a player's buttons stay put), else as two numbers.
   void point(float x, float y) {
     for (int i = 0; i < kRecentPoints; ++i)
-      if (zd::bitCast<uint32_t>(recent[i][0]) == zd::bitCast<uint32_t>(x) &&
-          zd::bitCast<uint32_t>(recent[i][1]) == zd::bitCast<uint32_t>(y)) {
+      if (bitCast<uint32_t>(recent[i][0]) == bitCast<uint32_t>(x) &&
+          bitCast<uint32_t>(recent[i][1]) == bitCast<uint32_t>(y)) {
         byte(uint8_t(i));
         remember(i, x, y);
         return;
@@ -71,7 +71,7 @@ class Writer {
   void position(float f) {
     const float q = f * 4;
     if (std::isfinite(q) && std::fabs(q) < float(1 << 24) && std::floor(q) == q && q / 4 == f &&
-        zd::bitCast<uint32_t>(f) != 0x80000000u) {
+        bitCast<uint32_t>(f) != 0x80000000u) {
       varint(1 + zigzag(int64_t(q)));
       return;
     }
@@ -116,8 +116,8 @@ class Reader {
     for (int i = 0; i < bytes; ++i) v |= uint64_t(*p_++) << (8 * i);
     return v;
   }
-  float f32() { return zd::bitCast<float>(uint32_t(fixed(4))); }
-  double f64() { return zd::bitCast<double>(fixed(8)); }
+  float f32() { return bitCast<float>(uint32_t(fixed(4))); }
+  double f64() { return bitCast<double>(fixed(8)); }
   std::string text(size_t max, const char* what) {
     size_t n = size_t(varint(max, what));
     need(n);
@@ -175,8 +175,8 @@ bool pointerFollows(const Run::Event& touch, const Run::Event* next) {
   using K = InputEvent::Kind;
   if (!next || touch.input.kind != K::Touch || next->frame != touch.frame ||
       next->input.betweenFrames != touch.input.betweenFrames || next->input.a != touch.input.a ||
-      zd::bitCast<uint32_t>(next->input.x) != zd::bitCast<uint32_t>(touch.input.x) ||
-      zd::bitCast<uint32_t>(next->input.y) != zd::bitCast<uint32_t>(touch.input.y))
+      bitCast<uint32_t>(next->input.x) != bitCast<uint32_t>(touch.input.x) ||
+      bitCast<uint32_t>(next->input.y) != bitCast<uint32_t>(touch.input.y))
     return false;
   return (touch.input.b == int(TouchPhase::Began) && next->input.kind == K::PointerDown) ||
          (touch.input.b == int(TouchPhase::Ended) && next->input.kind == K::PointerUp);
