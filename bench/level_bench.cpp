@@ -22,6 +22,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DrawInterpolation.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/store/ProgressStore.h"
 
 // Every allocation of the process is counted, so a frame's share shows as a counter.
@@ -98,6 +100,27 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LevelFrame);
+
+// What drawing a frame of the driving level costs before the GL: the scene turned into the
+// renderer's frame, with (1) or without (0) the bodies placed between the last two steps.
+void BM_LevelSceneFrame(benchmark::State& state) {
+  DrivingLevel level;
+  zd::SceneRenderer scene;
+  zd::DrawInterpolation interpolation;
+  const bool interpolated = state.range(0) != 0;
+  if (interpolated) scene.setInterpolation(&interpolation);
+  auto* physicsModule = level.engine->module<zd::PhysicsModule>();
+  for (auto _ : state) {
+    level.engine->runFrame(1.0 / 60);
+    if (level.farOut()) level.home();
+    auto t0 = std::chrono::steady_clock::now();
+    if (interpolated) physicsModule->interpolate(interpolation, level.engine->clock.stepFraction());
+    benchmark::DoNotOptimize(scene.build(level.engine->world, level.engine->pointers, {1280, 720}).instances.data());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["blended"] = double(interpolation.empty() ? 0 : 1);
+}
+BENCHMARK(BM_LevelSceneFrame)->ArgNames({"interpolated"})->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BulletStepAlone(benchmark::State& state) {
   DrivingLevel level;

@@ -116,6 +116,34 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly(true);
 
+// The same frame with the 3D view drawn at scale_percent of the pixels and stretched under the
+// full-resolution UI: what a smaller view saves against what the stretch costs.
+void BM_RenderLevelFrameScaled(benchmark::State& state) {
+  Offscreen& o = offscreen();
+  if (!o.renderer) {
+    state.SkipWithError(o.error.c_str());
+    return;
+  }
+  glm::ivec2 size = o.window->drawableSize();
+  RenderFrame frame = levelFrame(static_cast<float>(size.x), static_cast<float>(size.y));
+  o.renderer->setSceneScale(static_cast<float>(state.range(0)) / 100);
+  for (auto _ : state) {
+    o.renderer->render(frame, size);
+    glFinish();
+  }
+  o.renderer->setSceneScale(1);
+  state.counters["draw_calls"] = o.renderer->lastFrameStats().drawCalls;
+}
+BENCHMARK(BM_RenderLevelFrameScaled)
+    ->ArgNames({"scale_percent"})
+    ->Arg(100)
+    ->Arg(70)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
 // The CPU side of the UI alone: layout and triangles for 30 items, no GL.
 void BM_BuildUi(benchmark::State& state) {
   std::string error;

@@ -1,5 +1,5 @@
 // The browser build against the desktop build on the same machine:
-//   node bench/web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH
+//   node bench/web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH [phone]
 // - frame time: Level1 driven by its board-and-drive script, in headless chromium on SwiftShader
 //   at 1280x720, beside WINDOW_BENCH's Level1 on llvmpipe under Xvfb; median and p99. In the
 //   browser it is the time from one of the game's frames to the next at the browser's own pace
@@ -10,19 +10,29 @@
 //   main thread plus GPU, which is what the window benchmark measures: frame to frame is held to
 //   whole refreshes, so a browser at 60 a second could never come within 1.5x of a desktop frame
 //   that is faster than 11 ms;
+// - a phone's screen: Level1 driven at 915x412 CSS pixels at densities 3 and 1 for 30 s, frame to
+//   frame p99 and frames a second (the goal at density 3: p99 at most 18 ms, at least 59 a
+//   second), with the drawing buffer's size and the 3D view's scale the game settled on;
+//   `phone` as the third argument runs only this;
+// - one rasteriser: Firefox ESR in a window under Xvfb draws with llvmpipe as the desktop does;
+//   its frames unpaced, frame to frame p99 over the window benchmark's p99 (goal: at most 1.5);
+//   needs DISPLAY (scripts/bench-web runs under xvfb-run); `firefox` as the third argument runs
+//   only this;
 // - download: zdrive.wasm + .data + .js, gzip-compressed;
 // - time from the page's load to the menu's first frame, with a fresh profile and again warm.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
+import puppeteer from '../tests/web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
+import {kFirefox} from '../tests/web/engine-drivers.mjs';
 import {GamePage, launchBrowser} from '../tests/web/game-page.mjs';
 import {serve} from '../tests/web/serve.mjs';
 
-const [webDir, windowBench] = process.argv.slice(2);
+const [webDir, windowBench, only] = process.argv.slice(2);
 if (!webDir || !windowBench) {
   console.error('usage: web_frame_bench.mjs BUILD_WEB_DIR WINDOW_BENCH');
   process.exit(2);
@@ -32,6 +42,9 @@ const kDriveScript = readFileSync(path.join(root, 'tests/scripts/level1_board_an
 // The same stretch as the window benchmark: from 4 s, once the car is moving, for 10 s.
 const kFrom = 4, kSeconds = 10;
 const kDesktopView = {width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
+const kPhoneSeconds = 30;
+const phoneView = (density) => ({width: 915, height: 412, deviceScaleFactor: density, isMobile: true, hasTouch: true,
+                                 isLandscape: true});
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))];
@@ -102,20 +115,36 @@ function recordFrames() {
 }
 
 // Frame-to-frame times and the main thread's time in each frame over the measured stretch.
-async function browserFrames(server) {
+// Firefox ESR in a window under Xvfb draws WebGL with llvmpipe, as the desktop build does; its
+// animation frames unpaced (layout.frame_rate 0), so frame to frame is the frame's cost.
+function launchFirefox(profile) {
+  return puppeteer.launch({browser: 'firefox', executablePath: kFirefox, headless: false, userDataDir: profile,
+                           extraPrefsFirefox: {'layout.frame_rate': 0, 'webgl.force-enabled': true,
+                                               'privacy.reduceTimerPrecision': false},
+                           protocolTimeout: 120000});
+}
+
+async function browserFrames(server, view = kDesktopView, seconds = kSeconds, firefox = false) {
   const profile = mkdtempSync(path.join(tmpdir(), 'zdrive-web-bench-'));
-  const browser = await launchBrowser(profile);
+  const browser = firefox ? await launchFirefox(profile) : await launchBrowser(profile);
   try {
-    const game = await GamePage.open(browser, kDesktopView);
+    let game;
+    if (firefox) {
+      const page = await browser.newPage();
+      await page.setViewport(view);
+      game = new GamePage(page);
+    } else {
+      game = await GamePage.open(browser, view);
+    }
     await game.page.evaluateOnNewDocument(recordFrames);
     await game.load(server.url, {trace: '1', seed: '1', scene: 'Level1', script: kDriveScript});
     await game.waitForEvent('scene_loaded', {scene: 'Level1'}, 120);
     const start = await game.waitFor('the first frame of Level1', () =>
       game.page.evaluate(() => window.__sceneFrames.Level1), 30);
-    await sleep((kFrom + kSeconds) * 1000 + 500);
+    await sleep((kFrom + seconds) * 1000 + 500);
     const {starts, ends, gpus} = await game.page.evaluate(() =>
       ({starts: window.__starts, ends: window.__ends, gpus: Array.from(window.__gpu, (ms) => ms ?? null)}));
-    const from = start + kFrom * 1000, to = from + kSeconds * 1000;
+    const from = start + kFrom * 1000, to = from + seconds * 1000;
     const pace = [], work = [], gpu = [], cost = [];
     for (let i = 1; i < starts.length; ++i) {
       if (starts[i - 1] < from || starts[i] > to) continue;
@@ -133,7 +162,12 @@ async function browserFrames(server) {
       const name = info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
       return `${name}, ${g ? g.getParameter(g.SAMPLES) : 0} samples`;
     });
-    return {frames: pace.length, gl, pace: stats(pace), work: stats(work), gpuFrames: gpu.length, gpu: stats(gpu),
+    const buffer = await game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return `${c.width}x${c.height}`;
+    });
+    const sceneScale = await game.page.evaluate(() => window.zdrive && window.zdrive.sceneScale ? window.zdrive.sceneScale() : null);
+    return {frames: pace.length, gl, buffer, sceneScale, seconds, pace: stats(pace), work: stats(work), gpuFrames: gpu.length, gpu: stats(gpu),
             cost: stats(cost)};
   } finally {
     await browser.close();
@@ -171,8 +205,42 @@ function downloadSize() {
   return {files, gzip: files.reduce((s, f) => s + f.gzip, 0)};
 }
 
+// The ratio on one rasteriser: Firefox's frame cost on llvmpipe over the desktop build's.
+async function oneRasteriser(server, desktop) {
+  if (!process.env.DISPLAY || !existsSync(kFirefox)) {
+    console.log('Firefox on llvmpipe: needs DISPLAY (run under xvfb-run -a) and firefox-esr; skipped');
+    return;
+  }
+  const web = await browserFrames(server, kDesktopView, kSeconds, true);
+  console.log(`Level1 driving at 1280x720 in Firefox ESR under Xvfb, the frames from ${kFrom} s for ${kSeconds} s:`);
+  console.log(`  browser: ${web.gl}; 3D view at ${web.sceneScale}`);
+  console.log(`  Firefox, frame to frame unpaced (${web.frames} frames): median ${fmt(web.pace.median)}, p99 ${fmt(web.pace.p99)}`);
+  console.log(`  desktop, llvmpipe under Xvfb (${desktop.frames} frames): median ${fmt(desktop.median)}, p99 ${fmt(desktop.p99)}`);
+  console.log(`  Firefox p99 / desktop p99, frame cost on llvmpipe: ${(web.pace.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
+}
+
+async function phoneFrames(server) {
+  console.log(`Level1 driving at 915x412 CSS pixels, the frames from ${kFrom} s for ${kPhoneSeconds} s:`);
+  for (const density of [3, 1]) {
+    const web = await browserFrames(server, phoneView(density), kPhoneSeconds);
+    const fps = web.frames / kPhoneSeconds;
+    const scale = web.sceneScale == null ? '' : `, 3D view at ${web.sceneScale}`;
+    console.log(`  density ${density}: buffer ${web.buffer}${scale}; frame to frame median ${fmt(web.pace.median)}, ` +
+                `p99 ${fmt(web.pace.p99)}, ${fps.toFixed(1)} frames a second` +
+                (density === 3 ? ' (goal: p99 at most 18 ms, at least 59 a second)' : ''));
+  }
+}
+
 const server = await serve(webDir);
 try {
+  if (only === 'phone') {
+    await phoneFrames(server);
+    process.exit(0);
+  }
+  if (only === 'firefox') {
+    await oneRasteriser(server, desktopFrames());
+    process.exit(0);
+  }
   const size = downloadSize();
   console.log('download (gzip -9):');
   for (const f of size.files) console.log(`  ${f.name.padEnd(12)} ${(f.bytes / 1e6).toFixed(2)} MB -> ${(f.gzip / 1e6).toFixed(2)} MB`);
@@ -202,6 +270,8 @@ try {
   line(`desktop, llvmpipe under Xvfb (${desktop.frames} frames)`, desktop);
   console.log(`  browser p99 / desktop p99, frame to frame: ${(web.pace.p99 / desktop.p99).toFixed(2)}`);
   if (web.cost) console.log(`  browser p99 / desktop p99, frame cost: ${(web.cost.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
+  await oneRasteriser(server, desktop);
+  await phoneFrames(server);
 } finally {
   server.close();
 }

@@ -312,7 +312,8 @@ TEST_F(ScreenFocus, EachScreenHasItsDefaultAndTheArrowsGoWhereThePlayerLooks) {
         {Key::Left, "SoundButton"},
         {Key::Down, "SettingsMore"},
         {Key::Down, "SettingsHome"},
-        {Key::Up, "SettingsMore"}}},
+        {Key::Up, "GhostButton"},  // the middle of the row below the switches
+        {Key::Right, "QualityButton"}}},
       {"Menu",
        "Characters",
        "bike1",

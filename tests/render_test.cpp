@@ -919,3 +919,48 @@ TEST(RenderShadow, TheLighterTiersSunStaysAboveTheHorizon) {
       EXPECT_NEAR(sun[i], c.expected[i], 1e-5f) << c.sunDirection.x << " " << c.sunDirection.y << " " << c.sunDirection.z;
   }
 }
+
+// A smaller 3D view is stretched over the whole screen, looking as the full one does but for its
+// softer edges, and the UI over it keeps its own pixels' edges.
+TEST(RenderPixels, AScaledSceneFillsTheScreenUnderAFullResolutionUi) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run to draw real pixels";
+  std::string error;
+  auto window = hiddenWindow(320, 240, error);
+  ASSERT_NE(window, nullptr) << error;
+  auto renderer = Renderer::create({}, error);
+  ASSERT_NE(renderer, nullptr) << error;
+  const glm::ivec2 size{320, 240};
+  RenderFrame frame;
+  frame.camera.position = {0, 2, -8};
+  frame.instances.push_back({MeshKind::Plane, glm::scale(Mat4(1), Vec3(4)), {0.2f, 0.7f, 0.2f, 1}, false});
+  frame.instances.push_back({MeshKind::Box, glm::translate(Mat4(1), {0, 2, 0}), {0.9f, 0.1f, 0.1f, 1}});
+  frame.ui.push_back(UiRect{{11, 51, 37, 21}, {1, 1, 1, 1}, 0});
+  auto draw = [&](float scale) {
+    renderer->setSceneScale(scale);
+    renderer->render(frame, size);
+    return renderer->readPixels(size);
+  };
+  const PixelImage full = draw(1), half = draw(0.5f);
+  EXPECT_EQ(renderer->sceneScale(), 0.5f);
+  auto at = [&](const PixelImage& image, int x, int y) {
+    const std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4];
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  auto white = [](glm::ivec3 c) { return c.r > 250 && c.g > 250 && c.b > 250; };
+  long differ = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      glm::ivec3 d = glm::abs(at(full, x, y) - at(half, x, y));
+      if (d.r + d.g + d.b > 60) ++differ;
+    }
+  EXPECT_LT(differ, 320 * 240 / 25) << "the half-scale view is the same picture";
+  for (auto [x, y] : {std::pair{160, 120}, {2, 2}, {317, 237}, {317, 2}}) {
+    glm::ivec3 d = glm::abs(at(full, x, y) - at(half, x, y));
+    EXPECT_LT(d.r + d.g + d.b, 30) << x << "," << y;  // the centre and the corners: stretched to the edges
+  }
+  for (const PixelImage* image : {&full, &half}) {
+    EXPECT_TRUE(white(at(*image, 11, 60)) && white(at(*image, 47, 60)) && white(at(*image, 30, 51)) && white(at(*image, 30, 71)));
+    EXPECT_FALSE(white(at(*image, 10, 60)) || white(at(*image, 48, 60)) || white(at(*image, 30, 50)) ||
+                 white(at(*image, 30, 72)));
+  }
+}

@@ -1,6 +1,7 @@
 #include "game/cameras/NewFollowCamera.h"
 
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/time/Clock.h"
 
 namespace game {
@@ -10,6 +11,7 @@ using namespace zd;
 void NewFollowCamera::start() {
   target = World::current().findWithTag("Player");
   offset = transform().position() - target->transform().position();
+  if (auto* camera = gameObject().getComponent<Camera>()) camera->followInDrawing(*target);
 }
 
 void NewFollowCamera::fixedUpdate() {

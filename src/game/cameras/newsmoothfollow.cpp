@@ -1,6 +1,7 @@
 #include "game/cameras/newsmoothfollow.h"
 
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/time/Clock.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void newsmoothfollow::start() {
   Player1 = World::current().findWithTag("Player");
   Player1->transform();  // no "Player": the first frame stops here, without a target
   camviewvalue = 1;
+  if (auto* camera = gameObject().getComponent<Camera>()) camera->followInDrawing(*Player1);
 }
 
 void newsmoothfollow::update() {

@@ -18,10 +18,11 @@ const bool declared [[maybe_unused]] = [] {
       {"BikeBuy1", Type::Int},      {"BikeBuy2", Type::Int},    {"TotalCharectersUnlocked", Type::Int},
       {"menufirsrtime", Type::Int}, {"isFirstTime", Type::Int}, {"CurrentLevel", Type::Int},
       {"health", Type::Int},        {"Sound", Type::String},    {"OneTimeSoundCheck", Type::Int},
-      {"Controls", Type::String},  // zd::ControlSettings: the driving preset, left-handed
-      {"Fullscreen", Type::Int},   // zd::WindowHooks: 1 when the window was last fullscreen
+      {"Controls", Type::String},   // zd::ControlSettings: the driving preset, left-handed
+      {"Fullscreen", Type::Int},    // zd::WindowHooks: 1 when the window was last fullscreen
       {"Vibration", Type::String},  // VibrationSwitch: "Off" keeps crashes from buzzing the device
       {"Ghost", Type::String},      // GhostSwitch: "Off" keeps the best run's ghost out of the levels
+      {"Quality", Type::String},    // QualitySwitch: "Sharp" or "Fast" fixes the 3D view's scale
   };
   // Coins are only ever earned or spent: two copies of the game open at once both keep theirs.
   for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type, std::string_view(key) == "TotalCoins");

@@ -13,6 +13,7 @@
 #include "platform/core/DiagnosticText.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/os/Vibration.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/replay/ContentIdentity.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
+#include "platform/store/Store.h"
 
 namespace zd {
 
@@ -133,6 +135,8 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
       Vibration::phonePulse(milliseconds);
     });
   s->followWindowSize();
+  // A software rasteriser starts near a 1280 x 720 view rather than stepping down from a phone's.
+  if (s->renderer_->softwareRasterizer()) s->sceneScale_.startWithin(double(s->screen_.x) * s->screen_.y, 1280.0 * 720);
   WindowSession* self = s.get();
   engine.addWork(Engine::Phase::Input, [self] {
     self->input_->pump();
@@ -143,11 +147,13 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
       self->script_->feed(e, t);
     }
   });
+  s->sceneRenderer_.setInterpolation(&s->interpolation_);
   engine.addWork(Engine::Phase::Render, [self] {
     // A screenshot's window is never shown, so it draws even while "minimised".
     if (!self->drawThisFrame_ || (!self->screenshot_ && self->input_->minimised())) return;
     Engine& e = *self->engine_;
     const GameObject* focus = e.focus.shown() ? e.focus.focused() : nullptr;  // touch players see none
+    if (PhysicsModule* physics = e.module<PhysicsModule>()) physics->interpolate(self->interpolation_, e.clock.stepFraction());
     self->renderer_->render(self->sceneRenderer_.build(e.world, e.pointers, self->screen_, focus), self->screen_);
     self->portraits_->endFrame();
     self->drew_ = true;
@@ -170,11 +176,26 @@ WindowSession::~WindowSession() {
 
 bool WindowSession::frame(double seconds) {
   drew_ = false;
+  chooseSceneScale(seconds);
   if (player_)
     player_->step(*engine_);  // at the run's own time steps, whatever the window's
   else
     engine_->runFrame(seconds);
   return drew_;
+}
+
+void WindowSession::chooseSceneScale(double seconds) {
+  if (screenshot_) return;  // the full look
+  const std::string quality = Store::getString("Quality");
+  float scale = 1;
+  if (quality == "Fast") {
+    scale = kFastSceneScale;
+  } else if (quality != "Sharp") {
+    sceneScale_.addFrame(seconds);
+    scale = sceneScale_.scale();
+  }
+  drawingScale_ = wholeBuffer_ ? scale : 1;
+  renderer_->setSceneScale(wholeBuffer_ ? 1 : scale);
 }
 
 void WindowSession::followWindowSize() {

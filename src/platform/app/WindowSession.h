@@ -10,7 +10,9 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/RunPlayer.h"
 #include "platform/app/WindowInput.h"
+#include "platform/render/DrawInterpolation.h"
 #include "platform/render/PortraitCache.h"
+#include "platform/render/RenderScaleController.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/replay/RunArchive.h"
 #include "platform/ui/PointerRouter.h"
@@ -29,6 +31,9 @@ class Window;
 class WindowSession {
  public:
   static constexpr double kScreenshotStep = 1.0 / 60;  // screenshots step like a headless run at 60 fps
+  // The stored "Quality": "Sharp" draws the 3D view at full resolution, "Fast" at this scale,
+  // anything else (auto) at the scale that keeps frames inside a display refresh.
+  static constexpr float kFastSceneScale = 0.6f;
 
   // Null, with the one-line error, when the content, the script, the window or the trace fails.
   static std::unique_ptr<WindowSession> open(const CommandLine& cl, std::string& error);
@@ -40,6 +45,11 @@ class WindowSession {
   // frames before the last).
   bool frame(double seconds);
   void drawNextFrame(bool draw) { drawThisFrame_ = draw; }
+  // A page can stretch a smaller drawing buffer itself, UI and all: there the chosen scale goes
+  // to the buffer (drawingScale) rather than to the 3D view alone, which on a software
+  // rasteriser saves little, since the stretch and the UI cost what the smaller view saves.
+  void scaleWholeBuffer(bool whole) { wholeBuffer_ = whole; }
+  float drawingScale() const { return drawingScale_; }
 
   Engine& engine() { return *engine_; }
   Window& window() { return *window_; }
@@ -55,6 +65,7 @@ class WindowSession {
  private:
   WindowSession() = default;
   void followWindowSize();
+  void chooseSceneScale(double seconds);
 
   bool screenshot_ = false;
   std::optional<InputScript> script_;
@@ -75,6 +86,10 @@ class WindowSession {
   std::optional<Run> watched_;
   std::unique_ptr<RunPlayer> player_;
   SceneRenderer sceneRenderer_;
+  DrawInterpolation interpolation_;
+  RenderScaleController sceneScale_;
+  bool wholeBuffer_ = false;
+  float drawingScale_ = 1;
   glm::ivec2 screen_{0, 0};
   bool drawThisFrame_ = true;
   bool drew_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,11 @@ class PhysicsBody {
   Vec3 offset{0, 0, 0};     // scaled collider centre, in the object's frame (0 for dynamic bodies)
   Vec3 writtenPosition{0};  // dynamic: the local placement last written back, to spot teleports
   Quat writtenRotation{1, 0, 0, 0};
-  Vec3 velocityBefore{0};                   // dynamic: linear velocity before the step, for contact reports
+  Vec3 velocityBefore{0};  // dynamic: linear velocity before the step, for contact reports
+  // dynamic: the world placement before the last step it moved in, and that step's number
+  Vec3 stepFromPosition{0};
+  Quat stepFromRotation{1, 0, 0, 0};
+  uint64_t movedInStep = 0;
   size_t index = 0;                         // place in the world's list of its motion (watched or dynamic)
   std::vector<btActionInterface*> actions;  // vehicles driving this body
 };

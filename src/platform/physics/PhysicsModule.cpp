@@ -4,6 +4,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawInterpolation.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/PointerRouter.h"
 
@@ -29,6 +30,12 @@ GameObject* PhysicsModule::pick(Vec2 screenPoint) const {
   RaycastHit hit;
   if (!world_.raycast(origin, direction, camera->farClip, hit)) return nullptr;
   return hit.gameObject;
+}
+
+void PhysicsModule::interpolate(DrawInterpolation& out, double stepFraction) const {
+  out.clear();
+  world_.collectMotions(out);
+  out.blend(static_cast<float>(stepFraction));
 }
 
 ZD_ENGINE_MODULE(physics, [](Services& s) -> std::unique_ptr<Services::Module> {

@@ -4,6 +4,7 @@
 
 namespace zd {
 
+class DrawInterpolation;
 class GameObject;
 
 // The physics facility of an engine: one world, stepped in the physics-step phase after the
@@ -16,6 +17,8 @@ class PhysicsModule : public Services::Module {
   PhysicsWorld& world() { return world_; }
   // The object under a screen point, seen through the drawn camera; none when nothing is hit.
   GameObject* pick(Vec2 screenPoint) const;
+  // Readies `out` to draw the bodies where they stand `stepFraction` of a step after the last.
+  void interpolate(DrawInterpolation& out, double stepFraction) const;
 
   static PhysicsModule* current();
 

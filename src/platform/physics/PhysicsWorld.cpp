@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SolidRayCallback.h"
 #include "platform/physics/SolidSweepCallback.h"
+#include "platform/render/DrawInterpolation.h"
 
 namespace zd {
 
@@ -342,6 +343,9 @@ void PhysicsWorld::syncIn() {
       b->body->activate(true);
     }
     b->velocityBefore = toEngine(b->body->getLinearVelocity());
+    const btTransform& placed = b->body->getWorldTransform();  // a sleeping body may wake in the step
+    b->stepFromRotation = toEngine(placed.getRotation());
+    b->stepFromPosition = toEngine(placed.getOrigin()) - b->stepFromRotation * b->offset;
   }
 }
 
@@ -355,6 +359,16 @@ void PhysicsWorld::writeBack() {
     t.setPosition(toEngine(placed.getOrigin()) - rot * b->offset);
     b->writtenPosition = t.localPosition();
     b->writtenRotation = t.localRotation();
+    b->movedInStep = steps_;
+  }
+}
+
+void PhysicsWorld::collectMotions(DrawInterpolation& out) const {
+  for (const PhysicsBody* b : dynamic_) {
+    if (b->movedInStep != steps_ || steps_ == 0) continue;
+    const btTransform& placed = b->body->getWorldTransform();
+    Quat rot = toEngine(placed.getRotation());
+    out.add({&b->object, b->stepFromPosition, b->stepFromRotation, toEngine(placed.getOrigin()) - rot * b->offset, rot});
   }
 }
 

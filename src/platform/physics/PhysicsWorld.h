@@ -20,6 +20,7 @@ class btSequentialImpulseConstraintSolver;
 namespace zd {
 
 class Collider;
+class DrawInterpolation;
 class GameObject;
 class PhysicsBody;
 struct Delivery;
@@ -45,6 +46,8 @@ class PhysicsWorld {
   void remove(Collider& collider);
 
   void step(float seconds);
+  // Hands the drawing the placements before and after the last step of every body it moved.
+  void collectMotions(DrawInterpolation& out) const;
 
   // First solid collider along the ray (triggers too when asked), ignoring `ignore` and its
   // descendants.

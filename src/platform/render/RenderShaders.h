@@ -271,4 +271,21 @@ void main() {
 }
 )";
 
+// The 3D view drawn smaller, stretched over the screen: one triangle that covers it.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+layout(location = 0) out vec4 o_color;
+void main() { o_color = vec4(texture(u_scene, v_uv).rgb, 1.0); }
+)";
+
 }  // namespace zd::shaders

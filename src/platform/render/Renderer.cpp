@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/MeshFactory.h"
@@ -119,6 +120,8 @@ bool Renderer::init(const RendererOptions& options, std::string& error) {
   const std::string plainFragment = std::string("#define PLAIN_SHAPES\n") + shaders::kUiFragment;
   uiPlainProgram_ = ShaderProgram::build("ui plain", shaders::kUiVertex, plainFragment.c_str(), gles_, error);
   if (!uiPlainProgram_) return false;
+  upscaleProgram_ = ShaderProgram::build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment, gles_, error);
+  if (!upscaleProgram_) return false;
 
   glGenBuffers(1, &instanceBuffer_);
   for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(MeshKind::Count); ++k)
@@ -202,6 +205,47 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &uiBuffer_);
   glDeleteTextures(1, &atlasTexture_);
   glDeleteTextures(1, &whiteTexture_);
+  glDeleteFramebuffers(1, &sceneFramebuffer_);
+  glDeleteTextures(1, &sceneColour_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
+}
+
+void Renderer::setSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+bool Renderer::fitSceneTarget(glm::ivec2 size) {
+  if (sceneFramebuffer_ && size == sceneTargetSize_) return true;
+  if (!sceneFramebuffer_) {
+    glGenFramebuffers(1, &sceneFramebuffer_);
+    glGenTextures(1, &sceneColour_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneColour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);  // the lighter tier's shadows use the stencil
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  sceneTargetSize_ = size;
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void Renderer::upscaleScene(glm::ivec2 size) {
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  upscaleProgram_->use();
+  upscaleProgram_->set("u_scene", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColour_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
 }
 
 MeshId Renderer::addMesh(const MeshData& mesh) {
@@ -586,8 +630,11 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
 
   if (shadowMap && shadowCasterCount_ > 0) renderShadowMap(frame, shadow.viewProjection);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  glViewport(0, 0, size.x, size.y);
+  // A smaller 3D view, when asked for, then stretched under the full-resolution UI.
+  const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(Vec2(size) * sceneScale_)), glm::ivec2(1));
+  const bool scaled = sceneSize != size && fitSceneTarget(sceneSize);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFramebuffer_ : static_cast<GLuint>(target));
+  glViewport(0, 0, scaled ? sceneSize.x : size.x, scaled ? sceneSize.y : size.y);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
   // The horizon's colour: the sky is drawn only where it differs from it.
@@ -596,8 +643,12 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   renderOpaque(frame, camera.viewProjection, shadow.viewProjection, shadow.texelWorldSize);
   if (groundShadows && shadowCasterCount_ > 0) renderGroundShadows(frame, camera.viewProjection);
-  renderSky(frame, camera.projection, size);
+  renderSky(frame, camera.projection, scaled ? sceneSize : size);
   renderBlended();  // over the sky too
+  if (scaled) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    upscaleScene(size);
+  }
   renderUi(frame, size);
 }
 
@@ -625,7 +676,9 @@ TextureId Renderer::drawPortrait(const PortraitRequest& request) {
     frame.lighting = request.lighting;
     frame.instances = request.instances;
     const RenderStats kept = stats_;
+    const float keptScale = std::exchange(sceneScale_, 1.0f);  // a portrait is small and drawn once
     render(frame, size);
+    sceneScale_ = keptScale;
     stats_ = kept;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     big = readPixels(size);

@@ -67,6 +67,11 @@ class Renderer {
   // PortraitCache keeps and frees them. Call it outside render().
   TextureId drawPortrait(const PortraitRequest& request);
 
+  // The 3D view is drawn at this fraction of the screen's pixels (0.25..1) and stretched over it;
+  // the UI stays at full resolution. What a software rasteriser pays goes with the pixels shaded.
+  void setSceneScale(float scale);
+  float sceneScale() const { return sceneScale_; }
+
   // Reads back the bound framebuffer (before the buffer swap), top row first, alpha 255.
   PixelImage readPixels(glm::ivec2 size) const;
 
@@ -111,6 +116,8 @@ class Renderer {
                     float shadowTexelWorld);
   void renderBlended();
   void renderUi(const RenderFrame& frame, glm::ivec2 size);
+  bool fitSceneTarget(glm::ivec2 size);  // the smaller 3D view's framebuffer, made or resized
+  void upscaleScene(glm::ivec2 size);
 
   bool gles_ = false;
   bool software_ = false;
@@ -137,6 +144,10 @@ class Renderer {
   unsigned whiteTexture_ = 0;  // for images whose texture is unknown
   std::uint64_t atlasUploaded_ = ~std::uint64_t{0};
   RenderStats stats_;
+  float sceneScale_ = 1;
+  std::unique_ptr<ShaderProgram> upscaleProgram_;
+  unsigned sceneFramebuffer_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+  glm::ivec2 sceneTargetSize_{0, 0};
 };
 
 }  // namespace zd

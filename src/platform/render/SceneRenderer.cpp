@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawInterpolation.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelPortrait.h"
@@ -56,12 +57,15 @@ const RenderFrame& SceneRenderer::build(const World& world, const PointerRouter&
 
 void SceneRenderer::addMeshes(const World& world) {
   frame_.instances.clear();
+  const DrawInterpolation* blend = interpolation_ && !interpolation_->empty() ? interpolation_ : nullptr;
   for (const auto& object : world.objects()) {
     if (!object->activeInHierarchy() || object->isDestroyed()) continue;
     for (const auto& component : object->components()) {
       auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
       if (!mesh || !mesh->enabled() || mesh->isDestroyed()) continue;
-      frame_.instances.push_back({mesh->shape, object->transform().localToWorld(), mesh->color, mesh->castShadows});
+      Mat4 model = object->transform().localToWorld();
+      if (const Mat4* correction = blend ? blend->correctionOf(*object) : nullptr) model = *correction * model;
+      frame_.instances.push_back({mesh->shape, model, mesh->color, mesh->castShadows});
     }
   }
 }
@@ -74,6 +78,14 @@ void SceneRenderer::addCamera() {
   const Transform& t = camera->transform();
   out.position = t.position();
   out.rotation = t.rotation();
+  if (interpolation_ && !interpolation_->empty()) {
+    if (const Mat4* correction = interpolation_->correctionOf(camera->gameObject())) {
+      out.position = Vec3(*correction * Vec4(out.position, 1));  // carried by a body
+      out.rotation = glm::quat_cast(glm::mat3(*correction)) * out.rotation;
+    } else if (const GameObject* followed = camera->followedInDrawing()) {
+      out.position += interpolation_->offsetOf(*followed);
+    }
+  }
   out.verticalFov = camera->fieldOfView;
   out.nearPlane = camera->nearClip;
   out.farPlane = camera->farClip;

@@ -11,6 +11,7 @@
 
 namespace zd {
 
+class DrawInterpolation;
 class GameObject;
 class PointerRouter;
 class World;
@@ -29,6 +30,8 @@ class SceneRenderer {
   static constexpr Color kHighlight{1.0f, 0.86f, 0.2f, 1.0f};
   static constexpr float kHighlightWidth = 6;  // reference pixels around the button
   const RenderFrame& frame() const { return frame_; }
+  // Where physics bodies are drawn between steps; none: where their transforms are.
+  void setInterpolation(const DrawInterpolation* interpolation) { interpolation_ = interpolation; }
   // Who draws a ModelPortrait into a texture (the window's renderer); none: plain images.
   void setPortraitMaker(std::function<TextureId(const PortraitRequest&)> maker) { portraitMaker_ = std::move(maker); }
 
@@ -47,6 +50,7 @@ class SceneRenderer {
   T& nextUiItem();
 
   RenderFrame frame_;
+  const DrawInterpolation* interpolation_ = nullptr;
   std::function<TextureId(const PortraitRequest&)> portraitMaker_;
   size_t uiUsed_ = 0;
   std::vector<GameObject*> uiOrder_;

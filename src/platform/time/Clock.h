@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +34,9 @@ class Clock {
   void hold();
   void release();
   bool held() const { return holds_ > 0; }
+
+  // How far game time has run from the last physics step towards the next, 0..1.
+  double stepFraction() const { return fixedStep_ > 0 ? std::clamp(accumulator_ / fixedStep_, 0.0, 1.0) : 0.0; }
 
   // Number of physics steps this frame owes, at most `maxSteps` (a slow frame drops the rest).
   int takePhysicsSteps(int maxSteps);

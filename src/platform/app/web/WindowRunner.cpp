@@ -12,6 +12,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/StartFailure.h"
 #include "platform/app/WindowSession.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/StoreSync.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr double kLongestFrame = 0.1;  // a stall (a tab in the background) counts as this much
 constexpr const char* kCanvas = "#canvas";
+// Past this density a phone's pixels are too small to see one by one, and a frame would shade
+// up to 2.25 times as many for nothing.
+constexpr double kMostDensity = 2;
 
 // The browser owns the loop: it calls frame() once per animation frame, and the session lives
 // between the calls.
@@ -36,13 +40,14 @@ BrowserLoop& loop() {
   return l;
 }
 
-// The drawing buffer follows the canvas's CSS size at the screen's pixel density, so the game
-// is sharp on a phone and follows resizes and rotation; the engine sees the new size on the
-// next frame (WindowSession reads the drawable size).
+// The drawing buffer follows the canvas's CSS size at the screen's pixel density (at most
+// kMostDensity), so the game is sharp on a phone and follows resizes and rotation; the engine
+// sees the new size on the next frame (WindowSession reads the drawable size).
 void followCanvasSize() {
   double cssW = 0, cssH = 0;
   if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) return;
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const BrowserLoop& l = loop();
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostDensity) * (l.session ? l.session->drawingScale() : 1);
   const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
   int currentW = 0, currentH = 0;
   emscripten_get_canvas_element_size(kCanvas, &currentW, &currentH);
@@ -68,6 +73,7 @@ int WindowRunner::run(const CommandLine& cl) {
   followCanvasSize();
   l.session = WindowSession::open(cl, error);
   if (!l.session) return StartFailure::report(error);
+  l.session->scaleWholeBuffer(true);
   // In a page the canvas loses and regains focus as it loads, goes fullscreen or rotates: only the
   // page being hidden (below) is the player looking away.
   auto away = std::move(l.session->input().hooks.away);
@@ -112,4 +118,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_back() {
 // in pixels of the drawing buffer.
 extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_insets(double left, double right, double top, double bottom) {
   zd::SafeArea::setInsets({float(left), float(right), float(top), float(bottom)});
+}
+
+// The scale the 3D view is drawn at, of the capped density (1: full), for tools.
+extern "C" EMSCRIPTEN_KEEPALIVE double zdrive_page_scene_scale() {
+  zd::BrowserLoop& l = zd::loop();
+  return l.session ? l.session->renderer().sceneScale() * l.session->drawingScale() : 0;
 }
