@@ -288,12 +288,14 @@ test('phone manners', {timeout: 300000}, async (t) => {
       const plain = await game.rect('Pause');
       const cdp = await game.page.createCDPSession();
       await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {left: 48, right: 48, top: 0, bottom: 20}});
+      // The drawing buffer's density can change meanwhile (the render scale), so wait for the
+      // button to rest inside the safe area rather than take its first move.
+      const view = game.page.viewport();
       const moved = await game.waitFor('the pause button inside the safe area', async () => {
         const r = await game.rect('Pause');
-        return r && Math.abs(r.x - plain.x) > 1 ? r : null;
-      }, 10);
-      const view = game.page.viewport();
-      assert.ok(moved.x + moved.w <= view.width - 48 + 0.5, JSON.stringify({plain, moved}));
+        return r && r.x + r.w <= view.width - 48 + 0.5 ? r : null;
+      }, 20).catch(async (e) => assert.fail(`${e.message}: ${JSON.stringify({plain, now: await game.rect('Pause')})}`));
+      assert.ok(moved.x < plain.x, JSON.stringify({plain, moved}));
       await game.page.close();
     });
 

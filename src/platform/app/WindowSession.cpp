@@ -22,6 +22,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
+#include "platform/store/StoreSync.h"
 #include "platform/store/Store.h"
 
 namespace zd {
@@ -107,8 +108,10 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
     config.store = ProgressStore::open(dataDir);
     config.seed = seedFor(cl);
-    // A screenshot reads the kept runs (their ghosts show) but keeps none of its own.
-    s->archive_ = std::make_unique<RunArchive>(dataDir, !s->screenshot_);
+    // A screenshot reads the kept runs (their ghosts show) but keeps none of its own. A page's store
+    // is a copy exchanged with the other tabs under a lock; a second connection to that file
+    // outside the exchange made the tabs lose each other's coins, so a page keeps no runs yet.
+    if (!StoreSync::sharedByCopy()) s->archive_ = std::make_unique<RunArchive>(dataDir, !s->screenshot_);
   }
   s->engine_ = std::make_unique<Engine>(std::move(config));
   Engine& engine = *s->engine_;
