@@ -62,4 +62,29 @@ target_link_options(zdrive PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_zdrive_page_hidden,_zdrive_page_shown"
   "-sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${ZDRIVE_AUDIO_DIR}@/content/audio")
+  "SHELL:--exclude-file '*/scenes/Level[0-9]*.json'")
+# What the boot and the menu play comes with the first download; the levels and the sounds only
+# a level plays follow in a second package (zdrive-levels.js + .data) that the page fetches once
+# the game runs: a slow phone reaches the menu sooner.
+set(ZDRIVE_FIRST_CLIPS click music)
+foreach(clip ${ZDRIVE_FIRST_CLIPS})
+  target_link_options(zdrive PRIVATE "SHELL:--preload-file ${ZDRIVE_AUDIO_DIR}/${clip}.wav@/content/audio/${clip}.wav")
+endforeach()
+set(ZDRIVE_LATER_FILES)
+file(GLOB ZDRIVE_LEVEL_SCENES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/scenes/Level[0-9]*.json)
+foreach(scene ${ZDRIVE_LEVEL_SCENES})
+  get_filename_component(name ${scene} NAME)
+  list(APPEND ZDRIVE_LATER_FILES "${scene}@/content/scenes/${name}")
+endforeach()
+foreach(clip ${ZDRIVE_AUDIO_CLIPS})
+  if(NOT clip IN_LIST ZDRIVE_FIRST_CLIPS)
+    list(APPEND ZDRIVE_LATER_FILES "${ZDRIVE_AUDIO_DIR}/${clip}.wav@/content/audio/${clip}.wav")
+  endif()
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${ZDRIVE_WEB_OUT}/zdrive-levels.data ${ZDRIVE_WEB_OUT}/zdrive-levels.js
+  COMMAND ${Python3_EXECUTABLE} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${ZDRIVE_WEB_OUT}/zdrive-levels.data
+    --preload ${ZDRIVE_LATER_FILES} --js-output=${ZDRIVE_WEB_OUT}/zdrive-levels.js
+  DEPENDS ${ZDRIVE_LEVEL_SCENES} ${ZDRIVE_AUDIO_FILES}
+  COMMENT "Packing the levels and their sounds into zdrive-levels.data")
+add_custom_target(zdrive_levels_package ALL DEPENDS ${ZDRIVE_WEB_OUT}/zdrive-levels.data)
