@@ -19,6 +19,7 @@ set(layers
   platform/render    # window, GL, camera, meshes, scene drawing
   platform/physics   # Bullet world, colliders, bodies, events, vehicles
   platform/controls  # on-screen joystick, driving buttons, character control, control settings
+  platform/replay    # runs: their form, files, links, the kept ones, what a scene load carries
   platform/ads       # ad services and their cards
   platform/app       # the engine, its frame, the runners
   game)              # the game's own components

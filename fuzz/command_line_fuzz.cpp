@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanMessage.h"
 #include "platform/app/CommandLine.h"
 #include "platform/store/StoredKeys.h"
 
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zd::CommandLine cl;
   try {
     cl = zd::CommandLine::parse(args);
-  } catch (const std::invalid_argument&) {
+  } catch (const std::invalid_argument& e) {
+    requireCleanMessage(e.what());
     return 0;
   }
   require(cl.fps >= 1 && cl.fps <= 1000 && cl.seconds >= 0 && cl.seconds <= 86400 && cl.seed <= 4294967295ULL);

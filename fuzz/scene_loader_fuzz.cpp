@@ -1,9 +1,10 @@
 // A scene file's text, parsed and built as a scene load does: bad content is a ContentError
-// and leaves nothing behind, never a crash.
+// and leaves nothing behind, never a crash; its message stays one short clean line.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "CleanMessage.h"
 #include "QuietEngine.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/World.h"
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t before = engine->world.objects().size();
   try {
     zd::SceneLoader(engine->world).build(zd::SceneLoader::parse(text, file), 7, file);
-  } catch (const zd::ContentError&) {
+  } catch (const zd::ContentError& e) {
+    requireCleanMessage(e.what());
     if (engine->world.objects().size() != before) std::abort();  // a failed build left objects behind
   }
   engine->world.destroyAll();

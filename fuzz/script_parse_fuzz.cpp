@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CleanMessage.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/ContentError.h"
 
@@ -9,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   try {
     zd::InputScript::parse(text, "fuzzed.txt");
-  } catch (const zd::ContentError&) {
+  } catch (const zd::ContentError& e) {
+    requireCleanMessage(e.what());
   }
   return 0;
 }

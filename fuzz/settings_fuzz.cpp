@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CleanMessage.h"
 #include "platform/ads/Settings.h"
 #include "platform/core/ContentError.h"
 #include "platform/scene/SceneLoader.h"
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   try {
     zd::Settings::parse(zd::SceneLoader::parse(text, "settings.json"), "settings.json");
-  } catch (const zd::ContentError&) {
+  } catch (const zd::ContentError& e) {
+    requireCleanMessage(e.what());
   }
   return 0;
 }

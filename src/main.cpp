@@ -6,6 +6,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/ProgressCommand.h"
+#include "platform/app/ReplayCommand.h"
 #include "platform/app/StartFailure.h"
 #include "platform/app/WindowRunner.h"
 
@@ -26,6 +27,9 @@ int runCommand(int argc, char** argv) {
     case zd::CommandLine::Mode::Headless: return zd::HeadlessRunner::run(cl);
     case zd::CommandLine::Mode::ProgressList:
     case zd::CommandLine::Mode::ProgressSet: return zd::ProgressCommand::run(cl);
+    case zd::CommandLine::Mode::ReplayList:
+    case zd::CommandLine::Mode::ReplayExport:
+    case zd::CommandLine::Mode::ReplayLink: return zd::ReplayCommand::run(cl);
     case zd::CommandLine::Mode::Window: return zd::WindowRunner::run(cl);
     case zd::CommandLine::Mode::Help: std::fputs(zd::CommandLine::usage(), stdout); return 0;
     case zd::CommandLine::Mode::Version: std::printf("zdrive %s\n", ZDRIVE_VERSION); return 0;

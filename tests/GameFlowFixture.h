@@ -14,6 +14,7 @@
 #include "EngineFixture.h"
 #include "ScriptedInterstitial.h"
 #include "game/flow/Loading.h"
+#include "game/flow/menubtns.h"
 #include "platform/ads/Ads.h"
 #include "platform/input/Input.h"
 
@@ -41,6 +42,7 @@ class GameFlowFixture : public EngineFixture {
     ads->scenes = &engine->scenes;
     zd::Ads::useInterstitial(ads);
     game::Loading::levelName = "Loading";
+    game::menubtns::PlayedLevel = 0;
   }
 
   // Boot scene → menu, as a player starts the game.

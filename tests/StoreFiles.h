@@ -30,6 +30,35 @@ inline void writeStore(const std::filesystem::path& dataDir, const std::vector<z
   }
 }
 
+// A store whose `logged` values, written after `checkpointed`, are only in its log (-wal) so far,
+// as a game stopped mid-play leaves it; its index (-shm) is removed.
+inline void leaveValuesInTheLog(const std::filesystem::path& dataDir, const std::vector<zd::StoredEntry>& checkpointed,
+                                const std::vector<zd::StoredEntry>& logged) {
+  writeStore(dataDir, checkpointed);
+  const auto file = dataDir / zd::ProgressStore::kFileName;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // closing leaves the log as it is
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO progress(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                       -1, &upsert, nullptr);
+    for (const auto& entry : logged) {
+      sqlite3_bind_text(upsert, 1, entry.key.c_str(), -1, SQLITE_TRANSIENT);
+      if (const auto* number = std::get_if<int32_t>(&entry.value))
+        sqlite3_bind_int64(upsert, 2, *number);
+      else
+        sqlite3_bind_text(upsert, 2, std::get<std::string>(entry.value).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(upsert);
+      sqlite3_reset(upsert);
+    }
+    sqlite3_finalize(upsert);
+  }
+  sqlite3_close(db);
+  std::filesystem::path index = file;
+  std::filesystem::remove(index += "-shm");
+}
+
 // Writes garbage over the middle one of the pages that hold the progress rows.
 inline bool overwriteOneRowPage(const std::filesystem::path& file) {
   sqlite3* db = nullptr;

@@ -57,6 +57,10 @@ TEST(CommandLine, BadArgumentsAreOneLineSayingWhatIsWrong) {
       {{"--headless", "--seconds", "1e400"}, "--seconds needs a number from 0 to 86400"},
       {{"--headless", "--seconds", " 5"}, "--seconds needs a number"},
       {{"--size", "64x99999999999999999999"}, "--size needs a whole number from 64 to 8192"},
+      {{"--size", "10x"}, "not \"10x\""},  // the whole value, whichever side is wrong
+      {{"--size", "1280x10"}, "not \"1280x10\""},
+      {{"--size", "x720"}, "not \"x720\""},
+      {{"--size", "1280"}, "--size needs WxH, not \"1280\""},
       {{"progress", "set", "TotalCoins", "int", "2147483648"}, "is not a 32-bit integer"},
       {{"progress", "set", "TotalCoins", "int", "-2147483649"}, "is not a 32-bit integer"},
       {{"progress", "set", "TotalCoins", "int", " 5"}, "\" 5\" is not a 32-bit integer"},

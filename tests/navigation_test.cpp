@@ -14,6 +14,7 @@
 #include "game/flow/menubtns.h"
 #include "game/flow/pausemenu.h"
 #include "game/level/Failtag.h"
+#include "game/level/playerHealthbar.h"
 #include "platform/store/Store.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/RectTransform.h"
@@ -364,7 +365,7 @@ TEST_F(PauseOverlay, EscapeUnderTheHelpOverlayResumesButLeavesHelpShown) {
 // A level's fail panel.
 
 // On the real levels, not the stand-in: the panel is theirs.
-class FailPanel : public GameFlowFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+class RealLevels : public GameFlowFixture {
  protected:
   static void SetUpTestSuite() {
     GameFlowFixture::SetUpTestSuite();
@@ -376,6 +377,8 @@ class FailPanel : public GameFlowFixture, public ::testing::WithParamInterface<s
   }
 };
 
+class FailPanel : public RealLevels, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
 TEST_P(FailPanel, StopsTheLevelTakesEveryTapAndRetriesThatLevelOrGoesHome) {
   const auto& [number, retry] = GetParam();
   const std::string level = "Level" + std::to_string(number);
@@ -384,7 +387,10 @@ TEST_P(FailPanel, StopsTheLevelTakesEveryTapAndRetriesThatLevelOrGoesHome) {
   enterLevel(level);
   GameObject& car = object("Car");
   car.tag = "Player";
-  engine->world.find("FailZone1")->getComponent<game::Failtag>()->onTriggerEnter(car);
+  auto* fail = engine->world.find("FailZone1")->getComponent<game::Failtag>();
+  fail->onTriggerEnter(car);
+  EXPECT_EQ(Time::timeScale(), 1) << "the level goes on a moment";
+  frames(int(fail->stopDelay * 60) + 1);
 
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_FALSE(engine->world.find("PauseOverlay"));
@@ -412,5 +418,78 @@ TEST_P(FailPanel, StopsTheLevelTakesEveryTapAndRetriesThatLevelOrGoesHome) {
 INSTANTIATE_TEST_SUITE_P(Levels, FailPanel, ::testing::Combine(::testing::Range(1, 6), ::testing::Bool()), [](const auto& info) {
   return "Level" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_Retry" : "_Home");
 });
+
+// The Fail screen after health ran out: its Retry retries the level that was failed, however
+// that level was started, and again after a retry.
+struct StartRoute {
+  const char* label;
+  std::optional<std::string> level;  // the level the route starts; nullopt: a drawn one
+};
+
+const StartRoute kStartRoutes[] = {
+    {"MenuFirstPlay", "Level1"}, {"MenuLaterPlay", std::nullopt}, {"LevelSelection", "Level4"}, {"WinNext", std::nullopt},
+    {"LoadingScreen", "Level3"}, {"PauseRetry", "Level1"},        {"StraightIn", "Level3"},  // as --scene starts it
+};
+
+void PrintTo(const StartRoute& r, std::ostream* os) { *os << r.label; }
+
+class FailScreenRetry : public RealLevels, public ::testing::WithParamInterface<StartRoute> {
+ protected:
+  void start(const std::string& route) {
+    if (route == "MenuFirstPlay" || route == "MenuLaterPlay") {
+      engine->scenes.loadNow("Menu");
+      frames(1);
+      if (route == "MenuLaterPlay") Store::setInt("menufirsrtime", 2);
+      ASSERT_TRUE(engine->callMethod("menubtns", "Play"));
+    } else if (route == "LevelSelection" || route == "WinNext") {
+      engine->scenes.loadNow(route == "WinNext" ? "Win" : "LevelSelection");
+      frames(150);
+      tap(route == "WinNext" ? "Next" : "Level4");
+    } else if (route == "LoadingScreen") {
+      Loading::levelName = "Level3";
+      engine->scenes.loadNow("Loading");
+    } else if (route == "PauseRetry") {
+      enterLevel("Level1");
+      engine->world.find("PauseOverlay")->getComponent<pausemenu>()->OnButtonClick("Retry");
+    } else {
+      enterLevel("Level3");
+    }
+    for (int i = 0; i < kLoadingFrames + 2 && !menubtns::levelNumberOf(engine->scenes.activeName()); ++i) frames(1);
+    frames(3);  // through a reload asked for in the level, then the level's first frame
+  }
+  // Health used up in the level: the health bar loads "Fail"; its Retry then leads back.
+  std::string failAndRetry() {
+    game::playerHealthbar::Health = 0;
+    frames(2);
+    EXPECT_EQ(engine->scenes.activeName(), "Fail");
+    frames(150);
+    tap("Retry");
+    frames(1);
+    EXPECT_EQ(engine->scenes.activeName(), "Loading");
+    frames(kLoadingFrames);
+    return engine->scenes.activeName();
+  }
+};
+
+TEST_P(FailScreenRetry, RetriesTheLevelThatWasFailed) {
+  const StartRoute& r = GetParam();
+  boot();
+  Store::setInt("CurrentLevel", 2);  // no help overlay
+  enterLevel("Level5");              // an earlier level, left for the menu
+  engine->scenes.loadNow("Menu");
+  frames(1);
+
+  start(r.label);
+  const std::string level = engine->scenes.activeName();
+  if (r.level) {
+    EXPECT_EQ(level, *r.level);
+  }
+  ASSERT_NE(menubtns::levelNumberOf(level), 0) << level;
+  EXPECT_EQ(failAndRetry(), level);
+  EXPECT_EQ(failAndRetry(), level) << "a retried level is the one played";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FailScreenRetry, ::testing::ValuesIn(kStartRoutes),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+
 #include "TracedFixture.h"
 #include "game/level/CharecterDowncollder.h"
 #include "game/level/CrashDamage.h"
@@ -89,6 +91,15 @@ TEST_F(OutcomeTest, TheFailPanelShowsForThePlayerOnlyAndStopsTheLevel) {
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(engine->clock.timeScale(), 1.0f);
     fail.onTriggerEnter(*player);
+    // The level goes on for a moment in the zone, so a crash there is seen; entering again
+    // does not put the stop off.
+    const int delayFrames = int(std::lround(fail.stopDelay * 60));
+    ASSERT_GT(delayFrames, 1);
+    frames(delayFrames - 1);
+    fail.onTriggerEnter(*player);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(engine->clock.timeScale(), 1.0f);
+    frames(2);
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_EQ(engine->clock.timeScale(), 0.0f);
     EXPECT_EQ(overlay.activeSelf(), !withPauseOverlay) << "its escape key would resume the level";

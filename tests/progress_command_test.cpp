@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -106,6 +107,67 @@ TEST(ProgressListing, ReadsTheValuesOfAStoreTheGameHasOpen) {
   EXPECT_EQ(r.out, "Sound\tstring\tOff\nTotalCoins\tint\t777777\n");
   store.reset();
   fs::remove_all(data);
+}
+
+// The last values of a game stopped mid-play are only in the log, which SQLite reads through an
+// index (-shm) it must be able to make or mend next to it.
+TEST(ProgressListing, ListsTheValuesOnlyInTheLogWhereNoIndexCanBeMadeOrMended) {
+  const bool root = geteuid() == 0;  // root writes whatever the permissions say: list as nobody
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path& data)> prepare;
+    std::string runner;  // put before the command
+  } cases[] = {
+      {"ReadOnlyDataDir", [](const fs::path& data) { fs::permissions(data, fs::perms(0555)); },
+       root ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : ""},
+      // A full disk: no file may grow past 512 bytes, and the index left behind is cut short.
+      {"IndexCutShortOnAFullDisk",
+       [](const fs::path& data) { std::ofstream(data / "progress.sqlite-shm", std::ios::binary) << std::string(100, '\0'); },
+       "trap '' XFSZ; ulimit -f 1;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path top = freshDir("listing-log");
+    fs::permissions(top, fs::perms(0755));
+    const fs::path data = top / "data";
+    store_files::leaveValuesInTheLog(data, {{"TotalCoins", 2000}, {"CarBuy", 1}}, {{"TotalCoins", 777777}, {"Sound", "Off"}});
+    c.prepare(data);
+    auto r = runGame({"progress", "--data-dir", data.string()}, c.runner);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "CarBuy\tint\t1\nSound\tstring\tOff\nTotalCoins\tint\t777777\n");
+    EXPECT_EQ(r.err, "");
+    fs::permissions(data, fs::perms(0755));
+    fs::remove_all(top);
+  }
+}
+
+// Two games on one data dir, started together: each keeps the coins it earned.
+TEST(TwoGames, OnOneDataDirBothKeepTheirCoins) {
+  const fs::path root = freshDir("two-games");
+  const std::string script = std::string(ZDRIVE_TEST_DIR) + "/scripts/autopilot.txt";
+  auto play = [&](const fs::path& data) {
+    return shellQuote(ZDRIVE_BINARY) + " --headless --seconds 240 --script " + shellQuote(script) + " --data-dir " +
+           shellQuote(data.string()) + " >/dev/null";
+  };
+  auto totalCoins = [](const fs::path& data) {
+    auto r = runGame({"progress", "--data-dir", data.string()});
+    auto at = r.out.find("TotalCoins\tint\t");
+    return at == std::string::npos ? -1 : std::stoi(r.out.substr(at + 15));
+  };
+  // One run first, so that both start alike: past the first-time screens, with coins stored.
+  ASSERT_EQ(std::system(play(root / "alone").c_str()), 0);
+  fs::copy(root / "alone", root / "together");
+  const int start = totalCoins(root / "alone");
+  ASSERT_EQ(std::system(play(root / "alone").c_str()), 0);
+  const int earned = totalCoins(root / "alone") - start;
+  ASSERT_GT(earned, 0);
+
+  const std::string err = (root / "err.txt").string();
+  const std::string both = "(" + play(root / "together") + " 2>" + shellQuote(err + "1") + " & " + play(root / "together") +
+                           " 2>" + shellQuote(err + "2") + "; s=$?; wait $! && exit $s)";
+  EXPECT_EQ(std::system(both.c_str()), 0) << slurp(err + "1") << slurp(err + "2");
+  EXPECT_EQ(totalCoins(root / "together"), start + 2 * earned);
+  fs::remove_all(root);
 }
 
 TEST(HeadlessExit, ThreeWhenValuesStayedUnsavedAtTheEnd) {

@@ -127,6 +127,25 @@ TEST(RenderMeshes, EveryKindIsWellFormedWithItsDocumentedSize) {
 
 // ---------------------------------------------------------------- camera
 
+// The names GL drivers and browsers give, and the one web/engine.js gives a masked WebKit
+// renderer that fills pixels at a software rasteriser's pace.
+TEST(RenderTier, SoftwareRasterizersAreKnownByTheirRendererName) {
+  const struct {
+    const char* name;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"Apple GPU (Software Rasterizer)", true},
+      {"Apple GPU", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"ANGLE (Qualcomm, Adreno (TM) 640, OpenGL ES 3.2)", false},
+      {"", false},
+      {nullptr, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Renderer::isSoftwareRasterizer(c.name), c.software) << (c.name ? c.name : "null");
+}
+
 TEST(RenderCamera, ScreenFollowsTheCameraAxes) {
   const float width = 1280, height = 720;
   std::vector<RenderCamera> cameras(4);

@@ -143,3 +143,87 @@ TEST_F(SceneTest, SyntaxErrorsGiveLineAndColumn) {
     EXPECT_NE(std::string(e.what()).find(file.string() + ":3:"), std::string::npos) << e.what();
   }
 }
+
+namespace {
+
+// A chain of objects, each the only child of the one before: depth 1 is a lone root.
+std::string objectChain(size_t depth) {
+  std::string text = "{\"objects\": [";
+  for (size_t i = 0; i < depth; ++i)
+    text += std::string(i ? ", \"children\": [" : "") + "{\"name\": \"n" + std::to_string(i) + "\"";
+  for (size_t i = 0; i < depth; ++i) text += i + 1 < depth ? "}]" : "}";
+  return text + "]}";
+}
+
+std::string errorOfParse(const std::string& text) {
+  try {
+    SceneLoader::parse(text, "x.json");
+  } catch (const ContentError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST_F(SceneTest, NestingBeyondTheLimitIsRefusedWhereItStarts) {
+  const size_t limit = SceneLoader::kMaxObjectDepth;
+  std::string deepField = "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"label\": " +
+                          std::string(100000, '[') + std::string(100000, ']') + "}}]}]}";
+  struct Case {
+    std::string text;
+    std::string says;  // empty: accepted
+  } cases[] = {
+      {objectChain(limit), ""},
+      {objectChain(limit + 1), "objects nested deeper than 64 levels"},
+      {objectChain(200000), "objects nested deeper than 64 levels"},  // far past what the stack would hold
+      {deepField, "nested deeper than 256 levels"},
+      {"{\"objects\": [], \"deep\": " + std::string(300, '[') + std::string(300, ']') + "}", "nested deeper than 256 levels"},
+  };
+  for (auto& c : cases) {
+    std::string error = errorOfParse(c.text);
+    if (c.says.empty()) {
+      EXPECT_EQ(error, "");
+      continue;
+    }
+    EXPECT_NE(error.find(c.says), std::string::npos) << error.substr(0, 200);
+    // Line 1, at the first bracket past the limit.
+    ASSERT_EQ(error.rfind("x.json:1:", 0), 0u) << error.substr(0, 200);
+    size_t column = std::stoul(error.substr(std::string("x.json:1:").size()));
+    ASSERT_LE(column, c.text.size());
+    EXPECT_TRUE(c.text[column - 1] == '{' || c.text[column - 1] == '[') << error;
+  }
+}
+
+TEST_F(SceneTest, ADeepestAllowedChainBuildsWithItsWholePath) {
+  const size_t limit = SceneLoader::kMaxObjectDepth;
+  SceneLoader(engine->world).build(SceneLoader::parse(objectChain(limit), "x.json"), 99, "x.json");
+  std::string path = "n0";
+  for (size_t i = 1; i < limit; ++i) path += "/n" + std::to_string(i);
+  GameObject* deepest = engine->world.findByPath(path, 99);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_EQ(deepest->path(), path);
+}
+
+TEST_F(SceneTest, AKeyGivenTwiceInOneObjectIsRefusedAtTheSecond) {
+  struct Case {
+    std::string text;
+    std::string says;  // empty: accepted
+  } cases[] = {
+      {"{\"objects\": [{\"name\": \"A\",\n \"name\": \"B\"}]}", "x.json:2:2: duplicate key \"name\""},
+      {"{\"objects\": [], \"objects\": []}", "x.json:1:17: duplicate key \"objects\""},
+      {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"count\": 1, \"count\": 2}}]}]}",
+       "x.json:1:84: duplicate key \"count\""},
+      {R"({"a\"b": 1, "a\"b": 2})", "x.json:1:13: duplicate key \"a\\\"b\""},  // the escaped quote does not end the key
+      {R"({"a\\": 1, "a\\": 2})", "x.json:1:12: duplicate key \"a\\\\\""},     // nor does an escaped backslash hide its end
+      // The same key in sibling and nested objects is no duplicate.
+      {R"({"objects": [{"name": "A", "children": [{"name": "A"}]}, {"name": "A"}]})", ""},
+  };
+  for (auto& c : cases) {
+    std::string error = errorOfParse(c.text);
+    if (c.says.empty())
+      EXPECT_EQ(error, "") << c.text;
+    else
+      EXPECT_EQ(error, c.says) << c.text;
+  }
+}

@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"AdUnitWithSpace", with("interstitialAdUnitId", "\"a b\""), "\"interstitialAdUnitId\" must be"},
         BadSettings{"FileAddress", with("developerPageAddress", "\"file:///etc/passwd\""), "must be an http or https"},
         BadSettings{"ScriptAddress", with("developerPageAddress", "\"javascript:alert(1)\""), "must be an http or https"},
-        BadSettings{"AddressWithNewline", with("developerPageAddress", "\"https://a.test/\\nx\""), "\\n"},
+        BadSettings{"AddressWithNewline", with("developerPageAddress", "\"https://a.test/\\nx\""),
+                    "\\x0A"},  // escaped as every diagnostic escapes outside text
         BadSettings{"NegativeLoad", with("houseAdLoadSeconds", "-1"), "\"houseAdLoadSeconds\" must be"},
         BadSettings{"EndlessLoad", with("houseAdLoadSeconds", "100"), "from 0 to 30"},
         BadSettings{"LoadAsText", with("houseAdLoadSeconds", "\"fast\""), "\"houseAdLoadSeconds\" must be"},

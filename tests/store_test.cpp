@@ -263,6 +263,37 @@ TEST_F(StoreTest, ConfirmedValuesSurviveTheProcessBeingKilledMidWrite) {
   }
 }
 
+// A kill while the file is first made must leave nothing a reader cannot read (a hot rollback
+// journal, say, which only a writer may roll back).
+TEST_F(StoreTest, AKillWhileTheFileIsMadeLeavesAFileReadersCanRead) {
+  int madeAndKilled = 0;
+  for (int attempt = 0; attempt < 150; ++attempt) {
+    fs::remove_all(dataDir_);
+    fs::create_directories(dataDir_);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = ProgressStore::open(dataDir_, [](const std::string&) {});
+      store->setInt("coins", 1);
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(20 * attempt));  // across the whole making
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!fs::exists(dbFile())) continue;
+    ++madeAndKilled;
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbFile().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &error), SQLITE_OK)
+        << "after " << 20 * attempt << " us: " << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(reader);
+  }
+  EXPECT_GT(madeAndKilled, 0) << "no kill came after the file was made";
+}
+
 TEST_F(StoreTest, LogIsCopiedIntoTheMainFileWhileTheStoreIsOpen) {
   auto store = openStore();
   for (int32_t i = 1; i <= 1500; ++i) store->setInt("coins", i);
@@ -541,6 +572,30 @@ TEST_F(StoreTest, ReadOnlyDataDirServesTheSavedValuesAndKeepsNewOnesUntilItIsWri
   EXPECT_EQ(openStore()->entries(), expected);
 }
 
+// A game stopped mid-play leaves its last values in the log; a read-only directory cannot hold
+// the index SQLite reads a log through.
+TEST_F(StoreTest, ReadOnlyDataDirServesTheValuesStillOnlyInTheLog) {
+  store_files::leaveValuesInTheLog(dataDir_, {{"TotalCoins", 2000}, {"CarBuy", 1}}, {{"TotalCoins", 777777}, {"Sound", "Off"}});
+  ASSERT_TRUE(fs::exists(withSuffix(dbFile(), "-wal")));
+  fs::permissions(root_, fs::perms(0755));
+  fs::permissions(dataDir_, fs::perms(0555));
+  {
+    OtherFileSystemUser player;
+    auto store = openStore();
+    std::vector<StoredEntry> expected = {{"CarBuy", 1}, {"Sound", std::string("Off")}, {"TotalCoins", 777777}};
+    EXPECT_EQ(store->entries(), expected);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_THAT(messages_[0], HasSubstr("serving its 3 values"));
+    store->setInt("TotalCoins", store->getInt("TotalCoins") + 10);
+    EXPECT_EQ(store->getInt("TotalCoins"), 777787);
+  }
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dataDir_)) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<fs::path>{ProgressStore::kFileName, "progress.sqlite-wal"})) << "nothing was made or changed";
+  fs::permissions(dataDir_, fs::perms(0755));
+}
+
 TEST_F(StoreTest, DefaultDiagnosticsWriteOneLineToStderr) {
   writeBytes(root_ / "blocker", "");
   ::testing::internal::CaptureStderr();
@@ -554,6 +609,145 @@ TEST_F(StoreTest, DefaultDiagnosticsWriteOneLineToStderr) {
   EXPECT_THAT(output, StartsWith("zdrive: store: cannot create "));
   // One problem report, then the one about the value lost at exit.
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+}
+
+// --- two copies of the game on one file --------------------------------------------------------
+
+// Both copies opened the file before either wrote; `a` then `b` act on what they read then.
+TEST_F(StoreTest, TwoStoresOnOneFileKeepBothChangesOrSayTheGameIsOpenElsewhere) {
+  auto addCoins = [](int32_t amount) {
+    return [amount](ProgressStore& s) {
+      if (!s.hasKey("TotalCoins")) s.setInt("TotalCoins", 2000);  // the menu's default
+      s.setInt("TotalCoins", s.getInt("TotalCoins") + amount);
+    };
+  };
+  auto setInt = [](const char* key, int32_t value) { return [=](ProgressStore& s) { s.setInt(key, value); }; };
+  auto setText = [](const char* key, const char* value) { return [=](ProgressStore& s) { s.setString(key, value); }; };
+  struct Case {
+    std::string name;
+    std::vector<StoredEntry> before;
+    std::function<void(ProgressStore&)> a, b;
+    std::vector<StoredEntry> expected;
+    std::string conflict;  // what `b` says, if anything
+  } cases[] = {
+      {"CoinsEarnedInBothAddUp", {{"TotalCoins", 2000}}, addCoins(300), addCoins(100), {{"TotalCoins", 2400}}, ""},
+      {"CoinsSpentInOneAndEarnedInTheOther", {{"TotalCoins", 2000}}, addCoins(-1500), addCoins(320), {{"TotalCoins", 820}}, ""},
+      {"BothStartedOnAnEmptyFile", {}, addCoins(320), addCoins(100), {{"TotalCoins", 2420}}, ""},
+      {"TheNewestTextWins",
+       {{"Controls", "buttons"}},
+       setText("Controls", "tilt"),
+       setText("Controls", "wheel"),
+       {{"Controls", std::string("wheel")}},
+       ""},
+      {"TheSameNumberInBoth", {{"CarBuy", 1}}, setInt("CarBuy", 2), setInt("CarBuy", 2), {{"CarBuy", 2}}, ""},
+      {"ANumberChangedInBothKeepsTheFirst",
+       {{"CarBuy", 1}},
+       setInt("CarBuy", 3),
+       setInt("CarBuy", 2),
+       {{"CarBuy", 3}},
+       "the game is open elsewhere and changed CarBuy there"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dataDir_ = root_ / c.name;
+    if (!c.before.empty()) store_files::writeStore(dataDir_, c.before);
+    std::vector<std::string> saidByA, saidByB;
+    auto a = ProgressStore::open(
+        dataDir_, [&](const std::string& m) { saidByA.push_back(m); }, [this] { return now_; });
+    auto b = ProgressStore::open(
+        dataDir_, [&](const std::string& m) { saidByB.push_back(m); }, [this] { return now_; });
+    c.a(*a);
+    c.b(*b);
+    EXPECT_FALSE(a->hasPendingWrites() || b->hasPendingWrites());
+    EXPECT_EQ(b->entries(), c.expected) << "b reads what it wrote";
+    EXPECT_TRUE(saidByA.empty()) << saidByA.front();
+    if (c.conflict.empty()) {
+      EXPECT_TRUE(saidByB.empty()) << saidByB.front();
+    } else {
+      ASSERT_EQ(saidByB.size(), 1u);
+      EXPECT_THAT(saidByB[0], HasSubstr(c.conflict));
+    }
+    now_ += ProgressStore::kRefreshIntervalSeconds;
+    a->refreshFromFile();
+    EXPECT_EQ(a->entries(), c.expected) << "a reads what b wrote";
+    a.reset();
+    b.reset();
+    EXPECT_EQ(openStore()->entries(), c.expected) << "what the file holds";
+  }
+}
+
+TEST_F(StoreTest, TwoStoresRecordingBestsOfOneLevelKeepEveryRecord) {
+  auto a = openStore();
+  auto b = openStore();
+  a->recordBest({"Level1", 300, 40000, 2, 2});
+  b->recordBest({"Level1", 200, 30000, 3, 1});  // b has not seen a's
+  EXPECT_FALSE(a->hasPendingWrites() || b->hasPendingWrites());
+  const LevelBest both{"Level1", 300, 30000, 3, 2};
+  now_ += ProgressStore::kRefreshIntervalSeconds;
+  a->refreshFromFile();
+  EXPECT_EQ(a->best("Level1"), both);
+  a.reset();
+  b.reset();
+  EXPECT_EQ(openStore()->best("Level1"), both);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+TEST_F(StoreTest, EachStoreSeesTheOthersChangesWithinASecondWithItsOwnUnsavedChangeOnTop) {
+  store_files::writeStore(dataDir_, {{"TotalCoins", 2000}, {"Sound", "On"}});
+  auto other = ProgressStore::open(
+      dataDir_, [](const std::string&) {}, [this] { return now_; });
+  auto store = openStore();
+  store->refreshFromFile();
+  other->setInt("TotalCoins", 2300);
+  other->setString("Sound", "Off");
+  other->setInt("CarBuy", 2);
+  holdWriteLock();
+  store->setInt("TotalCoins", store->getInt("TotalCoins") + 10);  // kept in memory: the file is locked
+  ASSERT_TRUE(store->hasPendingWrites());
+  now_ += 0.2;
+  store->refreshFromFile();
+  EXPECT_EQ(store->getInt("TotalCoins"), 2010) << "looked again too soon";
+  now_ += ProgressStore::kRefreshIntervalSeconds;
+  store->refreshFromFile();
+  std::vector<StoredEntry> expected = {{"CarBuy", 2}, {"Sound", std::string("Off")}, {"TotalCoins", 2310}};
+  EXPECT_EQ(store->entries(), expected);
+  releaseLock();
+  now_ += ProgressStore::kRetryIntervalSeconds;
+  store->retryPending();
+  EXPECT_FALSE(store->hasPendingWrites());
+  store.reset();
+  EXPECT_EQ(openStore()->entries(), expected);
+}
+
+// Two processes adding coins as fast as they can, each read-add-write a transaction of its own.
+TEST_F(StoreTest, TwoProcessesAddingCoinsAtOnceLoseNone) {
+  store_files::writeStore(dataDir_, {{"TotalCoins", 2000}});
+  constexpr int kAdds = 1500;
+  std::vector<pid_t> children;
+  for (int n = 0; n < 2; ++n) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = ProgressStore::open(dataDir_, [](const std::string&) {});
+      for (int i = 0; i < kAdds; ++i) {
+        store->refreshFromFile();
+        store->setInt("TotalCoins", store->getInt("TotalCoins") + 1);
+        for (int wait = 0; store->hasPendingWrites(); ++wait) {  // the other holding the lock just then
+          if (wait == 5000) _exit(2);
+          usleep(1000);
+          store->flush();
+        }
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  EXPECT_EQ(openStore()->getInt("TotalCoins"), 2000 + 2 * kAdds);
 }
 
 // --- files that are not ours ----------------------------------------------------------------

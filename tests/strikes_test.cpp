@@ -4,6 +4,7 @@
 #include "game/cameras/newsmoothfollow.h"
 #include "game/level/CoinCollection.h"
 #include "game/level/Destroymenuplayer.h"
+#include "game/level/Failtag.h"
 #include "game/level/PlayerHit.h"
 #include "game/level/StrikeEffect.h"
 #include "game/level/destzombie.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
+#include "platform/time/Clock.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -195,7 +197,7 @@ TEST_F(ZombieContactTest, DestzombieGoesOnlyWhenItCollidesWithAnEnemy) {
   }
 }
 
-TEST_F(ZombieContactTest, DestroymenuplayerFreezesTheCameraOnThePlayersFirstCollision) {
+TEST_F(ZombieContactTest, DestroymenuplayerFreezesTheCameraAndEndsTheLevelOnThePlayersFirstCollision) {
   GameObject& player = object("Car");
   player.tag = "Player";
   player.transform().setPosition({0, 0, 0});
@@ -203,19 +205,29 @@ TEST_F(ZombieContactTest, DestroymenuplayerFreezesTheCameraOnThePlayersFirstColl
   camera.transform().setPosition({0, 6, -12});
   auto& follow = camera.addComponent<game::newsmoothfollow>();
   follow.relCameraPos = {0, 6, -12};
-  GameObject& wreck = object("Wreck");
+  // The wreck stands in a fail zone: hitting it ends the level at once.
+  GameObject& panel = object("Levelfail");
+  GameObject& zone = object("FailZone");
+  auto& fail = zone.addComponent<game::Failtag>();
+  fail.Levelfail = &panel;
+  GameObject& wreck = object("Wreck", &zone);
   auto& freeze = wreck.addComponent<game::Destroymenuplayer>();
   freeze.car = &camera;
+  freeze.failtag = &fail;
   GameObject& stranger = object("Stranger");
   frames(2);
   Collision byStranger{&stranger, {}, 0}, byPlayer{&player, {}, 0};
   freeze.onCollisionEnter(byStranger);
   EXPECT_TRUE(follow.enabled());
+  EXPECT_FALSE(panel.activeSelf());
   player.transform().setPosition({0, 0, 10});
   frames(1);
   Vec3 following = camera.transform().position();
   EXPECT_GT(following.z, -12);
   freeze.onCollisionEnter(byPlayer);
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_EQ(Time::timeScale(), 0);
+  Time::setTimeScale(1);  // to watch the camera stay
   freeze.onCollisionEnter(byPlayer);
   EXPECT_FALSE(follow.enabled());
   player.transform().setPosition({0, 0, 40});

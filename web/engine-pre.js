@@ -3,34 +3,70 @@
 (function() {
   var dataDir = '/data';
 
-  // The progress file lives in memory (MEMFS) and is copied to IndexedDB after every commit;
-  // the copy is read back before main runs. Without IndexedDB (private modes, quota) the game
-  // keeps its values in memory, with one warning.
+  // The progress file lives in memory (MEMFS); IndexedDB holds the copy all tabs share. The engine
+  // touches its file only in an exchange: holding a lock between tabs (Web Locks), the page reads
+  // the shared copy into memory, the engine takes in what other tabs stored and writes its own
+  // changes on top (coins as amounts added to what is stored), and the page writes the file back
+  // before it lets go. The copy is read back before main runs. Without IndexedDB (private modes,
+  // quota) the game keeps its values in memory, with one warning.
+  var progressFile = dataDir + '/progress.sqlite';
+  function syncfs(populate) {
+    return new Promise(function(resolve, reject) {
+      FS.syncfs(populate, function(err) {
+        if (err) reject(err);
+        else resolve();
+      });
+    });
+  }
+  function mtime(path) {
+    try {
+      return FS.stat(path).mtime.getTime();
+    } catch (e) {
+      return -1;
+    }
+  }
   var store = Module['zdriveStore'] = {
     available: true,
     warned: false,
-    syncing: false,
+    running: false,
     again: false,
     fail: function(why) {
       store.available = false;
+      if (Module['calledRun']) Module['_zdrive_store_exchange']();  // what is pending: into the file in memory
       if (store.warned) return;
       store.warned = true;
       console.warn('zdrive: saved progress is unavailable (' + why + '); progress is kept until the page closes');
     },
-    sync: function() {
+    exchange: function() {
       if (!store.available) return;
-      if (store.syncing) {  // one more when this one ends: it copies everything written since
+      if (store.running) {  // one more when this one ends: it takes everything asked for since
         store.again = true;
         return;
       }
-      store.syncing = true;
-      FS.syncfs(false, function(err) {
-        store.syncing = false;
-        if (err) return store.fail(err.message || String(err));
+      store.running = true;
+      var work = function() {
+        return syncfs(true).then(function() {
+          var read = mtime(progressFile);
+          if (!Module['_zdrive_store_exchange']()) return;
+          // IndexedDB tells copies apart by their time alone: each written copy must be later
+          // than the one it was written over, even within one millisecond.
+          var written = mtime(progressFile);
+          if (written >= 0 && written <= read) FS.utime(progressFile, read + 1, read + 1);
+          return syncfs(false);
+        });
+      };
+      // Without Web Locks (an old browser, a page not served securely), reading right before
+      // each write keeps the window between tabs short.
+      var done = navigator.locks ? navigator.locks.request('zdrive-progress', work) : work();
+      done.then(function() {
+        store.running = false;
         if (store.again) {
           store.again = false;
-          store.sync();
+          store.exchange();
         }
+      }, function(err) {
+        store.running = false;
+        store.fail(err && err.message || String(err));
       });
     },
   };

@@ -19,6 +19,10 @@ constexpr int32_t kFirstDrawnLevel = 2, kLastDrawnLevel = 5;
 constexpr int32_t kFirstLevel = 1, kLastLevel = 5;
 }  // namespace
 
+void menubtns::awake() {
+  if (retriesPlayedLevel && PlayedLevel != 0) Randamnumber = PlayedLevel;
+}
+
 void menubtns::Play() {
   GameConfigs::mee->ShowAd();
   if (!Store::hasKey("menufirsrtime")) {
@@ -62,6 +66,12 @@ void menubtns::loadLevel(int32_t number) {
   throughLoading("Level" + std::to_string(number));
 }
 
+int32_t menubtns::levelNumberOf(const std::string& scene) {
+  for (int32_t number = kFirstLevel; number <= kLastLevel; ++number)
+    if (scene == "Level" + std::to_string(number)) return number;
+  return 0;
+}
+
 void menubtns::throughLoading(const std::string& scene) {
   // A level's fail panel leaves a stopped level, and the loading screen counts game time.
   if (Time::timeScale() != 1) Time::setTimeScale(1);
@@ -71,6 +81,7 @@ void menubtns::throughLoading(const std::string& scene) {
 
 void menubtns::reflect(ClassBuilder<menubtns>& c) {
   c.field("Randamnumber", &menubtns::Randamnumber)
+      .field("retriesPlayedLevel", &menubtns::retriesPlayedLevel)
       .method("Play", &menubtns::Play)
       .method("Next", &menubtns::Next)
       .method("Retry", &menubtns::Retry)

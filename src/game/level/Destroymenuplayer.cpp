@@ -11,9 +11,12 @@ void Destroymenuplayer::onCollisionEnter(const Collision& collision) {
   if (collision.gameObject->tag != "Player") return;
   Ref<newsmoothfollow> follow(car->getComponent<newsmoothfollow>());
   follow->setEnabled(false);
+  if (failtag.valid()) failtag->stopLevel();
 }
 
-void Destroymenuplayer::reflect(ClassBuilder<Destroymenuplayer>& c) { c.field("car", &Destroymenuplayer::car); }
+void Destroymenuplayer::reflect(ClassBuilder<Destroymenuplayer>& c) {
+  c.field("car", &Destroymenuplayer::car).field("failtag", &Destroymenuplayer::failtag);
+}
 
 ZD_REGISTER_COMPONENT(Destroymenuplayer);
 

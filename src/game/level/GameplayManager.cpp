@@ -1,10 +1,15 @@
 #include "game/level/GameplayManager.h"
 
+#include "game/flow/menubtns.h"
+#include "platform/scene/SceneManager.h"
+
 namespace game {
 
 using namespace zd;
 
 void GameplayManager::awake() {
+  // The level being played, however it was started: the Fail screen's Retry comes back to it.
+  menubtns::PlayedLevel = menubtns::levelNumberOf(Scenes::activeName());
   // Always in the order 1, 2, 3; any other choice leaves the three as the scene has them.
   switch (CurrentCharecterSelected) {
     case 1:

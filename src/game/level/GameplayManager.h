@@ -9,7 +9,7 @@
 namespace game {
 
 // The level's character switch: on wake, shows the one of the three characters that was
-// chosen in the menu.
+// chosen in the menu, and notes the level as the one being played.
 class GameplayManager : public zd::Component {
  public:
   static inline int32_t TotalCharacters = 3;

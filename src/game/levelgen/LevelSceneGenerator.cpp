@@ -437,8 +437,8 @@ json LevelSceneGenerator::obstacles() const {
   return o;
 }
 
-// A swamp on the outside of a bend: driving into it shows the fail panel; the wreck in it
-// stops the car camera.
+// A swamp on the outside of a bend: driving into it ends the level shortly after, or at once on
+// hitting the wreck in it, whose crash the car camera, frozen by it, watches.
 json LevelSceneGenerator::failZones() const {
   json o = node("FailZones", Vec3(0));
   json list = json::array();
@@ -457,7 +457,8 @@ json LevelSceneGenerator::failZones() const {
     json water = part("Water", {0, 0.03f, 0}, planeScale({14, 26}), "plane", rgba(0.16, 0.28, 0.22));
     json wreck = node("Wreck", {0, 0, 4}, {0, 35, 0});
     wreck["collider"] = box({2, 1.2f, 4}, {0, 0.6f, 0});
-    wreck["components"] = json::array({component("Destroymenuplayer", {{"car", "CarCamera"}})});
+    wreck["components"] =
+        json::array({component("Destroymenuplayer", {{"car", "CarCamera"}, {"failtag", "FailZones/" + name + "#Failtag"}})});
     wreck["children"] = json::array({part("Mesh", {0, 0.6f, 0}, {2, 1.2f, 4}, "carbody", rgba(0.42, 0.3, 0.22))});
     zone["children"] = json::array({std::move(water), std::move(wreck)});
     list.push_back(std::move(zone));

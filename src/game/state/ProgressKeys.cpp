@@ -2,6 +2,8 @@
 // Each key is fixed by stored progress: players' saves hold these exact spellings ("menufirsrtime",
 // "TotalCharectersUnlocked" included), so a renamed key loses that value for every player.
 // docs/game.md says who writes and reads each.
+#include <string_view>
+
 #include "platform/store/StoredKeys.h"
 
 namespace game {
@@ -20,7 +22,8 @@ const bool declared [[maybe_unused]] = [] {
       {"Fullscreen", Type::Int},   // zd::WindowHooks: 1 when the window was last fullscreen
       {"Vibration", Type::String},  // VibrationSwitch: "Off" keeps crashes from buzzing the device
   };
-  for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type);
+  // Coins are only ever earned or spent: two copies of the game open at once both keep theirs.
+  for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type, std::string_view(key) == "TotalCoins");
   return true;
 }();
 

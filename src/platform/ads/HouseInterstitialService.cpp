@@ -1,5 +1,9 @@
 #include "platform/ads/HouseInterstitialService.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+
 #include "platform/ads/HouseInterstitialCard.h"
 #include "platform/time/Clock.h"
 
@@ -18,6 +22,19 @@ void HouseInterstitialService::display() {
   Ref<GameObject> previous = card_;
   card_ = HouseInterstitialCard::show(address_).gameObject();
   if (previous.valid()) previous->getComponent<HouseInterstitialCard>()->Close();
+}
+
+std::string HouseInterstitialService::carriedState() const {
+  if (!readyAt_) return {};
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(*readyAt_)));
+  return text;
+}
+
+void HouseInterstitialService::restoreState(const std::string& state) {
+  readyAt_.reset();
+  if (state.size() != 16 || state.find_first_not_of("0123456789abcdef") != std::string::npos) return;
+  readyAt_ = std::bit_cast<double>(static_cast<uint64_t>(std::stoull(state, nullptr, 16)));
 }
 
 }  // namespace zd

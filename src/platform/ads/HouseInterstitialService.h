@@ -19,6 +19,9 @@ class HouseInterstitialService : public InterstitialService {
   void request(const std::string& adUnitId) override;  // no-op while one is loading or loaded
   bool isReady() override;
   void display() override;  // nothing when none is ready
+  // The time the one asked for is ready, to the bit.
+  std::string carriedState() const override;
+  void restoreState(const std::string& state) override;
 
   // The card on the screen, if one is showing.
   GameObject* card() const { return card_.valid() ? card_.raw() : nullptr; }

@@ -119,4 +119,13 @@ void HouseRewardedVideoCard::reflect(ClassBuilder<HouseRewardedVideoCard>& c) { 
 
 ZD_REGISTER_COMPONENT(HouseRewardedVideoCard);
 
+bool HouseRewardedVideoCard::endShowing(World& world, ShowResult result) {
+  for (auto& o : world.objects())
+    if (auto* c = o->getComponent<HouseRewardedVideoCard>(); c && !c->ended()) {
+      c->end(result);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace zd

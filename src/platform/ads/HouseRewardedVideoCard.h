@@ -11,6 +11,8 @@
 
 namespace zd {
 
+class World;
+
 // The card of the house rewarded video, kept alive over every scene while it plays: a short
 // clip with a countdown and a skip button; the countdown runs on the unscaled clock.
 class HouseRewardedVideoCard : public HouseAdCard {
@@ -26,6 +28,8 @@ class HouseRewardedVideoCard : public HouseAdCard {
   void Skip();                  // the skip button: ends as Skipped
   void end(ShowResult result);  // ends the video and takes the card down; later calls do nothing
   bool ended() const { return ended_; }
+  // Ends the first video still showing in `world`; false when none is.
+  static bool endShowing(World& world, ShowResult result);
   float remainingSeconds() const;
 
   static void reflect(ClassBuilder<HouseRewardedVideoCard>& c);

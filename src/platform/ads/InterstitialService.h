@@ -10,6 +10,9 @@ class InterstitialService {
   virtual void request(const std::string& adUnitId) = 0;  // returns at once
   virtual bool isReady() = 0;
   virtual void display() = 0;  // shows the loaded one and uses it up
+  // Where a request stands, as a replay carries it into a level: "" for nothing asked.
+  virtual std::string carriedState() const { return {}; }
+  virtual void restoreState(const std::string&) {}
 };
 
 }  // namespace zd

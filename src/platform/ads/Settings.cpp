@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/os/AddressOpener.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -20,9 +21,6 @@ bool isIdentifier(const std::string& s) {
   return true;
 }
 
-// Quoted with control characters escaped, so the error stays on one line.
-std::string jsonQuoted(const std::string& s) { return json(s).dump(-1, ' ', false, json::error_handler_t::replace); }
-
 }  // namespace
 
 Settings Settings::load(const std::filesystem::path& file) {
@@ -38,7 +36,7 @@ Settings Settings::parse(const json& j, const std::string& fileName) {
   for (auto& [key, value] : j.items()) {
     bool ok = false;
     for (const char* k : known) ok = ok || key == k;
-    if (!ok) fail("unknown key " + jsonQuoted(key));
+    if (!ok) fail("unknown key " + DiagnosticText::quoted(key));
   }
   auto text = [&](const char* key) -> std::string {
     if (!j.contains(key)) fail("\"" + std::string(key) + "\" is missing");
@@ -49,12 +47,13 @@ Settings Settings::parse(const json& j, const std::string& fileName) {
   Settings s;
   s.adService = text("adService");
   if (s.adService != "house" && s.adService != "unavailable")
-    fail("\"adService\" must be \"house\" or \"unavailable\", not " + jsonQuoted(s.adService));
+    fail("\"adService\" must be \"house\" or \"unavailable\", not " + DiagnosticText::quoted(s.adService));
   s.interstitialAdUnitId = text("interstitialAdUnitId");
   if (!isIdentifier(s.interstitialAdUnitId)) fail("\"interstitialAdUnitId\" must be a non-empty identifier without spaces");
   s.developerPageAddress = text("developerPageAddress");
   if (!AddressOpener::isOpenable(s.developerPageAddress))
-    fail("\"developerPageAddress\" must be an http or https address, not " + jsonQuoted(s.developerPageAddress));
+    fail("\"developerPageAddress\" must be an http or https address, not " +
+         DiagnosticText::quoted(s.developerPageAddress, DiagnosticText::kPathBytes));
   s.rewardedVideoGameId = text("rewardedVideoGameId");
   if (!isIdentifier(s.rewardedVideoGameId)) fail("\"rewardedVideoGameId\" must be a non-empty identifier without spaces");
   if (j.contains("houseAdLoadSeconds")) {

@@ -13,6 +13,8 @@ class TracedInterstitialService : public InterstitialService {
   explicit TracedInterstitialService(std::shared_ptr<InterstitialService> inner) : inner_(std::move(inner)) {}
   void serveFrom(std::shared_ptr<InterstitialService> inner) { inner_ = std::move(inner); }
   InterstitialService& inner() const { return *inner_; }
+  std::string carriedState() const override { return inner_->carriedState(); }
+  void restoreState(const std::string& state) override { inner_->restoreState(state); }
 
   void request(const std::string& adUnitId) override;
   bool isReady() override;

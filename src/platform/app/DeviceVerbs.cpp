@@ -9,6 +9,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/NumberText.h"
 
 namespace zd {
@@ -17,8 +18,8 @@ namespace {
 
 bool checkPad(const InputScript::Action& a, std::string& error) {
   if (Gamepad::buttonFromName(a.args[0]) < 0)
-    return error = "unknown pad button \"" + a.args[0] +
-                   "\" (a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright)",
+    return error = "unknown pad button " + DiagnosticText::quoted(a.args[0]) +
+                   " (a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright)",
            false;
   if (a.args[1] != "down" && a.args[1] != "up") return error = "pad needs down or up", false;
   return true;
@@ -30,7 +31,9 @@ void runPad(Engine& e, const InputScript::Action& a, InputScript&) {
 
 bool checkAxis(const InputScript::Action& a, std::string& error) {
   int axis = Gamepad::axisFromName(a.args[0]);
-  if (axis < 0) return error = "unknown axis \"" + a.args[0] + "\" (leftx lefty rightx righty triggerleft triggerright)", false;
+  if (axis < 0)
+    return error = "unknown axis " + DiagnosticText::quoted(a.args[0]) + " (leftx lefty rightx righty triggerleft triggerright)",
+           false;
   bool trigger = axis >= int(PadAxis::TriggerLeft);
   if (!NumberText::real(a.args[1], trigger ? 0 : -1, 1))
     return error = std::string("axis ") + a.args[0] + " needs a number from " + (trigger ? "0" : "-1") + " to 1", false;

@@ -6,6 +6,7 @@
 #include "platform/app/ModuleTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Boundary.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
@@ -51,14 +52,25 @@ Engine::Engine(EngineConfig config)
     if (trace.enabled()) trace.emit("active", {{"object", o.path()}, {"value", active}});
   };
   clock.onTimeScaleChanged([this](float s) { trace.emit("time_scale", {{"value", s}}); });
-  scenes.onLoaded([this](const std::string& name) { trace.emit("scene_loaded", {{"scene", name}}); });
-  scenes.onRefused([](const std::string& name) { Diagnostics::error("no scene named \"" + name + "\" in the catalogue"); });
-  addWork(Phase::EndOfFrame, [this] { store_->retryPending(); });
+  scenes.onLoaded([this](const std::string& name) {
+    trace.emit("scene_loaded", {{"scene", name}});
+    runs.sceneLoaded(name);
+  });
+  input.setTap(&runs);
+  pointers.setTap(&runs);
+  scenes.onRefused([](const std::string& name) {
+    Diagnostics::error("no scene named " + DiagnosticText::quoted(name) + " in the catalogue");
+  });
+  addWork(Phase::EndOfFrame, [this] {
+    store_->retryPending();
+    store_->refreshFromFile();
+  });
 
   buildModules(moduleTable());
 }
 
 Engine::~Engine() {
+  runs.end(Run::Outcome::Quit);
   // Objects go first, while the modules they reach are still there.
   world.destroyAll();
   dropModules();
@@ -72,6 +84,7 @@ Engine& Engine::current() { return *g_current; }
 Engine* Engine::currentOrNull() { return g_current; }
 
 void Engine::setScreenSize(int w, int h) {
+  runs.heard({InputEvent::Kind::ScreenSize, false, w, h});
   input.setScreenSize(w, h);
   pointers.setScreenSize(w, h);
 }
@@ -125,6 +138,7 @@ void Engine::runStarts() {
 
 // The frame, in the one order the game relies on.
 void Engine::runFrame(double unscaledSeconds) {
+  runs.beginFrame(unscaledSeconds);
   clock.beginFrame(unscaledSeconds);
   world.setGameTime(clock.time());
   scheduler.setTime(clock.time());
@@ -165,6 +179,7 @@ void Engine::runFrame(double unscaledSeconds) {
   world.dropUnused();
   scenes.applyPendingLoad();
   runPhase(Phase::EndOfFrame);
+  runs.endFrame();
 }
 
 void Engine::releaseInput() {
@@ -173,6 +188,8 @@ void Engine::releaseInput() {
 }
 
 void Engine::setAway(Away reason, bool away) {
+  runs.heard({InputEvent::Kind::Away, false, int(reason), away});
+  RunRecorder::Mute inside(runs);
   if (away) releaseInput();
   const bool wasAway = away_ != 0;
   away_ = away ? away_ | unsigned(reason) : away_ & ~unsigned(reason);
@@ -185,6 +202,8 @@ void Engine::setAway(Away reason, bool away) {
 }
 
 void Engine::askToPause() {
+  runs.heard({InputEvent::Kind::AskToPause});
+  RunRecorder::Mute inside(runs);
   std::vector<std::weak_ptr<Object>> listeners;
   for (auto& o : world.objects()) {
     if (!o->activeInHierarchy()) continue;
@@ -197,6 +216,8 @@ void Engine::askToPause() {
 }
 
 bool Engine::callMethod(const std::string& className, const std::string& method) {
+  runs.heardCall(className + "." + method);
+  RunRecorder::Mute inside(runs);
   for (auto& o : world.objects()) {
     if (!o->activeInHierarchy()) continue;
     for (auto& c : o->components()) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/app/RunRecorder.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Services.h"
 #include "platform/core/World.h"
@@ -62,6 +63,7 @@ class Engine : public Services {
   UiFocus focus{pointers};
   SceneManager scenes;
   Trace trace;
+  RunRecorder runs{*this};
   ProgressStore& store() { return *store_; }
   const EngineConfig& config() const { return config_; }
   bool headless() const override { return config_.headless; }
@@ -84,6 +86,8 @@ class Engine : public Services {
   // Runs a public parameterless method of the first active component of `className`, as a
   // button would; false when there is no such component or method.
   bool callMethod(const std::string& className, const std::string& method);
+  // A component set back as it was, whose first frame is long past (a replay's carried state).
+  static void markStarted(Component& c) { c.started_ = true; }
 
  protected:
   void queueWork(Phase phase, std::function<void()> work) override { work_[static_cast<int>(phase)].push_back(std::move(work)); }

@@ -6,32 +6,78 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/RunPlayer.h"
 #include "platform/app/StartFailure.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/physics/PhysicsModule.h"
+#include "platform/replay/ContentIdentity.h"
+#include "platform/replay/RunArchive.h"
+#include "platform/replay/RunFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
 
 namespace zd {
 
+namespace {
+
+// Re-simulates a run on a throw-away store: 0 when every checkpoint came back bit for bit.
+int replay(const CommandLine& cl, const std::filesystem::path& content, const SceneCatalogue& catalogue) {
+  RunCodec::Decoded d = RunFile::loadFileOrLink(*cl.replay);
+  if (!d.run) return StartFailure::report(d.error);
+  const Run& run = *d.run;
+  if (!catalogue.contains(run.level))
+    return StartFailure::report("the run is of a level this game has not: \"" + run.level + "\"");
+  if (ContentIdentity::ofLevel(content, run.level) != run.contentId)
+    return StartFailure::report("the run was recorded with other content for " + run.level + "; it cannot be re-simulated");
+
+  EngineConfig config;
+  config.contentDir = content;
+  config.seed = run.seed;
+  config.headless = true;
+  Engine engine(std::move(config));
+  engine.fps = cl.fps;
+  RunPlayer player(run);
+  player.prepare(engine);
+  if (cl.trace && !engine.trace.open(*cl.trace)) throw ContentError(*cl.trace + ": cannot be written");
+  player.start(engine);
+  while (!player.finished()) player.step(engine);
+  std::fflush(stdout);
+  if (player.reproduced()) return 0;
+  std::fprintf(stderr, "zdrive: replay: frame %u differed from the recording (%zu of %zu checkpoints reproduced)\n",
+               player.firstDifference().value_or(player.frame()), player.checkpointsMet(), run.checkpoints.size());
+  return CommandLine::kReplayDiffered;
+}
+
+}  // namespace
+
 int HeadlessRunner::run(const CommandLine& cl) {
   try {
     std::filesystem::path content = ContentPaths::contentDir();
     SceneCatalogue catalogue(content / "scenes");
     std::string first = cl.scene.value_or(ContentPaths::kBootScene);
-    if (!catalogue.contains(first)) throw ContentError("no scene named \"" + first + "\" in " + catalogue.dir().string());
+    if (!catalogue.contains(first))
+      throw ContentError("no scene named " + DiagnosticText::quoted(first) + " in " + catalogue.dir().string());
     for (auto& name : catalogue.names()) SceneLoader::readFile(*catalogue.fileOf(name));  // syntax, before anything runs
+    if (cl.replay) return replay(cl, content, catalogue);
     std::optional<InputScript> script;
     if (cl.script) script = InputScript::load(*cl.script);
 
+    const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
     EngineConfig config;
     config.contentDir = content;
-    config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make());
+    config.store = ProgressStore::open(dataDir);
     config.seed = cl.seed;
     config.headless = true;
+    RunArchive archive(dataDir, true);
+    std::optional<Run> recorded;  // the level's run for --record: the last one played
     Engine engine(std::move(config));
+    engine.runs.onFinished([&](const Run& r) {
+      archive.keep(r);
+      if (cl.record) recorded = r;
+    });
     engine.fps = cl.fps;
     engine.setScreenSize(cl.width, cl.height);
     if (cl.trace && !engine.trace.open(*cl.trace)) throw ContentError(*cl.trace + ": cannot be written");
@@ -53,6 +99,12 @@ int HeadlessRunner::run(const CommandLine& cl) {
     const long long frames = static_cast<long long>(std::floor(cl.seconds * cl.fps + 1e-9));
     for (long long f = 0; f <= frames; ++f) engine.runFrame(step);
     std::fflush(stdout);
+    engine.runs.end(Run::Outcome::Quit);  // a level still being played when the time ran out
+    if (cl.record) {
+      if (!recorded) return StartFailure::report("--record " + *cl.record + ": no level was played");
+      std::string error;
+      if (!RunFile::save(*recorded, *cl.record, error)) return StartFailure::report(error);
+    }
     // Progress that stayed in memory is lost with the process: a run that lost some did not pass.
     return engine.store().flush() ? 0 : CommandLine::kUnsavedProgress;
   } catch (const ContentError& e) {

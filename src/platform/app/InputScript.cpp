@@ -7,6 +7,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
@@ -29,7 +30,7 @@ bool anyArgs(const InputScript::Action&, std::string&) { return true; }
 
 bool keyArg(const InputScript::Action& a, std::string& error) {
   if (Key::fromName(a.args[0]) >= 0) return true;
-  error = "unknown key \"" + a.args[0] + "\"";
+  error = "unknown key " + DiagnosticText::quoted(a.args[0]);
   return false;
 }
 
@@ -37,7 +38,7 @@ Vec2 uiCentre(Engine& e, const std::string& name, const InputScript::Action& a, 
   GameObject* o = e.pointers.findUiObject(name);
   found = o != nullptr;
   if (!o) {
-    Diagnostics::error("script line " + std::to_string(a.line) + ": no active UI object named \"" + name + "\"");
+    Diagnostics::error("script line " + std::to_string(a.line) + ": no active UI object named " + DiagnosticText::quoted(name));
     return {0, 0};
   }
   return e.pointers.rectOf(*o).centre();
@@ -138,8 +139,8 @@ void runCall(Engine& e, const InputScript::Action& a, InputScript&) {
   const std::string& s = a.args[0];
   auto dot = s.find('.');
   if (!e.callMethod(s.substr(0, dot), s.substr(dot + 1)))
-    Diagnostics::error("script line " + std::to_string(a.line) + ": no active " + s.substr(0, dot) + " with a method " +
-                       s.substr(dot + 1));
+    Diagnostics::error("script line " + std::to_string(a.line) + ": no active " + DiagnosticText::shown(s.substr(0, dot)) +
+                       " with a method " + DiagnosticText::shown(s.substr(dot + 1)));
 }
 
 const bool builtIns [[maybe_unused]] = [] {
@@ -193,7 +194,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
     std::vector<std::string> w;
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
-    auto fail = [&](const std::string& why) { throw ContentError(fileName + ":" + std::to_string(number) + ": " + why); };
+    auto fail = [&](const std::string& why) {
+      throw ContentError(DiagnosticText::path(fileName) + ":" + std::to_string(number) + ": " + why);
+    };
     Action a;
     a.line = number;
     if (w[0] != "at" || w.size() < 3) fail("expected `at T ACTION ARGS…`");
@@ -205,9 +208,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
     const Verb* verb = nullptr;
     for (auto& v : verbs())
       if (v.name == a.verb) verb = &v;
-    if (!verb) fail("unknown action \"" + a.verb + "\"");
+    if (!verb) fail("unknown action " + DiagnosticText::quoted(a.verb));
     int n = static_cast<int>(a.args.size());
-    if (n < verb->minArgs || n > verb->maxArgs) fail("wrong number of arguments for \"" + a.verb + "\"");
+    if (n < verb->minArgs || n > verb->maxArgs) fail("wrong number of arguments for " + DiagnosticText::quoted(a.verb));
     std::string error;
     if (!verb->check(a, error)) fail(error);
     script.actions_.push_back(std::move(a));
@@ -217,15 +220,16 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
 
 InputScript InputScript::load(const std::filesystem::path& file) {
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw ContentError(file.string() + ": is a directory, not a script");
+  const std::string shown = DiagnosticText::path(file.string());
+  if (std::filesystem::is_directory(file, ec)) throw ContentError(shown + ": is a directory, not a script");
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string() + ": cannot be read");
+  if (!in) throw ContentError(shown + ": cannot be read");
   std::string text(kMaxFileBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw ContentError(file.string() + ": cannot be read");
+  if (in.bad()) throw ContentError(shown + ": cannot be read");
   text.resize(static_cast<size_t>(in.gcount()));
   if (text.size() > kMaxFileBytes)
-    throw ContentError(file.string() + ": longer than " + std::to_string(kMaxFileBytes >> 20) + " MiB, not a script");
+    throw ContentError(shown + ": longer than " + std::to_string(kMaxFileBytes >> 20) + " MiB, not a script");
   return parse(text, file.string());
 }
 

@@ -4,6 +4,10 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/PageQueries.h"
+#include "platform/replay/RunArchive.h"
+#include "platform/replay/RunLink.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/store/SaveFolder.h"
 
 namespace {
 // ccall copies the returned text at once, so one buffer serves every answer.
@@ -35,5 +39,15 @@ __attribute__((used)) const char* zdrive_page_stored(const char* key) {
   zd::Engine* engine = zd::Engine::currentOrNull();
   if (!engine) return "null";
   return answer(zd::PageQueries::stored(*engine, key));
+}
+
+// The "#run=" fragment of a kept run ("last", "best:LevelN" or an ID), or "" when none is kept.
+__attribute__((used)) const char* zdrive_page_run_link(const char* which) {
+  zd::Engine* engine = zd::Engine::currentOrNull();
+  if (!engine) return "";
+  const std::filesystem::path file = engine->store().databaseFile();
+  zd::RunArchive archive(file.empty() ? zd::SaveFolder::make() : file.parent_path(), false);
+  std::optional<zd::Run> run = archive.find(which);
+  return answer(run ? zd::RunLink::fragment(*run) : std::string());
 }
 }

@@ -5,6 +5,7 @@
 #include "platform/controls/ThirdPersonCharacterControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/replay/RunCarry.h"
 
 namespace zd {
 
@@ -27,6 +28,19 @@ void PlacementTracer::sample() {
   for (ThirdPersonCharacterControl* c : ThirdPersonCharacterControl::active()) emit("character", c->gameObject());
   if (Camera* camera = Camera::main()) emit("camera", camera->gameObject());
 }
+
+const bool carried [[maybe_unused]] = RunCarry::add({"trace.placements",
+                                                     [](Services& e) -> std::optional<StoredValue> {
+                                                       auto* tracer = e.module<PlacementTracer>();
+                                                       if (!tracer || tracer->lastTick() < 0 || tracer->lastTick() > INT32_MAX)
+                                                         return std::nullopt;
+                                                       return StoredValue(int32_t(tracer->lastTick()));
+                                                     },
+                                                     [](Services& e, const StoredValue& v) {
+                                                       auto* tracer = e.module<PlacementTracer>();
+                                                       if (auto* tick = std::get_if<int32_t>(&v); tick && tracer)
+                                                         tracer->setLastTick(*tick);
+                                                     }});
 
 ZD_ENGINE_MODULE(placements, [](Services&) -> std::unique_ptr<Engine::Module> {
   Engine& e = Engine::current();  // the engine being built

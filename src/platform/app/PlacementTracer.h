@@ -16,6 +16,9 @@ class PlacementTracer : public Engine::Module {
 
   explicit PlacementTracer(Engine& engine) : engine_(engine) {}
   void sample();
+  // The last interval traced: a replay's trace goes on where the recording's was.
+  int64_t lastTick() const { return lastTick_; }
+  void setLastTick(int64_t tick) { lastTick_ = tick; }
 
  private:
   void emit(const char* role, GameObject& object);

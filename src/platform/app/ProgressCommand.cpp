@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/DiagnosticText.h"
 #include "platform/store/ProgressDatabase.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
@@ -32,19 +33,20 @@ int ProgressCommand::run(const CommandLine& cl) {
 // Only reads: a damaged file stays where it is, and no file or directory is made.
 int ProgressCommand::list(const std::filesystem::path& file) {
   auto saved = ProgressDatabase::read(file);
+  const std::string shown = DiagnosticText::path(file.string());
   using Status = ProgressDatabase::Status;
   if (saved.status == Status::Missing) return 0;  // nothing stored yet
   if (saved.status == Status::Damaged) {
     std::fprintf(stderr, "zdrive: store: %s %s; %zu values can still be read, and the game keeps them when it next starts\n",
-                 file.c_str(), saved.message.c_str(), saved.entries.size());
+                 shown.c_str(), saved.message.c_str(), saved.entries.size());
     return 1;
   }
   if (saved.status != Status::Ready) {
-    std::fprintf(stderr, "zdrive: store: cannot read %s: %s\n", file.c_str(),
+    std::fprintf(stderr, "zdrive: store: cannot read %s: %s\n", shown.c_str(),
                  saved.status == Status::Unusable ? ("it " + saved.message).c_str() : saved.message.c_str());
     return 1;
   }
-  if (!saved.message.empty()) std::fprintf(stderr, "zdrive: store: %s: %s\n", file.c_str(), saved.message.c_str());
+  if (!saved.message.empty()) std::fprintf(stderr, "zdrive: store: %s: %s\n", shown.c_str(), saved.message.c_str());
   std::sort(saved.entries.begin(), saved.entries.end(), [](auto& a, auto& b) { return a.key < b.key; });
   for (auto& e : saved.entries) {
     if (auto* i = std::get_if<int32_t>(&e.value))

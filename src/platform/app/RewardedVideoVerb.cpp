@@ -25,16 +25,12 @@ bool check(const InputScript::Action& a, std::string& error) {
 }
 
 void run(Engine& e, const InputScript::Action& a, InputScript&) {
-  HouseRewardedVideoCard* video = nullptr;
-  for (auto& o : e.world.objects())
-    if (auto* c = o->getComponent<HouseRewardedVideoCard>(); c && !c->ended() && !video) video = c;
-  if (!video) {
-    Diagnostics::error("script line " + std::to_string(a.line) + ": no rewarded video is showing");
-    return;
-  }
   ShowResult r = ShowResult::Failed;
   resultOf(a.args[0], r);
-  video->end(r);
+  e.runs.heard({InputEvent::Kind::VideoEnd, false, int(r)});
+  RunRecorder::Mute inside(e.runs);
+  if (!HouseRewardedVideoCard::endShowing(e.world, r))
+    Diagnostics::error("script line " + std::to_string(a.line) + ": no rewarded video is showing");
 }
 
 const bool registered [[maybe_unused]] = InputScript::registerVerb({"video", 1, 1, run, check});

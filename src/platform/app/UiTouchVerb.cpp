@@ -6,6 +6,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
@@ -28,7 +29,8 @@ bool check(const InputScript::Action& a, std::string& error) {
 void run(Engine& e, const InputScript::Action& a, InputScript&) {
   GameObject* target = e.pointers.findUiObject(a.args[2]);
   if (!target) {
-    Diagnostics::error("script line " + std::to_string(a.line) + ": no active UI object named \"" + a.args[2] + "\"");
+    Diagnostics::error("script line " + std::to_string(a.line) + ": no active UI object named " +
+                       DiagnosticText::quoted(a.args[2]));
     return;
   }
   Vec2 p = e.pointers.rectOf(*target).centre();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/app/Engine.h"
@@ -9,10 +10,13 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDeviceFactory.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/os/Vibration.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/replay/ContentIdentity.h"
+#include "platform/replay/RunFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
@@ -40,9 +44,18 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   try {
     SceneCatalogue catalogue(content / "scenes");
     if (!catalogue.contains(firstScene))
-      throw ContentError("no scene named \"" + firstScene + "\" in " + catalogue.dir().string());
+      throw ContentError("no scene named " + DiagnosticText::quoted(firstScene) + " in " + catalogue.dir().string());
     for (auto& name : catalogue.names()) SceneLoader::readFile(*catalogue.fileOf(name));
     if (cl.script) s->script_ = InputScript::load(*cl.script);
+    if (cl.replay) {
+      RunCodec::Decoded d = RunFile::loadFileOrLink(*cl.replay);
+      if (!d.run) throw ContentError(d.error);
+      if (!catalogue.contains(d.run->level))
+        throw ContentError("the run is of a level this game has not: \"" + d.run->level + "\"");
+      if (ContentIdentity::ofLevel(content, d.run->level) != d.run->contentId)
+        throw ContentError("the run was recorded with other content for " + d.run->level + "; it cannot be re-simulated");
+      s->watched_ = std::move(d.run);
+    }
   } catch (const ContentError& e) {
     error = e.what();
     return nullptr;
@@ -51,6 +64,13 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   WindowOptions windowOptions;
   windowOptions.width = cl.width;
   windowOptions.height = cl.height;
+  // A watched run lays its UI out on the screen it was played on: the window opens at that size.
+  if (s->watched_)
+    for (auto& e : s->watched_->events)
+      if (e.input.kind == InputEvent::Kind::ScreenSize && e.frame == 0) {
+        windowOptions.width = std::clamp(e.input.a, 64, 8192);
+        windowOptions.height = std::clamp(e.input.b, 64, 8192);
+      }
   windowOptions.hidden = s->screenshot_;
   windowOptions.vsync = !s->screenshot_;
   // A screenshot need not keep pace, so it shows the full look even on a software rasteriser.
@@ -75,20 +95,35 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
 
   EngineConfig config;
   config.contentDir = content;
-  config.store = ProgressStore::open(cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make());
-  config.seed = seedFor(cl);
   config.headless = false;
+  if (s->watched_) {
+    config.seed = s->watched_->seed;  // the store stays in memory: watching writes nothing
+    s->spareWorld_ = std::make_unique<World>();
+    s->sparePointers_ = std::make_unique<PointerRouter>(*s->spareWorld_);
+  } else {
+    const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
+    config.store = ProgressStore::open(dataDir);
+    config.seed = seedFor(cl);
+    if (!s->screenshot_) s->archive_ = std::make_unique<RunArchive>(dataDir, true);
+  }
   s->engine_ = std::make_unique<Engine>(std::move(config));
   Engine& engine = *s->engine_;
+  if (s->archive_) engine.runs.onFinished([a = s->archive_.get()](const Run& run) { a->keep(run); });
   if (s->screenshot_) engine.fps = 1 / kScreenshotStep;
   if (cl.trace && !engine.trace.open(*cl.trace)) {
     error = *cl.trace + ": cannot be written";
     return nullptr;
   }
 
-  s->input_ = std::make_unique<WindowInput>(engine.input, engine.pointers);
+  if (s->watched_) {
+    // The window's own input goes nowhere: the run's recorded input plays instead.
+    s->input_ = std::make_unique<WindowInput>(s->spareInput_, *s->sparePointers_);
+  } else {
+    s->input_ = std::make_unique<WindowInput>(engine.input, engine.pointers);
+  }
   // A screenshot's hidden window is never looked at, nor played with.
   if (!s->screenshot_) WindowHooks::attach(*s->input_, engine, *s->window_, s->speakers_, cl.fullscreen);
+  if (s->watched_) s->input_->hooks.away = nullptr, s->input_->hooks.padRemoved = nullptr;
   if (!s->screenshot_)
     Vibration::setDevice([input = s->input_.get()](int milliseconds) {
       input->rumble(milliseconds);
@@ -114,6 +149,12 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     self->portraits_->endFrame();
     self->drew_ = true;
   });
+  if (s->watched_) {
+    s->player_ = std::make_unique<RunPlayer>(*s->watched_);
+    s->player_->prepare(engine);
+    s->player_->start(engine);
+    return s;
+  }
   engine.start(firstScene);
   return s;
 }
@@ -126,7 +167,10 @@ WindowSession::~WindowSession() {
 
 bool WindowSession::frame(double seconds) {
   drew_ = false;
-  engine_->runFrame(seconds);
+  if (player_)
+    player_->step(*engine_);  // at the run's own time steps, whatever the window's
+  else
+    engine_->runFrame(seconds);
   return drew_;
 }
 
@@ -136,7 +180,7 @@ void WindowSession::followWindowSize() {
   glm::ivec2 pixels = window_->drawableSize();
   if (pixels.x <= 0 || pixels.y <= 0) return;  // minimised
   input_->setScreen(windowSize, pixels);
-  if (pixels != screen_) engine_->setScreenSize(pixels.x, pixels.y);
+  if (pixels != screen_ && !player_) engine_->setScreenSize(pixels.x, pixels.y);  // a watched run keeps its own
   screen_ = pixels;
 }
 

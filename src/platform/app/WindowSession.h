@@ -8,9 +8,12 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/RunPlayer.h"
 #include "platform/app/WindowInput.h"
 #include "platform/render/PortraitCache.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/replay/RunArchive.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace zd {
 
@@ -43,6 +46,10 @@ class WindowSession {
   const PortraitCache& portraitCache() const { return *portraits_; }
   WindowInput& input() { return *input_; }
   glm::ivec2 screen() const { return screen_; }
+  // Watching a run (--replay): it re-simulates on a throw-away store; over once it is played.
+  bool watching() const { return player_ != nullptr; }
+  bool watchEnded() const { return player_ && player_->finished(); }
+  const RunPlayer* player() const { return player_.get(); }
 
  private:
   WindowSession() = default;
@@ -54,8 +61,18 @@ class WindowSession {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PortraitCache> portraits_;  // draws with the renderer, so it goes first
   std::unique_ptr<AudioDevice> speakers_;
+  // Watching: where the window's own input goes instead of the engine. Made before the engine,
+  // whose pointer router is then the current one, and gone after it.
+  InputState spareInput_;
+  std::unique_ptr<World> spareWorld_;
+  std::unique_ptr<PointerRouter> sparePointers_;
   std::unique_ptr<Engine> engine_;  // after the speakers its sources use, so it goes first
   std::unique_ptr<WindowInput> input_;
+  // Kept runs (a played level's last and best); none while watching.
+  std::unique_ptr<RunArchive> archive_;
+  // Watching: the run and its player.
+  std::optional<Run> watched_;
+  std::unique_ptr<RunPlayer> player_;
   SceneRenderer sceneRenderer_;
   glm::ivec2 screen_{0, 0};
   bool drawThisFrame_ = true;

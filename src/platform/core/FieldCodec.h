@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -118,7 +119,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     std::string known;
     for (const auto& entry : FieldNames<E>::kNames)
       known += std::string(known.empty() ? "" : ", ") + "\"" + std::string(entry.first) + "\"";
-    throw ContentError("\"" + name + "\" is not one of " + known);
+    throw ContentError(DiagnosticText::quoted(name) + " is not one of " + known);
   }
 };
 
@@ -141,7 +142,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       cls = s.substr(hash + 1);
     }
     Component* c = r.component(path, cls, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
-    if (!c) throw ContentError("no matching component at \"" + s + "\"");
+    if (!c) throw ContentError("no matching component at " + DiagnosticText::quoted(s, DiagnosticText::kPathBytes));
     ref.reset(dynamic_cast<T*>(c));
   }
 };

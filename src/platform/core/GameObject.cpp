@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -59,7 +60,22 @@ GameObject* GameObject::findChild(std::string_view n) const {
   return nullptr;
 }
 
-std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
+// Built from the root down in one string: a chain of N objects costs N names, not N² copies.
+std::string GameObject::path() const {
+  size_t length = 0;
+  std::vector<const GameObject*> chain;
+  for (const GameObject* o = this; o; o = o->parent_) {
+    chain.push_back(o);
+    length += o->name.size() + 1;
+  }
+  std::string text;
+  text.reserve(length);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) text += '/';
+    text += (*it)->name;
+  }
+  return text;
+}
 
 Component* GameObject::getComponent(std::string_view className) const {
   for (auto& c : components_)

@@ -7,7 +7,17 @@ namespace zd {
 // Uniform random integers from one seedable generator, so a seed replays a run.
 class Random {
  public:
-  static void seed(uint64_t s) { engine().seed(s); }
+  static void seed(uint64_t s) {
+    engine().numbers.seed(s);
+    engine().draws = 0;
+  }
+  // How many numbers were drawn since the seed, and the way back to that place.
+  static uint64_t draws() { return engine().draws; }
+  static void restore(uint64_t s, uint64_t draws) {
+    seed(s);
+    engine().numbers.discard(draws);
+    engine().draws = draws;
+  }
   // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
   // Drawn here rather than by std::uniform_int_distribution, whose algorithm each standard library
   // picks for itself (the browser build's libc++ draws other numbers than GCC's library): Lemire's
@@ -26,8 +36,20 @@ class Random {
   }
 
  private:
-  static std::mt19937_64& engine() {
-    static std::mt19937_64 e(1);
+  // The generator's own numbers, counted.
+  struct Counted {
+    using result_type = std::mt19937_64::result_type;
+    static constexpr result_type min() { return std::mt19937_64::min(); }
+    static constexpr result_type max() { return std::mt19937_64::max(); }
+    result_type operator()() {
+      ++draws;
+      return numbers();
+    }
+    std::mt19937_64 numbers{1};
+    uint64_t draws = 0;
+  };
+  static Counted& engine() {
+    static Counted e;
     return e;
   }
 };

@@ -33,25 +33,34 @@ void InputState::beginFrame() {
 }
 
 void InputState::keyDown(int code) {
+  tell({InputEvent::Kind::KeyDown, false, code});
   if (held_.insert(code).second) down_.insert(code);
 }
 
 void InputState::keyUp(int code) {
+  tell({InputEvent::Kind::KeyUp, false, code});
   if (held_.erase(code)) up_.insert(code);
 }
 
-void InputState::mouseMove(Vec2 p) { mouse_ = p; }
+void InputState::mouseMove(Vec2 p) {
+  tell({InputEvent::Kind::MouseMove, false, 0, 0, p.x, p.y});
+  mouse_ = p;
+}
 
 void InputState::releaseAll() {
+  tell({InputEvent::Kind::ReleaseInput});
+  releasing_ = true;
   up_.insert(held_.begin(), held_.end());
   held_.clear();
   for (int b = 0; b < 3; ++b) mouseButton(b, false);
   for (int b = 0; b < int(PadButton::Count); ++b) padButton(PadButton(b), false);
   padAxes_ = {};
   for (auto& t : touches_) t.phase = TouchPhase::Ended;
+  releasing_ = false;
 }
 
 void InputState::padButton(PadButton b, bool down) {
+  tell({InputEvent::Kind::PadButton, false, int(b), down});
   int i = int(b);
   if (down && !padHeld_[i]) padDown_[i] = true;
   if (!down && padHeld_[i]) padUp_[i] = true;
@@ -67,6 +76,7 @@ Vec2 InputState::padMove() const {
 }
 
 void InputState::mouseButton(int button, bool down) {
+  tell({InputEvent::Kind::MouseButton, false, button, down});
   if (button < 0 || button >= 3) return;
   if (down && !mouseHeld_[button]) mouseDown_[button] = true;
   if (!down && mouseHeld_[button]) mouseUp_[button] = true;
@@ -74,6 +84,7 @@ void InputState::mouseButton(int button, bool down) {
 }
 
 void InputState::touch(int fingerId, TouchPhase phase, Vec2 p) {
+  tell({InputEvent::Kind::Touch, false, fingerId, int(phase), p.x, p.y});
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
   if (it == touches_.end()) {
     if (phase == TouchPhase::Ended) return;

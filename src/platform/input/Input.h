@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/Gamepad.h"
+#include "platform/input/InputTap.h"
 
 namespace zd {
 
@@ -40,12 +41,23 @@ class InputState {
   void mouseButton(int button, bool down);
   void touch(int fingerId, TouchPhase phase, Vec2 p);
   void setScreenSize(int w, int h) { width_ = w, height_ = h; }
+  // Hears each key, button, stick, finger and sensor reading as it comes (a run's recorder).
+  void setTap(InputTap* tap) { tap_ = tap; }
   void setAxis(const std::string& name, float value) { axes_[name] = value; }
   void padButton(PadButton b, bool down);
-  void padAxis(PadAxis a, float value) { padAxes_[int(a)] = value; }
+  void padAxis(PadAxis a, float value) {
+    tell({InputEvent::Kind::PadAxis, false, int(a), 0, value});
+    padAxes_[int(a)] = value;
+  }
   // The device's tilt, −1 full left … 1 full right; a backend with a sensor says so first.
-  void setTiltSensor(bool present) { tiltSensor_ = present; }
-  void setTilt(float t) { tilt_ = std::clamp(t, -1.0f, 1.0f); }
+  void setTiltSensor(bool present) {
+    tell({InputEvent::Kind::TiltSensor, false, 0, present});
+    tiltSensor_ = present;
+  }
+  void setTilt(float t) {
+    tell({InputEvent::Kind::Tilt, false, 0, 0, t});
+    tilt_ = std::clamp(t, -1.0f, 1.0f);
+  }
   // What the driving controls on screen ask of the car: gas held by itself, steering by tilt.
   void setDrivingAssists(bool autoGas, bool tiltSteer) { autoGas_ = autoGas, tiltSteer_ = tiltSteer; }
   // Lets go of every key, mouse and pad button and stick, and ends every touch, as if the player
@@ -80,6 +92,11 @@ class InputState {
   int screenHeight() const { return height_; }
 
  private:
+  void tell(const InputEvent& e) {
+    if (tap_ && !releasing_) tap_->heard(e);
+  }
+  InputTap* tap_ = nullptr;
+  bool releasing_ = false;  // releaseAll's own steps are not input of their own
   std::set<int> held_, down_, up_;
   std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   Vec2 mouse_{0, 0}, mouseAtFrameStart_{0, 0};

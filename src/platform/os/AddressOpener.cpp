@@ -2,8 +2,7 @@
 
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
 #include "platform/os/AddressLauncher.h"
@@ -16,11 +15,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   for (size_t i = 0; i < prefix.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
   return true;
-}
-
-// Quoted with control characters escaped, so the diagnostic stays on one line.
-std::string jsonQuoted(const std::string& s) {
-  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 }  // namespace
 
@@ -42,10 +36,11 @@ bool AddressOpener::isOpenable(std::string_view address) {
 
 bool AddressOpener::open(const std::string& address) {
   if (!isOpenable(address)) {
-    Diagnostics::error("refusing to open " + jsonQuoted(address) + ": only http and https addresses are opened");
+    Diagnostics::error("refusing to open " + DiagnosticText::quoted(address, DiagnosticText::kPathBytes) +
+                       ": only http and https addresses are opened");
     return false;
   }
-  if (Services* s = Services::currentOrNull(); s && s->headless()) {
+  if (Services* s = Services::currentOrNull(); s && (s->headless() || heldBack_)) {
     s->emit("open_address", {{"url", address}});
     return true;
   }

@@ -13,6 +13,11 @@ class AddressOpener {
   static bool isOpenable(std::string_view address);
   // False when the address is refused (with a diagnostic) or the opener cannot be started.
   static bool open(const std::string& address);
+  // While a run is watched, a tap on a house ad it recorded opens nothing: the address is traced.
+  static void holdBack(bool held) { heldBack_ = held; }
+
+ private:
+  static inline bool heldBack_ = false;
 };
 
 }  // namespace zd

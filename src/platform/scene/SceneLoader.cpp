@@ -1,10 +1,13 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneCatalogue.h"
@@ -95,6 +98,139 @@ size_t failingByte(const std::string& text) {
   return handler.byte == 0 ? 0 : handler.byte - 1;
 }
 
+// The parser reads the text through this, so a check that stops it knows how far it had read.
+class TrackedReading {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  TrackedReading(const char* at, const char** furthest) : at_(at), furthest_(furthest) {}
+  reference operator*() const { return *at_; }
+  TrackedReading& operator++() {
+    *furthest_ = ++at_;
+    return *this;
+  }
+  TrackedReading operator++(int) {
+    TrackedReading before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const TrackedReading& other) const { return at_ == other.at_; }
+
+ private:
+  const char* at_;
+  const char** furthest_;
+};
+
+// Builds the tree as the parser does, and refuses what the parser alone lets through: a key
+// given twice in one object (the last would win unseen) and nesting deep enough to exhaust the
+// stack of whatever walks the tree afterwards.
+class CheckedTreeBuilder {
+ public:
+  struct Refusal {
+    size_t byte;
+    std::string why;
+  };
+
+  CheckedTreeBuilder(json& result, const char* text, const char* const& read) : tree_(result), text_(text), read_(read) {}
+
+  bool null() { return tree_.null(); }
+  bool boolean(bool v) { return tree_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return tree_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return tree_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& text) { return tree_.number_float(v, text); }
+  bool string(json::string_t& v) { return tree_.string(v); }
+  bool binary(json::binary_t& v) { return tree_.binary(v); }
+  bool start_object(size_t size) {
+    open(true);
+    return tree_.start_object(size);
+  }
+  bool key(json::string_t& name) {
+    Level& object = levels_.back();
+    if (!object.keys.insert(name).second) throw Refusal{keyStart(), "duplicate key " + DiagnosticText::quoted(name)};
+    object.lastKey = name;
+    return tree_.key(name);
+  }
+  bool end_object() {
+    close();
+    return tree_.end_object();
+  }
+  bool start_array(size_t size) {
+    open(false);
+    return tree_.start_array(size);
+  }
+  bool end_array() {
+    close();
+    return tree_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(size_t byte, const std::string& token, const Exception& e) {
+    return tree_.parse_error(byte, token, e);
+  }
+
+ private:
+  struct Level {
+    bool isObject;
+    bool isChildren;  // the "children" list of a scene object
+    std::unordered_set<std::string> keys;
+    std::string lastKey;
+  };
+
+  size_t readSoFar() const { return static_cast<size_t>(read_ - text_); }
+
+  void open(bool isObject) {
+    size_t bracket = readSoFar() - 1;
+    if (levels_.size() >= SceneLoader::kMaxNesting)
+      throw Refusal{bracket, "nested deeper than " + std::to_string(SceneLoader::kMaxNesting) + " levels"};
+    if (isObject && childrenLists_ >= SceneLoader::kMaxObjectDepth)
+      throw Refusal{bracket, "objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) + " levels"};
+    bool isChildren = !isObject && !levels_.empty() && levels_.back().isObject && levels_.back().lastKey == "children";
+    childrenLists_ += isChildren;
+    levels_.push_back({isObject, isChildren, {}, {}});
+  }
+
+  void close() {
+    childrenLists_ -= levels_.back().isChildren;
+    levels_.pop_back();
+  }
+
+  // The parser has just read the key's closing quote: its opening one is the first quote before
+  // that which no backslash escapes.
+  size_t keyStart() const {
+    size_t i = readSoFar() - 1;
+    while (i > 0) {
+      --i;
+      if (text_[i] != '"') continue;
+      size_t backslashes = 0;
+      while (backslashes < i && text_[i - 1 - backslashes] == '\\') ++backslashes;
+      if (backslashes % 2 == 0) return i;
+    }
+    return i;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> tree_;
+  const char* text_;
+  const char* const& read_;
+  std::vector<Level> levels_;
+  size_t childrenLists_ = 0;
+};
+
+std::string lineAndColumn(const std::string& s, size_t offset) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < std::min(offset, s.size()); ++i) {
+    if (s[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(col);
+}
+
 class Builder {
  public:
   Builder(World& w, int sceneId, std::string file) : world_(w), sceneId_(sceneId), file_(std::move(file)) {}
@@ -110,19 +246,22 @@ class Builder {
         throw ContentError(file.string() + ": a prefab needs an \"objects\" list");
       std::string outer = file_;
       file_ = file.string();
-      for (auto& o : prefab["objects"]) object(o, nullptr);
+      for (auto& o : prefab["objects"]) object(o, nullptr, "");
       file_ = outer;
       return;
     }
-    object(entry, nullptr);
+    object(entry, nullptr, "");
   }
 
-  void object(const json& entry, GameObject* parent) {
-    std::string parentPath = parent ? parent->path() : "";
+  // The path comes down from the parent: asking each object for its own would walk the chain
+  // above it again.
+  void object(const json& entry, GameObject* parent, const std::string& parentPath) {
     if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
-      throw ContentError(file_ + ": an object under \"" + parentPath + "\" has no \"name\"");
+      throw ContentError(file_ + ": an object under " + DiagnosticText::quoted(parentPath, DiagnosticText::kPathBytes) +
+                         " has no \"name\"");
     std::string name = entry["name"].get<std::string>();
-    std::string where = file_ + ": object \"" + (parent ? parentPath + "/" : "") + name + "\"";
+    std::string path = parent ? parentPath + "/" + name : name;
+    std::string where = file_ + ": object " + DiagnosticText::quoted(path, DiagnosticText::kPathBytes);
     GameObject& o = world_.create(name, parent, sceneId_);
     if (!parent) roots_.push_back(&o);
     if (entry.contains("tag")) {
@@ -139,7 +278,7 @@ class Builder {
     for (auto& [key, value] : entry.items()) {
       if (isObjectKey(key)) continue;
       const std::string* cls = Registry::get().facet(key);
-      if (!cls) throw ContentError(where + ": unknown key \"" + key + "\"");
+      if (!cls) throw ContentError(where + ": unknown key " + DiagnosticText::quoted(key));
       component(o, *cls, value, where, true);
     }
     if (entry.contains("components")) {
@@ -152,12 +291,12 @@ class Builder {
     }
     if (entry.contains("children")) {
       if (!entry["children"].is_array()) throw ContentError(where + ": \"children\" must be a list");
-      for (auto& child : entry["children"]) object(child, &o);
+      for (auto& child : entry["children"]) object(child, &o, path);
     }
   }
 
   void component(GameObject& o, const std::string& cls, const json& entry, const std::string& where, bool facet) {
-    std::string at = where + ", component \"" + cls + "\"";
+    std::string at = where + ", component " + DiagnosticText::quoted(cls);
     const ClassInfo* info = Registry::get().find(cls);
     if (!info) throw ContentError(at + ": unknown component class");
     auto c = info->create();
@@ -169,7 +308,8 @@ class Builder {
     if (fields && !fields->is_object()) throw ContentError(at + ": fields must be an object");
     if (!facet)
       for (auto& [key, v] : entry.items())
-        if (key != "type" && key != "fields" && key != "enabled") throw ContentError(at + ": unknown key \"" + key + "\"");
+        if (key != "type" && key != "fields" && key != "enabled")
+          throw ContentError(at + ": unknown key " + DiagnosticText::quoted(key));
     Component& attached = o.attach(std::move(c));
     if (fields) pending_.push_back({&attached, info, fields, at});
   }
@@ -179,13 +319,14 @@ class Builder {
     for (auto& p : pending_) {
       for (auto& [key, value] : p.fields->items()) {
         const FieldInfo* f = p.info->field(key);
-        if (!f) throw ContentError(p.where + ", field \"" + key + "\": unknown field");
+        std::string at = p.where + ", field " + DiagnosticText::quoted(key);
+        if (!f) throw ContentError(at + ": unknown field");
         try {
           f->set(*p.component, value, resolver);
         } catch (const ContentError& e) {
-          throw ContentError(p.where + ", field \"" + key + "\": " + e.what());
+          throw ContentError(at + ": " + e.what());
         } catch (const json::exception& e) {
-          throw ContentError(p.where + ", field \"" + key + "\": " + e.what());
+          throw ContentError(at + ": " + e.what());
         }
       }
     }
@@ -216,22 +357,18 @@ nlohmann::json SceneLoader::readFile(const std::filesystem::path& file) {
 }
 
 nlohmann::json SceneLoader::parse(const std::string& s, const std::string& fileName) {
+  json result;
+  const char* read = s.data();
+  CheckedTreeBuilder builder(result, s.data(), read);
   try {
-    return json::parse(s);
+    json::sax_parse(TrackedReading(s.data(), &read), TrackedReading(s.data() + s.size(), &read), &builder);
+    return result;
+  } catch (const CheckedTreeBuilder::Refusal& refusal) {
+    throw ContentError(fileName + ":" + lineAndColumn(s, refusal.byte) + ": " + refusal.why);
   } catch (const json::exception& e) {
     // A syntax error or a number no double holds (1e309): the line and column a person can find.
-    size_t offset = std::min<size_t>(failingByte(s), s.size());
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < offset; ++i) {
-      if (s[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
     const char* what = dynamic_cast<const json::out_of_range*>(&e) ? "number out of range" : "malformed JSON";
-    throw ContentError(fileName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+    throw ContentError(fileName + ":" + lineAndColumn(s, failingByte(s)) + ": " + what);
   }
 }
 

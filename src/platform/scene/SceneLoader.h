@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,11 @@ class World;
 // component wakes; an unknown class, field or path is a ContentError naming the place.
 class SceneLoader {
  public:
+  // Deeper content is refused at parse, with its line and column: objects inside "children"
+  // lists, and any JSON nesting at all (a tree walk recurses once a level).
+  static constexpr size_t kMaxObjectDepth = 64;
+  static constexpr size_t kMaxNesting = 256;
+
   explicit SceneLoader(World& world) : world_(world) {}
 
   // Reads and parses a scene file; a syntax error names the file, line and column.

@@ -7,6 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/store/WalReplay.h"
+
 namespace zd {
 
 namespace {
@@ -59,18 +61,21 @@ std::string fileUri(const std::filesystem::path& file, const char* query) {
   return uri + "?" + query;
 }
 
+// The value in the given column; nullopt for one the game cannot hold.
+std::optional<StoredValue> columnValue(const SqliteStatement& select, int column) {
+  int type = select.columnType(column);
+  if (type == SQLITE_TEXT) return select.columnText(column);
+  int64_t number = type == SQLITE_INTEGER ? select.columnInt(column) : 0;
+  if (type != SQLITE_INTEGER || number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return static_cast<int32_t>(number);
+}
+
 // Reads the row the statement stands on; false for a value the game cannot hold.
 bool appendEntry(const SqliteStatement& select, std::vector<StoredEntry>& entries) {
-  std::string key = select.columnText(0);
-  int type = select.columnType(1);
-  if (type == SQLITE_TEXT) {
-    entries.push_back({std::move(key), select.columnText(1)});
-    return true;
-  }
-  int64_t number = type == SQLITE_INTEGER ? select.columnInt(1) : 0;
-  if (type != SQLITE_INTEGER || number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-    return false;
-  entries.push_back({std::move(key), static_cast<int32_t>(number)});
+  auto value = columnValue(select, 1);
+  if (!value) return false;
+  entries.push_back({select.columnText(0), std::move(*value)});
   return true;
 }
 
@@ -87,13 +92,23 @@ bool salvageable(const SqliteStatement& select) {
 constexpr int kInlineCheckpointFrames = 8000;
 
 // Other connections take the write lock for microseconds now and then: a reader, our own
-// checkpointer included, that catches the log header mid-update locks it to read it again. Wait
-// that out. A real lock holder, like another program writing, keeps it far longer; the game
-// thread must not wait for that, and retryPending() tries again later.
+// checkpointer included, that catches the log header mid-update locks it to read it again, and
+// another copy of the game commits in well under a millisecond. Wait that out. A real lock
+// holder, like another program writing, keeps it far longer; the game thread must not wait for
+// that, and retryPending() tries again later.
 int waitBriefly(void*, int attempts) {
-  constexpr int kMaxAttempts = 20;  // a millisecond or two in all
+  constexpr int kMaxAttempts = 60;  // a few milliseconds in all
   if (attempts >= kMaxAttempts) return 0;
   std::this_thread::sleep_for(std::chrono::microseconds(50));
+  return 1;
+}
+
+// Opening once at start may wait longer: another copy of the game starting at the same moment
+// holds the lock while it makes the file and its table, an fsync or two.
+int waitWhileOpening(void*, int attempts) {
+  constexpr int kMaxAttempts = 1000;  // about a tenth of a second
+  if (attempts >= kMaxAttempts) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(100));
   return 1;
 }
 
@@ -111,6 +126,7 @@ ProgressDatabase::~ProgressDatabase() {
   rollback_.reset();
   upsert_.reset();
   upsertBest_.reset();
+  select_.reset();
   checkpointer_.reset();
   sqlite3_close(db_);  // as the last connection, checkpoints and removes the log
 }
@@ -124,7 +140,7 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
     result.message = raw ? db->errorMessage() : "out of memory";
     return result;
   }
-  sqlite3_busy_handler(raw, waitBriefly, nullptr);
+  sqlite3_busy_handler(raw, waitWhileOpening, nullptr);
   // Until the file is known to be ours, closing must not checkpoint a foreign WAL into it.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -137,6 +153,7 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
   if (result.status != Status::Ready) return result;
 
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_handler(raw, waitBriefly, nullptr);
   db->checkpointer_ = std::make_unique<WalCheckpointer>(file);
   sqlite3_wal_hook(raw, onWalCommit, db->checkpointer_.get());
   result.database = std::move(db);
@@ -164,9 +181,46 @@ ProgressDatabase::OpenResult ProgressDatabase::read(const std::filesystem::path&
   std::unique_ptr<ProgressDatabase> db(new ProgressDatabase(raw));
   if (rc != SQLITE_OK) {
     result.message = raw ? db->errorMessage() : "out of memory";
+  } else {
+    sqlite3_busy_handler(raw, waitBriefly, nullptr);
+    bool fresh = false;
+    result.status = db->checkSchema(fresh, result.message);
+    if (result.status == Status::Ready && !fresh) result.status = db->loadEntries(result.entries, result.message);
+    if (result.status == Status::Damaged) db->salvage(result);
+    if ((result.status == Status::Ready && !fresh) || result.status == Status::Damaged) db->loadBests(result);
+  }
+  const int failure = raw ? sqlite3_errcode(raw) & 0xff : SQLITE_NOMEM;
+  if (result.status == Status::Unavailable && hasLog && failure != SQLITE_BUSY && failure != SQLITE_LOCKED) {
+    // SQLite could not make or use the log's index here: read the log without one. A lock
+    // means a live writer, whose files may be mid-checkpoint: that read waits for a retry.
+    db.reset();
+    if (auto replayed = readThroughLog(file); replayed.status != Status::Unavailable) return replayed;
+  }
+  return result;
+}
+
+// A log whose index cannot be made or used has no live writer (each keeps one, or holds a lock):
+// the main file and the log, as they are, hold everything committed.
+ProgressDatabase::OpenResult ProgressDatabase::readThroughLog(const std::filesystem::path& file) {
+  OpenResult result;
+  auto image = WalReplay::image(file, result.message);
+  if (!image) return result;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::unique_ptr<ProgressDatabase> db(new ProgressDatabase(raw));
+  auto* bytes = rc == SQLITE_OK ? static_cast<unsigned char*>(sqlite3_malloc64(image->size() + 1)) : nullptr;
+  if (!bytes) {
+    result.message = "out of memory";
     return result;
   }
-  sqlite3_busy_handler(raw, waitBriefly, nullptr);
+  std::copy(image->begin(), image->end(), bytes);
+  rc = sqlite3_deserialize(raw, "main", bytes, static_cast<sqlite3_int64>(image->size()),
+                           static_cast<sqlite3_int64>(image->size() + 1),
+                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+  if (rc != SQLITE_OK) {
+    result.message = db->errorMessage();
+    return result;
+  }
   bool fresh = false;
   result.status = db->checkSchema(fresh, result.message);
   if (result.status == Status::Ready && !fresh) result.status = db->loadEntries(result.entries, result.message);
@@ -273,6 +327,13 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
   // every set, which stalls the 60 fps game thread for milliseconds on ordinary disks. The fsyncs
   // that remain belong to checkpoints, which run on a WalCheckpointer thread.
   int rc = SQLITE_OK;
+  // A new file becomes a WAL file by rewriting its first page. Through a rollback journal, a kill
+  // then would leave that journal hot, which only a writer can roll back: readers could not read
+  // the file. Without one the page is written whole or not at all, as a kill leaves it.
+  if (fresh && !execute("PRAGMA journal_mode = OFF")) {
+    message = errorMessage();
+    return statusFor(sqlite3_extended_errcode(db_));
+  }
   {
     SqliteStatement journal(db_, "PRAGMA journal_mode = WAL");
     rc = journal.ok() ? journal.step() : journal.prepareResult();
@@ -286,8 +347,10 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
     return Status::Unavailable;
   }
   if (fresh) {
-    std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
-                         "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+    // Another copy of the game may have made it since the check: then both made the same.
+    std::string table = kCreateTable;
+    table.insert(std::string_view("CREATE TABLE ").size(), "IF NOT EXISTS ");
+    std::string create = "BEGIN IMMEDIATE; " + table + "; PRAGMA application_id = " + std::to_string(kApplicationId) +
                          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
     if (!execute(create.c_str())) {
       message = errorMessage();
@@ -321,12 +384,25 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
                   "INSERT INTO progress(key, value) VALUES(?1, ?2) "
                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                   true);
+  // Joined with the row as the file holds it, which another copy of the game may have improved
+  // since this one read it; a row that is not a plausible best is written over.
+  const std::string plausibleRow =
+      "typeof(coins) = 'integer' AND typeof(millis) = 'integer' AND typeof(health) = 'integer' AND "
+      "typeof(medal) = 'integer' AND coins BETWEEN 0 AND 2147483647 AND millis BETWEEN 1 AND 2147483647 AND "
+      "health BETWEEN 0 AND 2147483647 AND medal BETWEEN 0 AND " +
+      std::to_string(LevelBest::kMaxMedal);
+  auto joined = [&](const char* column, const char* better) {
+    return std::string(column) + " = CASE WHEN " + plausibleRow + " THEN " + better + "(" + column + ", excluded." + column +
+           ") ELSE excluded." + column + " END";
+  };
   upsertBest_.emplace(db_,
                       "INSERT INTO bests(level, coins, millis, health, medal) VALUES(?1, ?2, ?3, ?4, ?5) "
-                      "ON CONFLICT(level) DO UPDATE SET coins = excluded.coins, millis = excluded.millis, "
-                      "health = excluded.health, medal = excluded.medal",
+                      "ON CONFLICT(level) DO UPDATE SET " +
+                          joined("coins", "max") + ", " + joined("millis", "min") + ", " + joined("health", "max") + ", " +
+                          joined("medal", "max"),
                       true);
-  for (auto* statement : {&*begin_, &*commit_, &*rollback_, &*upsert_, &*upsertBest_}) {
+  select_.emplace(db_, "SELECT value FROM progress WHERE key = ?1", true);
+  for (auto* statement : {&*begin_, &*commit_, &*rollback_, &*upsert_, &*upsertBest_, &*select_}) {
     if (!statement->ok()) {
       message = errorMessage();
       return statusFor(statement->prepareResult());
@@ -425,36 +501,75 @@ bool ProgressDatabase::run(SqliteStatement& statement, std::string& error) {
 
 bool ProgressDatabase::write(const std::map<std::string, StoredValue>& values, const std::map<std::string, LevelBest>& bests,
                              std::string& error) {
+  std::map<std::string, StoredValue> written;
+  return write(
+      values, [](const std::string&, const StoredValue& value, const std::optional<StoredValue>&) { return value; }, written,
+      bests, error);
+}
+
+bool ProgressDatabase::write(const std::map<std::string, StoredValue>& values, const Resolve& resolve,
+                             std::map<std::string, StoredValue>& written, const std::map<std::string, LevelBest>& bests,
+                             std::string& error) {
+  written.clear();
   if (values.empty() && bests.empty()) return true;
   if (!run(*begin_, error)) return false;
-  bool written = true;
+  bool ok = true;
   for (const auto& [key, value] : values) {
-    upsert_->bind(1, key);
-    if (const auto* number = std::get_if<int32_t>(&value)) {
-      upsert_->bind(2, static_cast<int64_t>(*number));
-    } else {
-      upsert_->bind(2, std::get<std::string>(value));
-    }
-    if (!run(*upsert_, error)) {
-      written = false;
+    select_->bind(1, key);
+    int rc = select_->step();
+    std::optional<StoredValue> stored = rc == SQLITE_ROW ? columnValue(*select_, 0) : std::nullopt;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) error = errorMessage();
+    select_->reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+      ok = false;
       break;
     }
+    StoredValue result = resolve(key, value, stored);
+    if (result != stored) {
+      upsert_->bind(1, key);
+      if (const auto* number = std::get_if<int32_t>(&result)) {
+        upsert_->bind(2, static_cast<int64_t>(*number));
+      } else {
+        upsert_->bind(2, std::get<std::string>(result));
+      }
+      if (!run(*upsert_, error)) {
+        ok = false;
+        break;
+      }
+    }
+    written.emplace(key, std::move(result));
   }
-  for (auto it = bests.begin(); written && it != bests.end(); ++it) {
+  for (auto it = bests.begin(); ok && it != bests.end(); ++it) {
     const LevelBest& best = it->second;
     upsertBest_->bind(1, best.level);
     upsertBest_->bind(2, static_cast<int64_t>(best.coins));
     upsertBest_->bind(3, static_cast<int64_t>(best.millis));
     upsertBest_->bind(4, static_cast<int64_t>(best.health));
     upsertBest_->bind(5, static_cast<int64_t>(best.medal));
-    written = run(*upsertBest_, error);
+    ok = run(*upsertBest_, error);
   }
-  if (written) written = run(*commit_, error);
-  if (!written && !sqlite3_get_autocommit(db_)) {
+  if (ok) ok = run(*commit_, error);
+  if (!ok && !sqlite3_get_autocommit(db_)) {
     std::string ignored;
     run(*rollback_, ignored);
   }
-  return written;
+  if (!ok) written.clear();
+  return ok;
+}
+
+ProgressDatabase::Status ProgressDatabase::reread(OpenResult& result) {
+  result.status = loadEntries(result.entries, result.message);
+  if (result.status == Status::Ready) loadBests(result);
+  return result.status;
+}
+
+bool ProgressDatabase::changedElsewhere() {
+  int rc = SQLITE_OK;
+  auto version = queryInt("PRAGMA data_version", rc);
+  if (!version) return false;  // asked again at the next look
+  bool changed = !dataVersion_ || *version != *dataVersion_;
+  dataVersion_ = version;
+  return changed;
 }
 
 }  // namespace zd

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,8 +43,14 @@ class ProgressDatabase {
 
   // For reading and writing; creates the file when there is none.
   static OpenResult open(const std::filesystem::path& file);
-  // Reads the entries and changes nothing on disk: no file, log or lock is created.
+  // Reads the entries and changes nothing on disk: no file, log or lock is created. A log whose
+  // index cannot be made or used (a read-only directory, an index cut short) is read all the same.
   static OpenResult read(const std::filesystem::path& file);
+
+  // What a write leaves in a key, decided inside the transaction from the value to write and what
+  // the file holds at that moment (nullopt: no row, or none the game can hold).
+  using Resolve =
+      std::function<StoredValue(const std::string& key, const StoredValue& value, const std::optional<StoredValue>& stored)>;
 
   ProgressDatabase(const ProgressDatabase&) = delete;
   ProgressDatabase& operator=(const ProgressDatabase&) = delete;
@@ -53,6 +60,13 @@ class ProgressDatabase {
   bool write(const std::map<std::string, StoredValue>& values, std::string& error) { return write(values, {}, error); }
   // Values and bests (by level) in one transaction.
   bool write(const std::map<std::string, StoredValue>& values, const std::map<std::string, LevelBest>& bests, std::string& error);
+  // The same, each key as `resolve` decides; `written` gets what each key holds after the commit.
+  bool write(const std::map<std::string, StoredValue>& values, const Resolve& resolve,
+             std::map<std::string, StoredValue>& written, const std::map<std::string, LevelBest>& bests, std::string& error);
+  // True when another connection committed since the last call (the first call: true).
+  bool changedElsewhere();
+  // Every entry and best as the file holds them now.
+  Status reread(OpenResult& result);
 
  private:
   explicit ProgressDatabase(sqlite3* db) : db_(db) {}
@@ -68,9 +82,11 @@ class ProgressDatabase {
   Status loadEntries(std::vector<StoredEntry>& entries, std::string& message);
   void loadBests(OpenResult& result);
   void salvage(OpenResult& result);
+  static OpenResult readThroughLog(const std::filesystem::path& file);
 
   sqlite3* db_;
-  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_, upsertBest_;
+  std::optional<SqliteStatement> begin_, commit_, rollback_, upsert_, upsertBest_, select_;
+  std::optional<int64_t> dataVersion_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 

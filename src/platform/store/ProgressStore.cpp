@@ -1,4 +1,5 @@
 #include "platform/store/ProgressStore.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "platform/store/ProgressDatabase.h"
 #include "platform/store/StoreSync.h"
+#include "platform/store/StoredKeys.h"
 
 namespace zd {
 
@@ -22,6 +24,9 @@ namespace {
 double steadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void writeToStderr(const std::string& message) { Diagnostics::error("store: " + message); }
+
+// The folder comes from the player (--data-dir, XDG_DATA_HOME): shown escaped.
+std::string shown(const std::filesystem::path& file) { return DiagnosticText::path(file.string()); }
 
 fs::path withSuffix(fs::path path, const std::string& suffix) { return path += suffix; }
 
@@ -109,18 +114,40 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 }
 
 ProgressStore::~ProgressStore() {
-  if (!flush()) report(valuesText(pending_.size() + pendingBests_.size()) + " could not be saved to " + file_.string());
+  if (!file_.empty()) StoreSync::attach(nullptr);
+  if (!flush()) report(valuesText(pending_.size() + pendingBests_.size()) + " could not be saved to " + shown(file_));
 }
 
 bool ProgressStore::flush() {
-  if (hasPendingWrites()) flushPending();
+  if (hasPendingWrites()) save();
   return !hasPendingWrites();
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const fs::path& dataDir, Diagnostics diagnostics, Clock clock) {
   std::unique_ptr<ProgressStore> store(new ProgressStore(dataDir / kFileName, std::move(diagnostics), std::move(clock)));
   store->flushPending();  // connects; writes what was taken over from a damaged file
+  StoreSync::attach(store.get());
+  if (StoreSync::sharedByCopy()) store->database_.reset();  // the file is the page's until the next exchange
   return store;
+}
+
+void ProgressStore::save() {
+  if (StoreSync::sharedByCopy()) {
+    StoreSync::requestExchange();
+  } else {
+    flushPending();
+  }
+}
+
+bool ProgressStore::exchange() {
+  std::error_code ec;
+  const auto stamp = fs::last_write_time(file_, ec);
+  if (!hasPendingWrites() && !ec && stamp == exchanged_) return false;  // nothing new on either side
+  const bool writing = hasPendingWrites();
+  flushPending();     // opening takes in what the shared copy holds; the write goes on top of it
+  database_.reset();  // closing folds the log into the file, which the page copies whole
+  exchanged_ = fs::last_write_time(file_, ec);
+  return writing;
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::inMemory() { return std::unique_ptr<ProgressStore>(new ProgressStore({}, {}, {})); }
@@ -181,7 +208,7 @@ bool ProgressStore::recordBest(const LevelBest& finish) {
   it->second = joined;
   if (!file_.empty()) {
     pendingBests_.insert_or_assign(finish.level, joined);
-    if (!failing_) flushPending();
+    if (!failing_) save();
   }
   return true;
 }
@@ -192,27 +219,43 @@ void ProgressStore::set(const std::string& key, StoredValue value) {
   if (changed) it->second = value;
   // An unchanged value is already on disk or pending, so setting it every frame costs no write.
   if (changed && !file_.empty()) {
-    if (!database_ && inserted) {
-      provisional_.emplace(key, value);
+    if (inserted && !stored_.count(key)) {
+      provisional_.emplace(key, value);  // set not knowing what the file holds: another copy may have written it
     } else if (!std::holds_alternative<int32_t>(value)) {
       provisional_.erase(key);  // a text set over one the game has seen: a real change, newest wins
     }
     pending_.insert_or_assign(key, it->second);
-    if (!failing_) flushPending();
+    if (!failing_) save();
   }
   if (observer_) observer_(key, it->second);
 }
 
 void ProgressStore::retryPending() {
   if (!failing_ || clock_() < retryDue_) return;
-  flushPending();
+  save();
+}
+
+void ProgressStore::refreshFromFile() {
+  const bool shared = !file_.empty() && StoreSync::sharedByCopy();
+  if (!shared && !database_) return;  // while failing, the retry reads the file when it opens it
+  if (const double now = clock_(); now >= refreshDue_) {
+    refreshDue_ = now + kRefreshIntervalSeconds;
+  } else {
+    return;
+  }
+  if (shared) return StoreSync::requestExchange();
+  if (!database_->changedElsewhere()) return;
+  ProgressDatabase::OpenResult saved;
+  if (database_->reread(saved) != ProgressDatabase::Status::Ready) return;
+  fold(saved.entries);
+  mergeBests(saved.bests, false);
 }
 
 bool ProgressStore::connect() {
   std::error_code ec;
   if (fs::path dir = file_.parent_path(); !dir.empty()) fs::create_directories(dir, ec);
   if (ec) {
-    noteFailure("cannot create " + file_.parent_path().string() + ": " + ec.message());
+    noteFailure("cannot create " + shown(file_.parent_path()) + ": " + ec.message());
     return false;
   }
   const fs::path staged = withSuffix(file_, ".salvage");
@@ -225,48 +268,49 @@ bool ProgressStore::connect() {
     bool salvageStaged = damaged && stageSalvage(staged, result.entries, result.bests, error);
     auto aside = moveAside(file_, error);
     if (!aside) {
-      noteFailure(file_.string() + " " + result.message + " and cannot be moved aside: " + error);
+      noteFailure(shown(file_) + " " + result.message + " and cannot be moved aside: " + error);
       return false;
     }
-    std::string done = "moved it to " + aside->string() + " and started afresh";
+    std::string done = "moved it to " + shown(*aside) + " and started afresh";
     if (damaged) {
       done = (result.salvagedAll ? "salvaged all " + valuesText(result.entries.size())
                                  : "salvaged " + valuesText(result.entries.size()) + " (the rest could not be read)") +
-             " into a fresh file and moved the damaged one to " + aside->string();
+             " into a fresh file and moved the damaged one to " + shown(*aside);
       if (salvageStaged) fs::rename(staged, file_, ec);
       if (!salvageStaged || ec) {  // then written to the fresh file by the caller
         merge(result.entries, true);
         mergeBests(result.bests, true);
       }
     }
-    report(file_.string() + " " + result.message + "; " + done);
-    if (!result.bestsMessage.empty()) report(file_.string() + ": " + result.bestsMessage);
+    report(shown(file_) + " " + result.message + "; " + done);
+    if (!result.bestsMessage.empty()) report(shown(file_) + ": " + result.bestsMessage);
     result = ProgressDatabase::open(file_);
   }
   if (result.status != ProgressDatabase::Status::Ready) {
-    std::string problem = "cannot open " + file_.string() + ": " + result.message;
+    std::string problem = "cannot open " + shown(file_) + ": " + result.message;
     // A read-only directory or file: the saved values can still be played with.
     if (auto saved = savedValuesRead_ ? ProgressDatabase::OpenResult{} : ProgressDatabase::read(file_);
         saved.status == ProgressDatabase::Status::Ready || saved.status == ProgressDatabase::Status::Damaged) {
       savedValuesRead_ = true;
-      problem = file_.string() + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
+      problem = shown(file_) + (saved.status == ProgressDatabase::Status::Damaged ? " " + saved.message + " and" : "") +
                 " can only be read (" + result.message + "); serving its " + valuesText(saved.entries.size());
-      merge(saved.entries, false);
+      fold(saved.entries);
       mergeBests(saved.bests, false);
-      if (!saved.bestsMessage.empty()) report(file_.string() + ": " + saved.bestsMessage);
+      if (!saved.bestsMessage.empty()) report(shown(file_) + ": " + saved.bestsMessage);
     }
     noteFailure(problem);
     return false;
   }
-  if (!result.message.empty()) report(file_.string() + ": " + result.message);
-  if (!result.bestsMessage.empty()) report(file_.string() + ": " + result.bestsMessage);
-  merge(result.entries, false);
+  if (!result.message.empty()) report(shown(file_) + ": " + result.message);
+  if (!result.bestsMessage.empty()) report(shown(file_) + ": " + result.bestsMessage);
+  fold(result.entries);
   mergeBests(result.bests, false);
-  provisional_.clear();  // every value still pending is now known to be newer than the file's
   database_ = std::move(result.database);
+  database_->changedElsewhere();  // the entries just read are the current ones
   return true;
 }
 
+// Values salvaged from a damaged file, for the fresh one.
 void ProgressStore::merge(std::vector<StoredEntry>& saved, bool unwritten) {
   for (auto& [key, value] : saved) {
     auto first = provisional_.extract(key);
@@ -279,6 +323,55 @@ void ProgressStore::merge(std::vector<StoredEntry>& saved, bool unwritten) {
     }
     values_.insert_or_assign(std::move(key), std::move(value));
   }
+}
+
+// Takes in what the file holds now, each pending change kept on top of it.
+void ProgressStore::fold(std::vector<StoredEntry>& saved) {
+  std::vector<std::string> conflicts;
+  for (auto& [key, value] : saved) {
+    if (auto pending = pending_.find(key); pending != pending_.end()) {
+      StoredValue mine = resolve(key, pending->second, value, conflicts);
+      provisional_.erase(key);  // from now on its change counts from the value just read
+      if (mine == value) {
+        pending_.erase(pending);
+      } else {
+        pending->second = mine;
+      }
+      values_.insert_or_assign(key, std::move(mine));
+    } else {
+      values_.insert_or_assign(key, value);
+    }
+    stored_.insert_or_assign(std::move(key), std::move(value));
+  }
+  reportConflicts(conflicts);
+}
+
+StoredValue ProgressStore::resolve(const std::string& key, const StoredValue& mine, const std::optional<StoredValue>& stored,
+                                   std::vector<std::string>& conflicts) const {
+  if (!stored) return mine;
+  // Set without knowing the file's value: most likely a default, which gives way to it.
+  if (auto first = provisional_.find(key); first != provisional_.end()) {
+    StoredValue saved = *stored;
+    addChangeSince(first->second, mine, saved);
+    return saved;
+  }
+  auto base = stored_.find(key);
+  if (base == stored_.end() || base->second == *stored) return mine;  // nobody else changed it
+  // Another copy of the game changed it since this one last looked.
+  if (mine == base->second) return *stored;
+  if (std::holds_alternative<std::string>(mine)) return mine;  // newest wins
+  if (StoredValue sum = *stored; StoredKeys::changesByAmount(key) && addChangeSince(base->second, mine, sum)) return sum;
+  if (mine != *stored) conflicts.push_back(key);
+  return *stored;
+}
+
+void ProgressStore::reportConflicts(const std::vector<std::string>& keys) {
+  if (keys.empty() || elsewhereReported_) return;
+  elsewhereReported_ = true;
+  std::string names;
+  for (const auto& key : keys) names += (names.empty() ? "" : ", ") + key;
+  report(shown(file_) + ": the game is open elsewhere and changed " + names +
+         " there; keeping what it stored rather than writing over it");
 }
 
 // A best is a set of records: the saved one and this run's join figure by figure, whichever
@@ -298,15 +391,25 @@ void ProgressStore::mergeBests(const std::vector<LevelBest>& saved, bool unwritt
 void ProgressStore::flushPending() {
   if (!database_ && !connect()) return;
   std::string error;
-  if (!database_->write(pending_, pendingBests_, error)) {
-    noteFailure("cannot save to " + file_.string() + ": " + error);
+  std::vector<std::string> conflicts;
+  std::map<std::string, StoredValue> written;
+  auto resolveHere = [&](const std::string& key, const StoredValue& mine, const std::optional<StoredValue>& stored) {
+    return resolve(key, mine, stored, conflicts);
+  };
+  if (!database_->write(pending_, resolveHere, written, pendingBests_, error)) {
+    noteFailure("cannot save to " + shown(file_) + ": " + error);
     return;
   }
-  size_t written = pending_.size() + pendingBests_.size();
+  for (auto& [key, value] : written) {
+    provisional_.erase(key);
+    values_.insert_or_assign(key, value);
+    stored_.insert_or_assign(key, std::move(value));
+  }
+  const size_t count = pending_.size() + pendingBests_.size();
   pending_.clear();
   pendingBests_.clear();
-  StoreSync::committed(file_);
-  if (failing_ && problemReported_) report("saving works again" + (written ? "; wrote " + valuesText(written) : ""));
+  reportConflicts(conflicts);
+  if (failing_ && problemReported_) report("saving works again" + (count ? "; wrote " + valuesText(count) : ""));
   failing_ = false;
   problemReported_ = false;
 }

@@ -21,7 +21,11 @@ class ProgressDatabase;
 // served from memory, the problem is reported once and retryPending() writes it later. A file
 // that can only be read still serves its values. A file that is not ours is moved aside, never
 // overwritten; a damaged one too, after what can still be read from it is taken over.
-// Game thread only.
+// Several copies of the game may share the file: each write decides, inside its transaction,
+// against what the file holds then. A number the game changes by an amount (StoredKeys) adds its
+// change to it, a text is written over it, and another number changed there since this copy last
+// looked keeps that value (reported once: the game is open elsewhere). What the others write is
+// read back at least once a second, each pending change kept on top. Game thread only.
 class ProgressStore {
  public:
   using Observer = std::function<void(const std::string& key, const StoredValue& value)>;
@@ -30,6 +34,7 @@ class ProgressStore {
 
   static constexpr const char* kFileName = "progress.sqlite";
   static constexpr double kRetryIntervalSeconds = 1.0;
+  static constexpr double kRefreshIntervalSeconds = 0.5;
 
   // Never throws for IO problems. Diagnostics default to "zdrive: store: <message>" on stderr and
   // the clock to std::chrono::steady_clock; both are taken here so that problems met while
@@ -61,9 +66,17 @@ class ProgressStore {
   // Called once per frame. Free while nothing is pending; otherwise tries the disk again at most
   // once per kRetryIntervalSeconds.
   void retryPending();
+  // Called once per frame too. At most once per kRefreshIntervalSeconds, takes in what other
+  // copies of the game have stored.
+  void refreshFromFile();
   bool hasPendingWrites() const { return !pending_.empty() || !pendingBests_.empty(); }
   // Tries pending writes at once, whatever the retry wait; false when values are still unsaved.
   bool flush();
+
+  // A browser's page calls this holding the lock between tabs, with the shared copy just put in
+  // place of the file (StoreSync): takes in what it holds and writes what is pending against it.
+  // True when the file was written, for the page to copy back.
+  bool exchange();
 
   void setObserver(Observer observer) { observer_ = std::move(observer); }
   void setDiagnostics(Diagnostics diagnostics);
@@ -75,8 +88,13 @@ class ProgressStore {
   ProgressStore(std::filesystem::path file, Diagnostics diagnostics, Clock clock);
 
   void set(const std::string& key, StoredValue value);
+  void save();  // writes what is pending now, or has the page exchange it soon
   bool connect();
   void merge(std::vector<StoredEntry>& saved, bool unwritten);
+  void fold(std::vector<StoredEntry>& saved);
+  StoredValue resolve(const std::string& key, const StoredValue& mine, const std::optional<StoredValue>& stored,
+                      std::vector<std::string>& conflicts) const;
+  void reportConflicts(const std::vector<std::string>& keys);
   void mergeBests(const std::vector<LevelBest>& saved, bool unwritten);
   void flushPending();
   void noteFailure(const std::string& problem);
@@ -85,6 +103,7 @@ class ProgressStore {
   std::filesystem::path file_;  // empty: memory only
   std::unique_ptr<ProgressDatabase> database_;
   std::map<std::string, StoredValue> values_;
+  std::map<std::string, StoredValue> stored_;              // what the file held when last looked at
   std::map<std::string, StoredValue> pending_;             // newest unwritten value per key
   std::map<std::string, LevelBest> bests_, pendingBests_;  // by level
   // Keys first set while no file could be written, with that first value: defaults, most likely,
@@ -94,7 +113,10 @@ class ProgressStore {
   bool savedValuesRead_ = false;  // from a file that can only be read
   bool failing_ = false;          // the disk refused; sets queue until a retry works
   bool problemReported_ = false;
+  bool elsewhereReported_ = false;
   double retryDue_ = 0;
+  double refreshDue_ = 0;
+  std::filesystem::file_time_type exchanged_;  // the file's time when the last exchange left it
   Observer observer_;
   Diagnostics diagnostics_;
   Clock clock_;

@@ -2,6 +2,8 @@
 
 namespace zd {
 
-void StoreSync::committed(const std::filesystem::path&) {}
+bool StoreSync::sharedByCopy() { return false; }
+void StoreSync::requestExchange() {}
+void StoreSync::attach(ProgressStore*) {}
 
 }  // namespace zd

@@ -7,10 +7,18 @@ std::map<std::string, StoredKeys::Type>& StoredKeys::table() {
   return keys;
 }
 
-bool StoredKeys::declare(const std::string& key, Type type) {
+std::set<std::string>& StoredKeys::amounts() {
+  static std::set<std::string> keys;
+  return keys;
+}
+
+bool StoredKeys::declare(const std::string& key, Type type, bool byAmount) {
   table()[key] = type;
+  if (byAmount) amounts().insert(key);
   return true;
 }
+
+bool StoredKeys::changesByAmount(const std::string& key) { return amounts().count(key) != 0; }
 
 std::optional<StoredKeys::Type> StoredKeys::typeOf(const std::string& key) {
   auto it = table().find(key);

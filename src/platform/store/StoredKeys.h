@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace zd {
@@ -10,13 +11,17 @@ namespace zd {
 class StoredKeys {
  public:
   enum class Type { Int, String };
-  static bool declare(const std::string& key, Type type);
+  // byAmount: the game only ever adds to or takes from the number (coins), so two copies of the
+  // game writing it at once both keep their change.
+  static bool declare(const std::string& key, Type type, bool byAmount = false);
   static std::optional<Type> typeOf(const std::string& key);
+  static bool changesByAmount(const std::string& key);
   static const std::map<std::string, Type>& all();  // by name
   static const char* name(Type t) { return t == Type::Int ? "int" : "string"; }
 
  private:
   static std::map<std::string, Type>& table();
+  static std::set<std::string>& amounts();
 };
 
 }  // namespace zd

@@ -37,6 +37,20 @@ class Clock {
   // Number of physics steps this frame owes, at most `maxSteps` (a slow frame drops the rest).
   int takePhysicsSteps(int maxSteps);
 
+  // What a replay sets back to meet a level as the recording met it (tells no listener).
+  struct State {
+    double time = 0, unscaledTime = 0, accumulator = 0;
+    uint64_t frame = 0;
+    float timeScale = 1;
+    int holds = 0;
+    bool started = false;
+  };
+  State state() const { return {time_, unscaledTime_, accumulator_, frame_, timeScale_, holds_, started_}; }
+  void restore(const State& s) {
+    time_ = s.time, unscaledTime_ = s.unscaledTime, accumulator_ = s.accumulator, frame_ = s.frame;
+    timeScale_ = s.timeScale, holds_ = s.holds, started_ = s.started;
+  }
+
  private:
   double deltaTime_ = 0, unscaledDelta_ = 0, time_ = 0, unscaledTime_ = 0;
   double fixedStep_ = kDefaultFixedStep, accumulator_ = 0;

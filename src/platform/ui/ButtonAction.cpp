@@ -1,6 +1,7 @@
 #include "platform/ui/ButtonAction.h"
 
 #include "platform/core/Boundary.h"
+#include "platform/core/DiagnosticText.h"
 #include "platform/core/Registry.h"
 
 namespace zd {
@@ -16,9 +17,10 @@ void FieldCodec<ButtonAction>::read(const nlohmann::json& j, ButtonAction& a, co
   if (j.contains("arg")) FieldCodec<std::string>::read(j["arg"], a.arg, r);
   const ClassInfo* info = Registry::get().find(std::type_index(typeid(*a.target.raw())));
   a.method = info ? info->method(a.methodName) : nullptr;
-  if (!a.method) throw ContentError("component has no method \"" + a.methodName + "\"");
+  if (!a.method) throw ContentError("component has no method " + DiagnosticText::quoted(a.methodName));
   if (a.method->takesString != j.contains("arg"))
-    throw ContentError("method \"" + a.methodName + (a.method->takesString ? "\" needs an \"arg\"" : "\" takes no \"arg\""));
+    throw ContentError("method " + DiagnosticText::quoted(a.methodName) +
+                       (a.method->takesString ? " needs an \"arg\"" : " takes no \"arg\""));
 }
 
 }  // namespace zd

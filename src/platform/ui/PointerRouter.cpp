@@ -70,6 +70,7 @@ GameObject* PointerRouter::findUiObject(std::string_view name) const {
 }
 
 void PointerRouter::pointerDown(int pointerId, Vec2 position) {
+  tell(InputEvent::Kind::PointerDown, pointerId, position);
   if (pointerId != kFocusPointer) ++touchPresses_;
   GameObject* hit = hitTest(position);
   if (!hit && picker_) hit = picker_(position);
@@ -80,6 +81,7 @@ void PointerRouter::pointerDown(int pointerId, Vec2 position) {
 }
 
 void PointerRouter::pointerUp(int pointerId, Vec2 position) {
+  tell(InputEvent::Kind::PointerUp, pointerId, position);
   auto it = pressed_.find(pointerId);
   if (it == pressed_.end()) return;
   Press press = it->second;
@@ -94,6 +96,8 @@ void PointerRouter::pointerUp(int pointerId, Vec2 position) {
 }
 
 void PointerRouter::releaseAll() {
+  if (tap_ && !releasing_) tap_->heard({InputEvent::Kind::ReleasePointers});
+  releasing_ = true;
   std::map<int, Press> presses;
   presses.swap(pressed_);  // an up handler may press again
   for (auto& [id, press] : presses) {
@@ -101,6 +105,7 @@ void PointerRouter::releaseAll() {
     PointerEvent e{id, press.at};
     deliver(*press.object, "onPointerUp", [&](Component& c) { c.onPointerUp(e); });
   }
+  releasing_ = false;
 }
 
 }  // namespace zd

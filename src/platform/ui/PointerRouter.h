@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <vector>
+#include "platform/input/InputTap.h"
 
 #include "platform/core/Math.h"
 #include "platform/ui/PointerEvent.h"
@@ -37,6 +38,8 @@ class PointerRouter {
   void pointerUp(int pointerId, Vec2 position);
   // Every press ends where it began, with its up and never a click: the player looked away.
   void releaseAll();
+  // Hears each press and release but the focus's own (a run's recorder).
+  void setTap(InputTap* tap) { tap_ = tap; }
 
   // UI elements in drawing order (later ones on top).
   std::vector<GameObject*> drawOrder() const;
@@ -48,6 +51,11 @@ class PointerRouter {
   ScreenRect rectOf(GameObject& object) const;
 
  private:
+  void tell(InputEvent::Kind kind, int pointerId, Vec2 p) {
+    if (tap_ && !releasing_ && pointerId != kFocusPointer) tap_->heard({kind, false, pointerId, 0, p.x, p.y});
+  }
+  InputTap* tap_ = nullptr;
+  bool releasing_ = false;
   struct Press {
     std::weak_ptr<Object> life;
     GameObject* object;

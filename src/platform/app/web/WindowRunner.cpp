@@ -14,10 +14,8 @@
 #include "platform/app/WindowSession.h"
 #include "platform/render/Window.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/StoreSync.h"
 #include "platform/ui/SafeArea.h"
-
-// web/engine.js
-extern "C" void zdrive_store_sync();
 
 namespace zd {
 
@@ -94,7 +92,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_hidden() {
   Engine& engine = l.session->engine();
   engine.setAway(Engine::Away::Background, true);
   if (l.session->frame(0)) l.session->window().swapBuffers();  // the pause overlay, for the tab's preview
-  zdrive_store_sync();
+  StoreSync::requestExchange();                                // to IndexedDB now: the page may not come back
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_shown() {
