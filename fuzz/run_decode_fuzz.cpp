@@ -40,7 +40,8 @@ void check(const zd::RunCodec::Decoded& d) {
     if (d.error.empty() || d.error.find('\n') != std::string::npos) std::abort();  // one line, always
     return;
   }
-  auto again = zd::RunCodec::decode(zd::RunCodec::encode(*d.run));
+  const std::vector<uint8_t> bytes = zd::RunCodec::encode(*d.run, d.ghostForm);
+  auto again = zd::RunCodec::decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!again.run || !(*again.run == *d.run)) std::abort();
 }
 

@@ -137,6 +137,32 @@ TEST(RunCodec, EveryPartComesBackExactlyFromTheFileAndTheLink) {
   EXPECT_TRUE(*fromLink.run == run);
 }
 
+// A ghost written on a finer grid than the file's own comes back on that grid and encodes back to
+// itself; one whose grid values a float cannot hold exactly is refused, as no recorder writes it.
+TEST(RunCodec, AGhostKeepsTheGridItWasWrittenOn) {
+  zd::Run run = sampleRun();
+  run.ghost.clear();
+  zd::Pose near;
+  near.position = {1.0f / 4096, 0.25f, 57.0f / 256};
+  run.ghost.add(near);
+  const RunCodec::GhostForm fine{.positionBits = 12, .rotationBits = 15};
+  auto decoded = RunCodec::decode(RunCodec::encode(run, fine));
+  ASSERT_TRUE(decoded.run) << decoded.error;
+  EXPECT_EQ(decoded.ghostForm.positionBits, 12);
+  EXPECT_EQ(decoded.run->ghost.samples()[0].position.x, 1.0f / 4096);
+  auto again = RunCodec::decode(RunCodec::encode(*decoded.run, decoded.ghostForm));
+  ASSERT_TRUE(again.run) << again.error;
+  EXPECT_TRUE(*again.run == *decoded.run);
+
+  zd::Pose far = near;
+  far.position.z = 5000;  // 5000 m on a 1/4096 m grid: past a float's 24 bits
+  run.ghost.clear();
+  run.ghost.add(far);
+  auto refused = RunCodec::decode(RunCodec::encode(run, fine));
+  EXPECT_FALSE(refused.run);
+  EXPECT_NE(refused.error.find("forged run: a ghost pose out of range"), std::string::npos) << refused.error;
+}
+
 TEST(RunCodec, ALinkTooLongForTheWholeGhostThinsItThenLeavesItOut) {
   zd::Run run = sampleRun();
   run.ghost.clear();

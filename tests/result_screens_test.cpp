@@ -163,8 +163,8 @@ struct ShippedScreen {
   const char* cls;
   std::vector<const char*> buttons;  // what a player can tap
 };
-const ShippedScreen kShipped[] = {{"Win", "completedanim", {"Home", "Next", "More"}},
-                                  {"Fail", "failanim", {"Home", "Retry", "More"}}};
+const ShippedScreen kShipped[] = {{"Win", "completedanim", {"Home", "Next", "More", "Share"}},
+                                  {"Fail", "failanim", {"Home", "Retry", "More", "Share"}}};
 
 class ResultScenes : public GameFlowFixture {
  protected:

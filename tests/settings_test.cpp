@@ -60,6 +60,7 @@ TEST_F(SettingsFile, ShippedSettingsAreValid) {
   EXPECT_FALSE(s.interstitialAdUnitId.empty());
   EXPECT_FALSE(s.rewardedVideoGameId.empty());
   EXPECT_EQ(s.developerPageAddress.rfind("https://", 0), 0u);
+  EXPECT_EQ(s.webGameAddress.rfind("https://", 0), 0u) << "where shared runs' links lead";
 }
 
 TEST_F(SettingsFile, ReadsEveryValue) {
@@ -120,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"ScriptAddress", with("developerPageAddress", "\"javascript:alert(1)\""), "must be an http or https"},
         BadSettings{"AddressWithNewline", with("developerPageAddress", "\"https://a.test/\\nx\""),
                     "\\x0A"},  // escaped as every diagnostic escapes outside text
+        BadSettings{"WebPageNotAnAddress", with("webGameAddress", "\"zdrive\""), "\"webGameAddress\" must be an http"},
+        BadSettings{"WebPageWithFragment", with("webGameAddress", "\"https://a.test/#run=x\""), "without a fragment"},
         BadSettings{"NegativeLoad", with("houseAdLoadSeconds", "-1"), "\"houseAdLoadSeconds\" must be"},
         BadSettings{"EndlessLoad", with("houseAdLoadSeconds", "100"), "from 0 to 30"},
         BadSettings{"LoadAsText", with("houseAdLoadSeconds", "\"fast\""), "\"houseAdLoadSeconds\" must be"},

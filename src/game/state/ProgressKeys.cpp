@@ -21,6 +21,7 @@ const bool declared [[maybe_unused]] = [] {
       {"Controls", Type::String},  // zd::ControlSettings: the driving preset, left-handed
       {"Fullscreen", Type::Int},   // zd::WindowHooks: 1 when the window was last fullscreen
       {"Vibration", Type::String},  // VibrationSwitch: "Off" keeps crashes from buzzing the device
+      {"Ghost", Type::String},      // GhostSwitch: "Off" keeps the best run's ghost out of the levels
   };
   // Coins are only ever earned or spent: two copies of the game open at once both keep theirs.
   for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type, std::string_view(key) == "TotalCoins");

@@ -5,6 +5,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/ads/HouseInterstitialService.h"
 #include "platform/ads/HouseRewardedVideoService.h"
+#include "platform/os/LinkSharer.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 
@@ -24,6 +25,7 @@ AdsModule::AdsModule(const Services& services) {
   }
   Ads::setAdUnitId(settings_.interstitialAdUnitId);
   Ads::setDeveloperPageAddress(settings_.developerPageAddress);
+  LinkSharer::setPageAddress(settings_.webGameAddress);
   Ads::setRewardedVideoGameId(settings_.rewardedVideoGameId);
   if (settings_.adService == "house") {
     Ads::useInterstitial(
@@ -40,6 +42,7 @@ AdsModule::~AdsModule() {
   Ads::useRewardedVideo(nullptr);
   Ads::setAdUnitId({});
   Ads::setDeveloperPageAddress({});
+  LinkSharer::setPageAddress({});
   Ads::setRewardedVideoGameId({});
 }
 

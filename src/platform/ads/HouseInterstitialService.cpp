@@ -1,10 +1,10 @@
 #include "platform/ads/HouseInterstitialService.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 
 #include "platform/ads/HouseInterstitialCard.h"
+#include "platform/core/BitCast.h"
 #include "platform/time/Clock.h"
 
 namespace zd {
@@ -27,14 +27,14 @@ void HouseInterstitialService::display() {
 std::string HouseInterstitialService::carriedState() const {
   if (!readyAt_) return {};
   char text[24];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(*readyAt_)));
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bitCast<uint64_t>(*readyAt_)));
   return text;
 }
 
 void HouseInterstitialService::restoreState(const std::string& state) {
   readyAt_.reset();
   if (state.size() != 16 || state.find_first_not_of("0123456789abcdef") != std::string::npos) return;
-  readyAt_ = std::bit_cast<double>(static_cast<uint64_t>(std::stoull(state, nullptr, 16)));
+  readyAt_ = bitCast<double>(static_cast<uint64_t>(std::stoull(state, nullptr, 16)));
 }
 
 }  // namespace zd

@@ -31,8 +31,8 @@ Settings Settings::load(const std::filesystem::path& file) {
 Settings Settings::parse(const json& j, const std::string& fileName) {
   auto fail = [&](const std::string& why) { throw ContentError(fileName + ": " + why); };
   if (!j.is_object()) fail("settings must be a JSON object");
-  static const char* const known[] = {"adService", "interstitialAdUnitId", "developerPageAddress", "rewardedVideoGameId",
-                                      "houseAdLoadSeconds"};
+  static const char* const known[] = {"adService",           "interstitialAdUnitId", "developerPageAddress",
+                                      "rewardedVideoGameId", "houseAdLoadSeconds",   "webGameAddress"};
   for (auto& [key, value] : j.items()) {
     bool ok = false;
     for (const char* k : known) ok = ok || key == k;
@@ -56,6 +56,12 @@ Settings Settings::parse(const json& j, const std::string& fileName) {
          DiagnosticText::quoted(s.developerPageAddress, DiagnosticText::kPathBytes));
   s.rewardedVideoGameId = text("rewardedVideoGameId");
   if (!isIdentifier(s.rewardedVideoGameId)) fail("\"rewardedVideoGameId\" must be a non-empty identifier without spaces");
+  if (j.contains("webGameAddress")) {
+    s.webGameAddress = text("webGameAddress");
+    if (!AddressOpener::isOpenable(s.webGameAddress) || s.webGameAddress.find('#') != std::string::npos)
+      fail("\"webGameAddress\" must be an http or https address without a fragment, not " +
+           DiagnosticText::quoted(s.webGameAddress, DiagnosticText::kPathBytes));
+  }
   if (j.contains("houseAdLoadSeconds")) {
     const json& v = j["houseAdLoadSeconds"];
     if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > kMaxHouseAdLoadSeconds)

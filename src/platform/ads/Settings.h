@@ -13,6 +13,7 @@ struct Settings {
   std::string interstitialAdUnitId;
   std::string developerPageAddress;
   std::string rewardedVideoGameId;
+  std::string webGameAddress;  // the browser build's page, which a shared run's link opens
   float houseAdLoadSeconds = 0.5f;  // real time from request to ready, for the house interstitial
 
   static constexpr float kMaxHouseAdLoadSeconds = 30;

@@ -2,18 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/core/BitCast.h"
 
 namespace zd {
 
 namespace {
 
-// The browser's standard library has no std::bit_cast.
-uint32_t floatBits(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
+uint32_t floatBits(float v) { return bitCast<uint32_t>(v); }
 
 bool plusZero(float v) { return floatBits(v) == 0; }
 

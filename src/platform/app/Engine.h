@@ -21,6 +21,8 @@
 
 namespace zd {
 
+class RunArchive;
+
 class ProgressStore;
 
 struct EngineConfig {
@@ -64,6 +66,8 @@ class Engine : public Services {
   SceneManager scenes;
   Trace trace;
   RunRecorder runs{*this};
+  // The kept runs (a level's best for its ghost); none on a throw-away engine.
+  RunArchive* archive = nullptr;
   ProgressStore& store() { return *store_; }
   const EngineConfig& config() const { return config_; }
   bool headless() const override { return config_.headless; }

@@ -74,6 +74,7 @@ int HeadlessRunner::run(const CommandLine& cl) {
     RunArchive archive(dataDir, true);
     std::optional<Run> recorded;  // the level's run for --record: the last one played
     Engine engine(std::move(config));
+    engine.archive = &archive;
     engine.runs.onFinished([&](const Run& r) {
       archive.keep(r);
       if (cl.record) recorded = r;

@@ -12,6 +12,8 @@ const std::vector<Services::ModuleRow>& moduleTable() {
       // The headless driver of the "autodrive" verb, in game/level: named here, never included.
       {"roadAutopilot", {Phase::Input}},
       {"placements", {Phase::EndOfFrame}},  // samples where things stand once the frame is done
+      // The best run's ghost, in game/level: placed once the frame's physics and tweens are done.
+      {"ghostRace", {Phase::Animate}},
   };
   return table;
 }

@@ -57,6 +57,8 @@ class RunRecorder : public InputTap {
 
   bool recording() const { return recording_; }
   const Run& current() const { return run_; }
+  // The game time the run in progress began at (its level's load).
+  double startedAt() const { return startTime_; }
   // Each run that ended, as it ends.
   void onFinished(std::function<void(const Run&)> f) { finished_ = std::move(f); }
   // Each checkpoint as it is taken (a replay compares them).

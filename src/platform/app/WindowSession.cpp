@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/replay/ContentIdentity.h"
+#include "platform/replay/RunArchive.h"
 #include "platform/replay/RunFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
@@ -104,11 +105,13 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
     config.store = ProgressStore::open(dataDir);
     config.seed = seedFor(cl);
-    if (!s->screenshot_) s->archive_ = std::make_unique<RunArchive>(dataDir, true);
+    // A screenshot reads the kept runs (their ghosts show) but keeps none of its own.
+    s->archive_ = std::make_unique<RunArchive>(dataDir, !s->screenshot_);
   }
   s->engine_ = std::make_unique<Engine>(std::move(config));
   Engine& engine = *s->engine_;
-  if (s->archive_) engine.runs.onFinished([a = s->archive_.get()](const Run& run) { a->keep(run); });
+  engine.archive = s->archive_.get();
+  if (s->archive_ && !s->screenshot_) engine.runs.onFinished([a = s->archive_.get()](const Run& run) { a->keep(run); });
   if (s->screenshot_) engine.fps = 1 / kScreenshotStep;
   if (cl.trace && !engine.trace.open(*cl.trace)) {
     error = *cl.trace + ": cannot be written";

@@ -20,6 +20,7 @@ namespace zd {
 class AudioDevice;
 class Engine;
 class Renderer;
+class RunArchive;
 class Window;
 
 // Everything a windowed run holds, on the desktop and in a browser alike: the window and its

@@ -33,7 +33,7 @@ const std::vector<int>& glyphSet() {
     std::vector<int> s;
     for (int c = 32; c <= 126; ++c) s.push_back(c);
     for (int c = 160; c <= 255; ++c) s.push_back(c);
-    for (int c : {0x2013, 0x2014, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2192}) s.push_back(c);
+    for (int c : {0x2013, 0x2014, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2192, 0x2212}) s.push_back(c);
     return s;
   }();
   return set;

@@ -1,10 +1,11 @@
 #include "platform/replay/RunCodec.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/core/BitCast.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/replay/RangeCoder.h"
@@ -42,8 +43,8 @@ class Writer {
   void fixed(uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
   }
-  void f32(float f) { fixed(std::bit_cast<uint32_t>(f), 4); }
-  void f64(double d) { fixed(std::bit_cast<uint64_t>(d), 8); }
+  void f32(float f) { fixed(bitCast<uint32_t>(f), 4); }
+  void f64(double d) { fixed(bitCast<uint64_t>(d), 8); }
   void text(const std::string& s) {
     varint(s.size());
     out.insert(out.end(), s.begin(), s.end());
@@ -51,8 +52,7 @@ class Writer {
   // A screen point: one of the few met last (a player's buttons stay put), else as two numbers.
   void point(float x, float y) {
     for (int i = 0; i < kRecentPoints; ++i)
-      if (std::bit_cast<uint32_t>(recent[i][0]) == std::bit_cast<uint32_t>(x) &&
-          std::bit_cast<uint32_t>(recent[i][1]) == std::bit_cast<uint32_t>(y)) {
+      if (bitCast<uint32_t>(recent[i][0]) == bitCast<uint32_t>(x) && bitCast<uint32_t>(recent[i][1]) == bitCast<uint32_t>(y)) {
         byte(uint8_t(i));
         remember(i, x, y);
         return;
@@ -71,7 +71,7 @@ class Writer {
   void position(float f) {
     const float q = f * 4;
     if (std::isfinite(q) && std::fabs(q) < float(1 << 24) && std::floor(q) == q && q / 4 == f &&
-        std::bit_cast<uint32_t>(f) != 0x80000000u) {
+        bitCast<uint32_t>(f) != 0x80000000u) {
       varint(1 + zigzag(int64_t(q)));
       return;
     }
@@ -116,8 +116,8 @@ class Reader {
     for (int i = 0; i < bytes; ++i) v |= uint64_t(*p_++) << (8 * i);
     return v;
   }
-  float f32() { return std::bit_cast<float>(uint32_t(fixed(4))); }
-  double f64() { return std::bit_cast<double>(fixed(8)); }
+  float f32() { return bitCast<float>(uint32_t(fixed(4))); }
+  double f64() { return bitCast<double>(fixed(8)); }
   std::string text(size_t max, const char* what) {
     size_t n = size_t(varint(max, what));
     need(n);
@@ -175,8 +175,8 @@ bool pointerFollows(const Run::Event& touch, const Run::Event* next) {
   using K = InputEvent::Kind;
   if (!next || touch.input.kind != K::Touch || next->frame != touch.frame ||
       next->input.betweenFrames != touch.input.betweenFrames || next->input.a != touch.input.a ||
-      std::bit_cast<uint32_t>(next->input.x) != std::bit_cast<uint32_t>(touch.input.x) ||
-      std::bit_cast<uint32_t>(next->input.y) != std::bit_cast<uint32_t>(touch.input.y))
+      bitCast<uint32_t>(next->input.x) != bitCast<uint32_t>(touch.input.x) ||
+      bitCast<uint32_t>(next->input.y) != bitCast<uint32_t>(touch.input.y))
     return false;
   return (touch.input.b == int(TouchPhase::Began) && next->input.kind == K::PointerDown) ||
          (touch.input.b == int(TouchPhase::Ended) && next->input.kind == K::PointerUp);
@@ -332,16 +332,19 @@ void writeGhost(Writer& w, const PoseTrack& ghost, const RunCodec::GhostForm& fo
 
 constexpr double kMaxMetres = 1e6;
 
-PoseTrack readGhost(Reader& r) {
+PoseTrack readGhost(Reader& r, RunCodec::GhostForm& form) {
   float rate = r.f32();
   if (!(rate >= 0.25f && rate <= 120)) Reader::forged("a ghost sampled out of range");
   const int pb = r.byte(), rb = r.byte();
   if (pb > 12 || rb < 4 || rb > 15) Reader::forged("a ghost on a grid out of range");
+  form.positionBits = pb, form.rotationBits = rb;
   PoseTrack ghost(rate);
   size_t n = size_t(r.varint());
   if (n > r.left() / 7) Reader::forged("a count of ghost poses larger than the run");
   ghost.reserve(n);
-  const int64_t positionLimit = int64_t(std::ldexp(kMaxMetres, pb)), rotationLimit = int64_t(1) << rb;
+  // A grid value must be exact as a float, or the pose would not encode back to itself.
+  const int64_t positionLimit = std::min(int64_t(std::ldexp(kMaxMetres, pb)), int64_t(1) << 24);
+  const int64_t rotationLimit = int64_t(1) << rb;
   int64_t prev[7] = {}, prevDelta[7] = {};
   for (size_t k = 0; k < n; ++k) {
     int64_t now[7];
@@ -609,7 +612,7 @@ RunCodec::Decoded RunCodec::decode(std::string_view text) {
     if (v < INT32_MIN || v > INT32_MAX) Reader::forged("health beyond 32 bits");
     run.health = int32_t(v);
     section = "ghost";
-    run.ghost = readGhost(r);
+    run.ghost = readGhost(r, d.ghostForm);
     if (r.left() != 0) Reader::forged("bytes left over after the ghost");
     d.run = std::move(run);
   } catch (const Refusal& e) {

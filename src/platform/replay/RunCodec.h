@@ -30,7 +30,8 @@ class RunCodec {
 
   struct Decoded {
     std::optional<Run> run;
-    std::string error;  // one line when no run
+    std::string error;    // one line when no run
+    GhostForm ghostForm;  // the grid the ghost was written on: encoding with it gives the same run
   };
   static Decoded decode(std::string_view bytes);
   static Decoded decode(const std::vector<uint8_t>& bytes) {
