@@ -47,12 +47,26 @@ add_custom_target(zdrive_audio_clips DEPENDS ${ZDRIVE_AUDIO_FILES})
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")
 set(ZDRIVE_WEB_OUT ${CMAKE_BINARY_DIR}/page)
 file(GLOB_RECURSE ZDRIVE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+# The font cut down to the characters the game bakes (Font.cpp's glyphSet, and U+FFFD), without
+# hinting, which stb_truetype does not read: outlines, advances and kerning stay as they were, at
+# 3% of the size.
+find_program(ZDRIVE_PYFTSUBSET pyftsubset REQUIRED)
+set(ZDRIVE_WEB_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+add_custom_command(OUTPUT ${ZDRIVE_WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND ${ZDRIVE_PYFTSUBSET} ${CMAKE_SOURCE_DIR}/content/fonts/DejaVuSans-Bold.ttf
+    --unicodes=U+0020-007E,U+00A0-00FF,U+2013,U+2014,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC,U+2190,U+2192,U+FFFD
+    --no-hinting "--layout-features=*" --legacy-kern --notdef-outline --glyph-names --output-file=${ZDRIVE_WEB_FONT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/content/fonts/DejaVuSans-Bold.ttf
+  COMMENT "Cutting the font down to the game's characters" VERBATIM)
+add_custom_target(zdrive_web_font DEPENDS ${ZDRIVE_WEB_FONT})
 add_executable(zdrive src/main.cpp)
+add_dependencies(zdrive zdrive_web_font)
 add_dependencies(zdrive zdrive_audio_clips)
 target_link_libraries(zdrive PRIVATE zdrive_core)
 target_compile_definitions(zdrive PRIVATE ZDRIVE_VERSION="${PROJECT_VERSION}")
 set_target_properties(zdrive PROPERTIES OUTPUT_NAME zdrive SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZDRIVE_WEB_OUT}
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine.js;${CMAKE_SOURCE_DIR}/web/engine-pre.js;${ZDRIVE_AUDIO_FILES};${ZDRIVE_CONTENT_FILES}")
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine.js;${CMAKE_SOURCE_DIR}/web/engine-pre.js;${ZDRIVE_AUDIO_FILES};${ZDRIVE_CONTENT_FILES};${ZDRIVE_WEB_FONT}")
 target_link_options(zdrive PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
@@ -62,4 +76,30 @@ target_link_options(zdrive PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_zdrive_page_hidden,_zdrive_page_shown"
   "-sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${ZDRIVE_AUDIO_DIR}@/content/audio")
+  "SHELL:--exclude-file '*/scenes/Level[0-9]*.json'" "SHELL:--exclude-file '*/fonts/DejaVuSans-Bold.ttf'"
+  "SHELL:--preload-file ${ZDRIVE_WEB_FONT}@/content/fonts/DejaVuSans-Bold.ttf")
+# What the boot and the menu play comes with the first download; the levels and the sounds only
+# a level plays follow in a second package (zdrive-levels.js + .data) that the page fetches once
+# the game runs: a slow phone reaches the menu sooner.
+set(ZDRIVE_FIRST_CLIPS click music)
+foreach(clip ${ZDRIVE_FIRST_CLIPS})
+  target_link_options(zdrive PRIVATE "SHELL:--preload-file ${ZDRIVE_AUDIO_DIR}/${clip}.wav@/content/audio/${clip}.wav")
+endforeach()
+set(ZDRIVE_LATER_FILES)
+file(GLOB ZDRIVE_LEVEL_SCENES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/scenes/Level[0-9]*.json)
+foreach(scene ${ZDRIVE_LEVEL_SCENES})
+  get_filename_component(name ${scene} NAME)
+  list(APPEND ZDRIVE_LATER_FILES "${scene}@/content/scenes/${name}")
+endforeach()
+foreach(clip ${ZDRIVE_AUDIO_CLIPS})
+  if(NOT clip IN_LIST ZDRIVE_FIRST_CLIPS)
+    list(APPEND ZDRIVE_LATER_FILES "${ZDRIVE_AUDIO_DIR}/${clip}.wav@/content/audio/${clip}.wav")
+  endif()
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${ZDRIVE_WEB_OUT}/zdrive-levels.data ${ZDRIVE_WEB_OUT}/zdrive-levels.js
+  COMMAND ${Python3_EXECUTABLE} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${ZDRIVE_WEB_OUT}/zdrive-levels.data
+    --preload ${ZDRIVE_LATER_FILES} --js-output=${ZDRIVE_WEB_OUT}/zdrive-levels.js
+  DEPENDS ${ZDRIVE_LEVEL_SCENES} ${ZDRIVE_AUDIO_FILES}
+  COMMENT "Packing the levels and their sounds into zdrive-levels.data")
+add_custom_target(zdrive_levels_package ALL DEPENDS ${ZDRIVE_WEB_OUT}/zdrive-levels.data)

@@ -10,9 +10,10 @@ const kFiles = ['./', ...'@ZDRIVE_FILES@'.split(' ')];
 const kCache = `zdrive-${kVersion}`;
 
 self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache: these bytes must be this version's.
+  // Checked with the server (ETags): these bytes must be this version's, but the page's first
+  // download, already in the HTTP cache, need not come down a second time.
   event.waitUntil(caches.open(kCache).then((cache) =>
-    cache.addAll(kFiles.map((file) => new Request(file, {cache: 'reload'})))));
+    cache.addAll(kFiles.map((file) => new Request(file, {cache: 'no-cache'})))));
 });
 
 self.addEventListener('activate', (event) => {

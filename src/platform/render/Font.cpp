@@ -26,7 +26,8 @@ constexpr int kMinBakedSize = 4;
 constexpr int kMaxBakedSize = 160;  // larger text scales this one
 constexpr int kReservedRows = 4;    // bottom rows of the atlas: the white texels
 
-// The characters baked for every size, sorted.
+// The characters baked for every size, sorted. The browser build's font holds these only
+// (cmake/Web.cmake): a new one goes there too.
 const std::vector<int>& glyphSet() {
   static const std::vector<int> set = [] {
     std::vector<int> s;

@@ -4,7 +4,10 @@
 
 namespace zd {
 
-SceneCatalogue::SceneCatalogue(std::filesystem::path scenesDir) : dir_(std::move(scenesDir)) {
+SceneCatalogue::SceneCatalogue(std::filesystem::path scenesDir) : dir_(std::move(scenesDir)) { refresh(); }
+
+void SceneCatalogue::refresh() {
+  names_.clear();
   std::error_code ec;
   for (auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;

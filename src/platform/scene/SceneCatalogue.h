@@ -13,6 +13,9 @@ class SceneCatalogue {
  public:
   explicit SceneCatalogue(std::filesystem::path scenesDir);
 
+  // Reads the folder again: the browser build's levels arrive while the menu is up.
+  void refresh();
+
   bool contains(std::string_view name) const { return names_.count(std::string(name)) > 0; }
   std::optional<std::filesystem::path> fileOf(std::string_view name) const;
   const std::set<std::string>& names() const { return names_; }

@@ -16,7 +16,13 @@ void SceneManager::applyPendingLoad() {
   loadNow(name);
 }
 
+float SceneManager::readiness(const std::string& name) {
+  if (!catalogue_.contains(name)) catalogue_.refresh();
+  return catalogue_.contains(name) ? 1.0f : 0.0f;
+}
+
 void SceneManager::loadNow(const std::string& name) {
+  if (!catalogue_.contains(name)) catalogue_.refresh();
   auto file = catalogue_.fileOf(name);
   if (!file) {
     if (refused_) refused_(name);

@@ -22,7 +22,8 @@ class SceneManager {
   void loadNow(const std::string& name);
 
   const std::string& activeName() const { return active_; }
-  float readiness(const std::string& name) const { return catalogue_.contains(name) ? 1.0f : 0.0f; }
+  // 1 once the scene's file is there; a file that arrived since the last look counts.
+  float readiness(const std::string& name);
   const SceneCatalogue& catalogue() const { return catalogue_; }
 
   void onLoaded(std::function<void(const std::string&)> f) { loaded_ = std::move(f); }
