@@ -1,28 +1,16 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "game/screens/OnOffSwitch.h"
 
 namespace game {
 
-// The vibration switch beside the sound switch: stored as "Vibration" ("Off" turns it off; absent,
-// a crash buzzes), shown by its label and colour.
-class VibrationSwitch : public zd::Component {
+// The vibration switch beside the sound switch, stored as "Vibration": off, a crash does not buzz
+// the device.
+class VibrationSwitch : public OnOffSwitch {
  public:
-  zd::Ref<zd::Image> Button;
-  zd::Ref<zd::Text> Label;
-
-  void awake() override;
-  void Toggle();  // the button
-
+  VibrationSwitch() : OnOffSwitch("Vibration", "VIBRATION") {}
   // Whether a crash buzzes the device.
-  static bool on();
-
-  static void reflect(zd::ClassBuilder<VibrationSwitch>& c);
-
- private:
-  void show();
+  static bool on() { return isOn("Vibration"); }
+  static void reflect(zd::ClassBuilder<VibrationSwitch>& c) { reflectSwitch(c); }
 };
 
 }  // namespace game
