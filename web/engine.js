@@ -3,7 +3,8 @@
 mergeInto(LibraryManager.library, {
   // 1 while IndexedDB keeps the progress file shared between tabs (engine-pre.js).
   zdrive_store_shared: function() {
-    return Module['zdriveStore'].available ? 1 : 0;
+    // A headless run keeps its store in memory, its own: nothing to exchange with the tabs.
+    return Module['zdriveStore'].available && !Module['zdriveHeadless'] ? 1 : 0;
   },
   // The store has values to write, or wants to see what other tabs stored: exchange soon.
   zdrive_store_request_exchange: function() {
