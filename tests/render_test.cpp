@@ -379,7 +379,7 @@ TEST(UiFill, RadialSweepsClockwiseFromTwelve) {
 TEST_F(TextLayoutTest, UiItemsBatchInListOrderByTexture) {
   std::vector<UiItem> items{
       UiRect{{10, 20, 100, 40}, {1, 0, 0, 1}, 500},
-      UiText{.rect = {10, 20, 100, 40}, .text = "Hi", .pixelSize = 20, .dropShadow = false},
+      UiText{.rect = {10, 20, 100, 40}, .text = "Hi", .pixelSize = 20, .outline = false},
       UiRect{{0, 0, 5, 5}, {1, 1, 1, 0}},  // invisible: adds nothing
       UiImage{{0, 0, 64, 64}, {}, TextureId{3}, FillMethod::Radial360, 0.5f},
       UiImage{{0, 0, 64, 64}, {}, TextureId{3}, FillMethod::Horizontal, 0.0f},  // empty fill
@@ -439,7 +439,7 @@ std::string describe(const std::vector<UiBatch>& batches) {
 TEST_F(TextLayoutTest, UiBatchesByKindKeepWhatLiesOverWhat) {
   const PixelRect plate{10, 20, 100, 40}, otherPlate{10, 100, 100, 40};
   auto label = [](PixelRect r, const char* text) {
-    return UiText{.rect = r, .text = text, .pixelSize = 20, .align = TextAlign::Center, .dropShadow = false};
+    return UiText{.rect = r, .text = text, .pixelSize = 20, .align = TextAlign::Center, .outline = false};
   };
   struct Case {
     const char* name;
@@ -509,7 +509,7 @@ TEST_F(TextLayoutTest, UiBatchesDrawOverlappingItemsInListOrder) {
         items.push_back(UiImage{r, tag, TextureId{1 + static_cast<std::uint32_t>(next(2))}}), kinds.push_back(UiBatchKind::Image);
         break;
       default:
-        items.push_back(UiText{.rect = r, .text = "Go", .pixelSize = 24, .color = tag, .dropShadow = false});
+        items.push_back(UiText{.rect = r, .text = "Go", .pixelSize = 24, .color = tag, .outline = false});
         kinds.push_back(UiBatchKind::Text);
     }
   }

@@ -78,7 +78,7 @@ TEST_F(UiLabel, ALabelTooWideForItsElementStaysInside) {
   EXPECT_EQ(UiMeshBuilder::fitted(huge, f).pixelSize, 20);
 }
 
-TEST_F(UiLabel, LightTextGetsADarkShadowDarkTextNone) {
+TEST_F(UiLabel, LightTextGetsADarkOutlineDarkTextNone) {
   UiMeshBuilder builder;
   const PixelRect rect{100, 100, 400, 80};
   builder.build({UiText{rect, "GO", 40, {0.1f, 0.1f, 0.1f, 1}}}, *font_);
@@ -86,18 +86,24 @@ TEST_F(UiLabel, LightTextGetsADarkShadowDarkTextNone) {
   ASSERT_FALSE(plain.empty());
 
   builder.build({UiText{rect, "GO", 40, {1, 1, 1, 1}}}, *font_);
-  const auto& shadowed = builder.vertices();
-  ASSERT_EQ(shadowed.size(), 2 * plain.size()) << "a copy of every glyph under the text";
-  const float offset = UiMeshBuilder::dropShadowOffset(40);
-  EXPECT_GE(offset, 1);
-  for (size_t i = 0; i < plain.size(); ++i) {
-    const UiVertex& shade = shadowed[i];
-    const UiVertex& glyph = shadowed[plain.size() + i];
-    EXPECT_EQ(shade.position, glyph.position + Vec2(offset)) << "below and right of the glyph";
-    EXPECT_EQ(shade.color, Vec4(0, 0, 0, UiMeshBuilder::kDropShadowAlpha));
-    EXPECT_EQ(glyph.color, Vec4(1, 1, 1, 1));
-  }
+  const auto& outlined = builder.vertices();
+  const size_t copies = UiMeshBuilder::kOutlineCopies;
+  ASSERT_EQ(outlined.size(), (copies + 1) * plain.size()) << "dark copies of every glyph under the text";
+  const float width = UiMeshBuilder::outlineWidth(40);
+  EXPECT_GE(width, 2);
+  Vec2 sum{0};
+  for (size_t k = 0; k < copies; ++k)
+    for (size_t i = 0; i < plain.size(); ++i) {
+      const UiVertex& shade = outlined[k * plain.size() + i];
+      const UiVertex& glyph = outlined[copies * plain.size() + i];
+      EXPECT_NEAR(glm::length(shade.position - glyph.position), width, 1e-3f) << "copy " << k << " at the outline's width";
+      EXPECT_LT(shade.color.r + shade.color.g + shade.color.b, 0.3f);
+      EXPECT_EQ(shade.color.a, UiMeshBuilder::kOutlineAlpha);
+      EXPECT_EQ(glyph.color, Vec4(1, 1, 1, 1));
+      sum += shade.position - glyph.position;
+    }
+  EXPECT_NEAR(glm::length(sum), 0, 1e-2f) << "all round the glyphs, not to one side";
 
-  builder.build({UiText{.rect = rect, .text = "GO", .pixelSize = 40, .color = {1, 1, 1, 1}, .dropShadow = false}}, *font_);
+  builder.build({UiText{.rect = rect, .text = "GO", .pixelSize = 40, .color = {1, 1, 1, 1}, .outline = false}}, *font_);
   EXPECT_EQ(builder.vertices().size(), plain.size()) << "unless the label asks for none";
 }

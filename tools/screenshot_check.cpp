@@ -1,6 +1,9 @@
 // Checks that a screenshot shows a real frame: several distinct colours, and every label that
 // should be visible has its ink where the UI layout puts it, with its glyphs wholly inside the
-// screen, its own rect and the widget (the nearest image it sits on) that holds it.
+// screen, its own rect and the widget (the nearest image it sits on) that holds it, drawn no
+// smaller than its least size, and readable: a contrast of at least 4.5:1 (WCAG's relative
+// luminance) between its ink and what borders its glyphs. Every button is a touch target at
+// least 7 % of the screen's short side on each side.
 //   screenshot_check IMAGE.png [--at T] [--scene NAME] [--script FILE] [--seed K] [--min-colours N]
 //                    [--road-ahead] [--differs-from OTHER.png]...
 // The options are those the screenshot was taken with: the run is replayed headless (fresh
@@ -38,7 +41,9 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiMeshBuilder.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LargeText.h"
 #include "platform/ui/Text.h"
 
 using namespace zd;
@@ -65,7 +70,21 @@ struct Label {
   UiText drawn;                     // as the renderer is handed it
   std::optional<PixelRect> widget;  // the nearest image under or behind it, short of a backdrop
   bool moving = false;              // still sliding or growing in: not yet where it rests
+  bool translucent = false;         // its ink is blended with what lies under it
+  bool underCopy = false;           // a later label of the same text covers it: a title's shadow
 };
+
+struct Target {
+  std::string path;
+  PixelRect rect;
+  bool moving = false;
+};
+
+// Where a UI object is two seconds after the shot, against where it was: still moving in.
+bool moved(const PixelRect& then, const PixelRect& later) {
+  return std::abs(later.x - then.x) > 1 || std::abs(later.y - then.y) > 1 || std::abs(later.width - then.width) > 1 ||
+         std::abs(later.height - then.height) > 1;
+}
 
 int distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
@@ -83,10 +102,11 @@ struct DrivingView {
   bool driving = false;
 };
 
-// The labels the frame at T should show: opaque text of some size, mostly on screen, not under a
-// later image of at least half opacity (an overlay card hides the menu beneath it; a dimming
-// backdrop changes the colour of its ink).
-std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, DrivingView* view = nullptr) {
+// The labels the frame at T should show: text of some size and opacity, mostly on screen, not
+// under a later image of at least half opacity (an overlay card hides the menu beneath it; a
+// dimming backdrop changes the colour of its ink); and the buttons a finger can reach.
+std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, DrivingView* view,
+                                  std::vector<Target>& targets) {
   std::optional<InputScript> script;
   if (cl.script) script = InputScript::load(*cl.script);
   EngineConfig config;
@@ -106,9 +126,12 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, 
       for (Label& label : labels) {
         GameObject* o = engine.world.findByPath(label.path, engine.world.activeSceneId);
         if (!o) continue;
-        PixelRect later = SceneRenderer::toPixelRect(engine.pointers.rectOf(*o), height);
-        label.moving = std::abs(later.x - label.rect.x) > 1 || std::abs(later.y - label.rect.y) > 1 ||
-                       std::abs(later.width - label.rect.width) > 1 || std::abs(later.height - label.rect.height) > 1;
+        label.moving = moved(label.rect, SceneRenderer::toPixelRect(engine.pointers.rectOf(*o), height));
+      }
+    if (static_cast<long long>(engine.clock.frame()) == settledFrame)
+      for (Target& target : targets) {
+        GameObject* o = engine.world.findByPath(target.path, engine.world.activeSceneId);
+        target.moving = !o || moved(target.rect, SceneRenderer::toPixelRect(engine.pointers.rectOf(*o), height));
       }
     if (static_cast<long long>(engine.clock.frame()) != lastFrame) return;
     if (view) {
@@ -121,26 +144,33 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, 
       }
     }
     std::vector<GameObject*> order = engine.pointers.drawOrder();
+    auto hiddenAt = [&](size_t i, const PixelRect& rect) {
+      float cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+      for (size_t j = i + 1; j < order.size(); ++j) {
+        const Image* cover = order[j]->getComponent<Image>();
+        if (cover && cover->enabled() && cover->color.a >= 0.5f &&
+            contains(SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[j]), height), cx, cy))
+          return true;
+      }
+      return false;
+    };
+    for (size_t i = 0; i < order.size(); ++i) {
+      const Button* button = order[i]->getComponent<Button>();
+      if (!button || !button->enabled()) continue;
+      PixelRect rect = SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[i]), height);
+      if (rect.width < 1 || rect.height < 1 || hiddenAt(i, rect)) continue;
+      targets.push_back({order[i]->path(), rect});
+    }
     for (size_t i = 0; i < order.size(); ++i) {
       const Text* text = order[i]->getComponent<Text>();
-      if (!text || !text->enabled() || text->color.a < 0.95f) continue;
+      if (!text || !text->enabled() || text->color.a < 0.3f) continue;
       if (text->text.find_first_not_of(" \n") == std::string::npos) continue;
       PixelRect rect = SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[i]), height);
       if (rect.width < 1 || rect.height < 1) continue;  // scaled to nothing: a hidden carousel item
-      float cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
-      bool hidden = false;
-      for (size_t j = i + 1; j < order.size() && !hidden; ++j) {
-        const Image* cover = order[j]->getComponent<Image>();
-        hidden = cover && cover->enabled() && cover->color.a >= 0.5f &&
-                 contains(SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[j]), height), cx, cy);
-      }
-      if (hidden) continue;
+      if (hiddenAt(i, rect)) continue;
       UiText drawn;
-      drawn.rect = rect;
-      drawn.text = text->text;
-      drawn.pixelSize =
-          text->fontSize * RectTransform::canvasScale(width, height) * std::abs(order[i]->transform().lossyScale().y);
-      drawn.align = SceneRenderer::textAlignOf(text->align);
+      SceneRenderer::describeLabel(drawn, *text, rect, RectTransform::canvasScale(width, height),
+                                   std::abs(order[i]->transform().lossyScale().y), LargeText::scale());
       std::optional<PixelRect> widget;
       for (GameObject* o = order[i]; o && !widget; o = o->parent()) {
         const Image* under = o->getComponent<Image>();
@@ -148,7 +178,15 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, 
         PixelRect r = SceneRenderer::toPixelRect(engine.pointers.rectOf(*o), height);
         if (r.width < width * 0.9f || r.height < height * 0.9f) widget = r;  // a backdrop is the screen's, not a widget
       }
-      labels.push_back({order[i]->path(), text->text, rect, bytes(text->color), std::move(drawn), widget});
+      bool underCopy = false;
+      for (size_t j = i + 1; j < order.size() && !underCopy; ++j) {
+        const Text* above = order[j]->getComponent<Text>();
+        const PixelRect r = SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[j]), height);
+        underCopy = above && above->enabled() && above->text == text->text &&
+                    contains(rect, r.x + r.width / 2, r.y + r.height / 2);
+      }
+      labels.push_back({order[i]->path(), text->text, rect, bytes(text->color), std::move(drawn), widget, false,
+                        text->color.a < 0.95f, underCopy});
     }
   });
   engine.start(cl.scene.value_or(ContentPaths::kBootScene));
@@ -182,6 +220,12 @@ std::string clipping(Font& font, const Label& label, int width, int height) {
     x0 = std::min(x0, g.x0), y0 = std::min(y0, g.y0), x1 = std::max(x1, g.x1), y1 = std::max(y1, g.y1);
   char buffer[160];
   std::snprintf(buffer, sizeof buffer, "ink %.0f,%.0f..%.0f,%.0f ", x0, y0, x1, y1);
+  const UiText shown = UiMeshBuilder::fitted(label.drawn, font);
+  if (!label.moving && shown.pixelSize < label.drawn.leastPixelSize - 0.5f) {
+    char sizes[96];
+    std::snprintf(sizes, sizeof sizes, "drawn at %.1f px, under its least size %.1f", shown.pixelSize, label.drawn.leastPixelSize);
+    return buffer + std::string(sizes);
+  }
   if (!label.moving && !inside({0, 0, float(width), float(height)}, x0, y0, x1, y1))
     return buffer + std::string("past the screen's edge");
   if (!inside(label.rect, x0, y0, x1, y1)) return buffer + std::string("spills out of its rect");
@@ -189,7 +233,113 @@ std::string clipping(Font& font, const Label& label, int width, int height) {
   return {};
 }
 
-// A label shows when its rect holds pixels of its ink and pixels of something else.
+// WCAG's relative luminance of an sRGB colour in 0..255, and the contrast ratio of two.
+double luminance(double r, double g, double b) {
+  auto linear = [](double c) {
+    c /= 255;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+constexpr double kLeastContrast = 4.5;
+constexpr double kBorderShare = 0.9;  // of the pixels about the glyphs that must stand that far from the ink
+
+struct Contrast {
+  double ratio;  // the ink against the border pixel at kBorderShare's percentile, the worse end
+  long border;   // pixels measured about the glyphs
+};
+
+// The label's contrast as the picture shows it. Which pixels the glyphs cover comes from the
+// font's atlas where the layout puts them (the renderer's own layout), not from guessing by
+// colour. The ink is the median luminance of the pixels the glyphs cover fully (the label's
+// colour when there are too few, small text); what lies behind it is every pixel within a band
+// about the glyphs (from 2 pixels out, past the antialiased edge, to a sixteenth of the em) that
+// no glyph touches. The label reads when kBorderShare of that band stands at least 4.5:1 from
+// the ink: a plate or an outline right about the glyphs counts, as the eye sees it, and so does
+// a bright patch of the scene behind a label that has none.
+std::optional<Contrast> measuredContrast(const Picture& p, Font& font, const Label& label) {
+  const UiText shown = UiMeshBuilder::fitted(label.drawn, font);
+  const TextLayout layout = font.layout(shown);
+  if (layout.glyphs.empty()) return std::nullopt;
+  const int band = std::max(2, static_cast<int>(std::lround(shown.pixelSize / 16)));
+  float gx0 = 1e9f, gy0 = 1e9f, gx1 = -1e9f, gy1 = -1e9f;
+  for (const GlyphQuad& g : layout.glyphs)
+    gx0 = std::min(gx0, g.x0), gy0 = std::min(gy0, g.y0), gx1 = std::max(gx1, g.x1), gy1 = std::max(gy1, g.y1);
+  const int x0 = std::max(0, static_cast<int>(std::floor(gx0)) - band - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(gy0)) - band - 1);
+  const int x1 = std::min(p.width, static_cast<int>(std::ceil(gx1)) + band + 1);
+  const int y1 = std::min(p.height, static_cast<int>(std::ceil(gy1)) + band + 1);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return std::nullopt;
+
+  std::vector<float> cover(static_cast<size_t>(w) * h, 0.0f);
+  const std::uint8_t* atlas = font.atlasPixels();
+  for (const GlyphQuad& g : layout.glyphs) {
+    if (!(g.x1 > g.x0) || !(g.y1 > g.y0)) continue;
+    for (int y = std::max(y0, int(std::floor(g.y0))); y < std::min(y1, int(std::ceil(g.y1))); ++y)
+      for (int x = std::max(x0, int(std::floor(g.x0))); x < std::min(x1, int(std::ceil(g.x1))); ++x) {
+        const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+        if (cx < g.x0 || cx >= g.x1 || cy < g.y0 || cy >= g.y1) continue;
+        const float u = g.u0 + (cx - g.x0) / (g.x1 - g.x0) * (g.u1 - g.u0);
+        const float v = g.v0 + (cy - g.y0) / (g.y1 - g.y0) * (g.v1 - g.v0);
+        const int ax = std::clamp(int(u * Font::kAtlasSize), 0, Font::kAtlasSize - 1);
+        const int ay = std::clamp(int(v * Font::kAtlasSize), 0, Font::kAtlasSize - 1);
+        float& c = cover[static_cast<size_t>(y - y0) * w + (x - x0)];
+        c = std::max(c, atlas[static_cast<size_t>(ay) * Font::kAtlasSize + ax] / 255.0f);
+      }
+  }
+
+  // Distance (the larger of dx, dy) from each pixel to the nearest one a glyph touches: along
+  // each row first, then down the columns.
+  const int far = band + 2;
+  std::vector<int> across(cover.size(), far), apart(cover.size(), far);
+  for (int y = 0; y < h; ++y) {
+    int last = -far;
+    for (int x = 0; x < w; ++x) {
+      if (cover[static_cast<size_t>(y) * w + x] > 0) last = x;
+      across[static_cast<size_t>(y) * w + x] = std::min(far, x - last);
+    }
+    last = w + far;
+    for (int x = w - 1; x >= 0; --x) {
+      if (cover[static_cast<size_t>(y) * w + x] > 0) last = x;
+      int& d = across[static_cast<size_t>(y) * w + x];
+      d = std::min(d, last - x);
+    }
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int best = far;
+      for (int dy = -band; dy <= band; ++dy)
+        if (y + dy >= 0 && y + dy < h) best = std::min(best, std::max(std::abs(dy), across[static_cast<size_t>(y + dy) * w + x]));
+      apart[static_cast<size_t>(y) * w + x] = best;
+    }
+
+  std::vector<double> ink, border;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const Rgb c = p.at(x0 + x, y0 + y);
+      if (cover[i] >= 0.9f) ink.push_back(luminance(c.r, c.g, c.b));
+      if (apart[i] >= 2 && apart[i] <= band) border.push_back(luminance(c.r, c.g, c.b));
+    }
+  if (border.empty()) return std::nullopt;
+  double inkLuminance = luminance(label.ink.r, label.ink.g, label.ink.b);
+  if (ink.size() >= 8) {
+    std::nth_element(ink.begin(), ink.begin() + static_cast<std::ptrdiff_t>(ink.size() / 2), ink.end());
+    inkLuminance = ink[ink.size() / 2];
+  }
+  std::vector<double> ratios;
+  ratios.reserve(border.size());
+  for (double b : border) ratios.push_back(contrastRatio(inkLuminance, b));
+  const auto worst = static_cast<std::ptrdiff_t>(std::floor((1 - kBorderShare) * double(ratios.size())));
+  std::nth_element(ratios.begin(), ratios.begin() + worst, ratios.end());
+  return Contrast{ratios[static_cast<size_t>(worst)], static_cast<long>(border.size())};
+}
+
+// A label shows when its rect holds pixels of its ink and pixels of something else (a
+// translucent label's ink is what it is blended into: only where it lies is checked).
 Verdict labelShows(const Picture& p, const Label& label, std::string& why) {
   int x0 = std::max(0, static_cast<int>(label.rect.x)), y0 = std::max(0, static_cast<int>(label.rect.y));
   int x1 = std::min(p.width, static_cast<int>(label.rect.x + label.rect.width));
@@ -198,6 +348,10 @@ Verdict labelShows(const Picture& p, const Label& label, std::string& why) {
   if (area < 0.25 * label.rect.width * label.rect.height) {
     why = "mostly off screen (still moving in?)";
     return Verdict::OffScreen;
+  }
+  if (label.translucent) {
+    why = "translucent";
+    return Verdict::Shows;
   }
   long ink = 0, other = 0;
   for (int y = y0; y < y1; ++y)
@@ -367,9 +521,10 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Label> labels;
+  std::vector<Target> targets;
   DrivingView view;
   try {
-    labels = expectedLabels(cl, picture.width, picture.height, &view);
+    labels = expectedLabels(cl, picture.width, picture.height, &view, targets);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "screenshot_check: %s\n", e.what());
     return 2;
@@ -395,6 +550,16 @@ int main(int argc, char** argv) {
         v = Verdict::Missing;
         why += "; " + clipped;
       }
+    if (v == Verdict::Shows && !label.moving && !label.underCopy)
+      if (std::optional<Contrast> c = measuredContrast(picture, *font, label)) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "; contrast %.1f:1 over %ld pixels about its glyphs", c->ratio, c->border);
+        why += buffer;
+        if (c->ratio < kLeastContrast) {
+          v = Verdict::Missing;
+          why += " (need 4.5:1)";
+        }
+      }
     const char* tag = v == Verdict::Shows ? "ok  " : v == Verdict::Missing ? "FAIL" : "skip";
     std::printf("  %s %s \"%s\": %s\n", tag, label.path.c_str(), label.text.c_str(), why.c_str());
     ok = ok && v != Verdict::Missing;
@@ -403,6 +568,15 @@ int main(int argc, char** argv) {
   if (checked == 0) {
     std::printf("  no label on screen to check at %.2f s\n", cl.at);
     ok = false;
+  }
+  // A finger is about 7 % of a phone's short side: every button at rest at least that on each side.
+  const float leastTarget = 0.07f * float(std::min(picture.width, picture.height));
+  for (const Target& target : targets) {
+    if (target.moving) continue;
+    const bool big = std::min(target.rect.width, target.rect.height) >= leastTarget - 0.5f;
+    std::printf("  %s touch target %s: %.0fx%.0f (need %.0f)\n", big ? "ok  " : "FAIL", target.path.c_str(), target.rect.width,
+                target.rect.height, leastTarget);
+    ok = ok && big;
   }
   if (checkRoad) ok = roadAhead(picture, cl.scene.value_or(""), view) && ok;
   // A quarter of the picture in other colours: the HUD is the same in every level and covers

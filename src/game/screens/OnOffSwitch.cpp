@@ -12,17 +12,19 @@ namespace {
 constexpr Color kOnColour{0.2f, 0.72f, 0.3f, 1}, kOffColour{0.86f, 0.26f, 0.22f, 1};
 }  // namespace
 
-bool OnOffSwitch::isOn(const char* key) { return Store::getString(key) != "Off"; }
+bool OnOffSwitch::isOn(const char* key, bool onWhenAbsent) {
+  return onWhenAbsent ? Store::getString(key) != "Off" : Store::getString(key) == "On";
+}
 
 void OnOffSwitch::awake() { show(); }
 
 void OnOffSwitch::Toggle() {
-  Store::setString(key_, isOn(key_) ? "Off" : "On");
+  Store::setString(key_, isOn(key_, onWhenAbsent_) ? "Off" : "On");
   show();
 }
 
 void OnOffSwitch::show() {
-  const bool on = isOn(key_);
+  const bool on = isOn(key_, onWhenAbsent_);
   Button->color = on ? kOnColour : kOffColour;
   Label->text = std::string(name_) + (on ? ": ON" : ": OFF");
 }

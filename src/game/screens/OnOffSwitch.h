@@ -7,7 +7,7 @@
 namespace game {
 
 // A switch of the settings panel stored as a string key: "Off" turns it off; absent or anything
-// else, it is on. Shown by its button's colour and its label ("NAME: ON" / "NAME: OFF") only, never
+// else, it is on (for a switch that starts off: "On" turns it on, anything else leaves it off). Shown by its button's colour and its label ("NAME: ON" / "NAME: OFF") only, never
 // by activating objects, so a trace records nothing of it but the key.
 class OnOffSwitch : public zd::Component {
  public:
@@ -18,8 +18,9 @@ class OnOffSwitch : public zd::Component {
   void Toggle();  // the button
 
  protected:
-  OnOffSwitch(const char* key, const char* name) : key_(key), name_(name) {}
-  static bool isOn(const char* key);
+  OnOffSwitch(const char* key, const char* name, bool onWhenAbsent = true)
+      : key_(key), name_(name), onWhenAbsent_(onWhenAbsent) {}
+  static bool isOn(const char* key, bool onWhenAbsent = true);
   template <class T>
   static void reflectSwitch(zd::ClassBuilder<T>& c) {
     c.field("Button", &T::Button).field("Label", &T::Label).method("Toggle", &T::Toggle);
@@ -29,6 +30,7 @@ class OnOffSwitch : public zd::Component {
   void show();
   const char* key_;
   const char* name_;
+  bool onWhenAbsent_;
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "platform/store/SaveFolder.h"
 #include "platform/store/StoreSync.h"
 #include "platform/store/Store.h"
+#include "platform/ui/LargeText.h"
 
 namespace zd {
 
@@ -157,6 +158,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     Engine& e = *self->engine_;
     const GameObject* focus = e.focus.shown() ? e.focus.focused() : nullptr;  // touch players see none
     if (PhysicsModule* physics = e.module<PhysicsModule>()) physics->interpolate(self->interpolation_, e.clock.stepFraction());
+    self->sceneRenderer_.setTextScale(LargeText::scale());
     self->renderer_->render(self->sceneRenderer_.build(e.world, e.pointers, self->screen_, focus), self->screen_);
     self->portraits_->endFrame();
     self->drew_ = true;

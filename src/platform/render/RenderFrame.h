@@ -109,9 +109,13 @@ struct UiText {
   Color color{};
   TextAlign align = TextAlign::Left;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
-  // Light text gets a soft dark copy just below and right of it, so it reads over a bright
-  // sky or a busy road as well as on its own panel.
-  bool dropShadow = true;
+  // Light text gets a dark outline, so it reads over a bright sky, a dark night road or a
+  // bright plate alike.
+  bool outline = true;
+  // Too long for its rect: drawn smaller down to leastPixelSize (0: a share of pixelSize), then
+  // broken at spaces when it may wrap.
+  bool wrap = false;
+  float leastPixelSize = 0;
 };
 
 using UiItem = std::variant<UiRect, UiImage, UiText>;

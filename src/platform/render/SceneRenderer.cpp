@@ -171,13 +171,23 @@ void SceneRenderer::addUiElement(GameObject& object, glm::ivec2 size, float canv
   }
   if (text && !text->text.empty()) {
     UiText& out = nextUiItem<UiText>();
-    out.rect = pixels;
-    out.text.assign(text->text);  // keeps the slot's storage
-    out.pixelSize = text->fontSize * canvasScale * scale.y;
-    out.color = image ? text->color : tinted(text->color, tint);
-    out.align = textAlignOf(text->align);
-    out.verticalAlign = TextVerticalAlign::Middle;
+    describeLabel(out, *text, pixels, canvasScale, scale.y, textScale_);
+    if (!image) out.color = tinted(text->color, tint);
   }
+}
+
+void SceneRenderer::describeLabel(UiText& out, const Text& text, const PixelRect& rect, float canvasScale, float objectScale,
+                                  float textScale) {
+  const float pixels = canvasScale * objectScale;
+  out.rect = rect;
+  out.text.assign(text.text);  // keeps the slot's storage
+  out.pixelSize = text.fontSize * textScale * pixels;
+  out.leastPixelSize = Text::leastFontSize(text.fontSize * textScale) * pixels;
+  out.wrap = text.wrap;
+  out.color = text.color;
+  out.align = textAlignOf(text.align);
+  out.verticalAlign = TextVerticalAlign::Middle;
+  out.outline = true;
 }
 
 }  // namespace zd

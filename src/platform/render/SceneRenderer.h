@@ -14,6 +14,7 @@ namespace zd {
 class DrawInterpolation;
 class GameObject;
 class PointerRouter;
+class Text;
 class World;
 
 // Turns the running world into the frame the renderer draws: every active MeshRenderer, the
@@ -35,6 +36,12 @@ class SceneRenderer {
   // Who draws a ModelPortrait into a texture (the window's renderer); none: plain images.
   void setPortraitMaker(std::function<TextureId(const PortraitRequest&)> maker) { portraitMaker_ = std::move(maker); }
 
+  // Every label's size times this ("Large text"); 1 unless the window says otherwise.
+  void setTextScale(float scale) { textScale_ = scale; }
+  // A label as it is handed to the renderer: its text, colour and sizes in a rect of the screen.
+  static void describeLabel(UiText& out, const Text& text, const PixelRect& rect, float canvasScale, float objectScale,
+                            float textScale);
+
   static FillMethod fillMethodOf(std::string_view method);
   static TextAlign textAlignOf(std::string_view align);
   // A UI rect (pixels, origin bottom-left, y up) in the renderer's pixels (origin top-left, y down).
@@ -52,6 +59,7 @@ class SceneRenderer {
   RenderFrame frame_;
   const DrawInterpolation* interpolation_ = nullptr;
   std::function<TextureId(const PortraitRequest&)> portraitMaker_;
+  float textScale_ = 1;
   size_t uiUsed_ = 0;
   std::vector<GameObject*> uiOrder_;
 };

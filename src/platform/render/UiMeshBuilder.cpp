@@ -27,48 +27,92 @@ std::vector<Vec2> UiMeshBuilder::fillPolygon(FillMethod method, float amount) {
   return fan;
 }
 
-UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
-  UiText out = text;
-  const float room = text.rect.width * (1 - 2 * kTextMargin);
-  const float width = font.measure(text.text, text.pixelSize);
-  if (!(room > 0) || width <= room) return out;
-  const float shrink = room / width;
-  // A little too wide: a little smaller reads better than a break. Much too wide: break it.
-  if (shrink < kLeastShrink && text.text.find('\n') == std::string::npos && text.text.find(' ') != std::string::npos) {
-    // Greedy breaks at spaces.
-    std::string wrapped, line;
-    size_t start = 0;
-    bool fits = true;
-    while (start <= text.text.size() && fits) {
-      size_t end = text.text.find(' ', start);
-      if (end == std::string::npos) end = text.text.size();
-      std::string word = text.text.substr(start, end - start);
-      std::string tried = line.empty() ? word : line + " " + word;
-      if (!line.empty() && font.measure(tried, text.pixelSize) > room) {
-        wrapped += (wrapped.empty() ? "" : "\n") + line;
+namespace {
+
+// The height of `lines` lines of text at `size`: the first line's ascent and descent, then a line
+// height for each further line.
+float blockHeight(const Font& font, float size, std::size_t lines) {
+  return font.ascent(size) - font.descent(size) + font.lineHeight(size) * static_cast<float>(lines - 1);
+}
+
+std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1; }
+
+// Greedy breaks at spaces, each line of the text on its own, so every line is at most `room`
+// wide at `size`; empty when a single word is wider than that.
+std::string wrappedAt(const std::string& text, const Font& font, float size, float room) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t stop = text.find('\n', start);
+    if (stop == std::string::npos) stop = text.size();
+    std::string line;
+    for (std::size_t at = start; at <= stop;) {
+      std::size_t space = text.find(' ', at);
+      if (space == std::string::npos || space > stop) space = stop;
+      const std::string word = text.substr(at, space - at);
+      const std::string tried = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font.measure(tried, size) > room) {
+        out += line + "\n";
         line = word;
       } else {
         line = tried;
       }
-      fits = font.measure(line, text.pixelSize) <= room;
-      start = end + 1;
+      if (font.measure(line, size) > room) return {};
+      at = space + 1;
     }
-    wrapped += (wrapped.empty() ? "" : "\n") + line;
-    const auto lines = static_cast<float>(std::count(wrapped.begin(), wrapped.end(), '\n') + 1);
-    const float height =
-        font.ascent(text.pixelSize) - font.descent(text.pixelSize) + font.lineHeight(text.pixelSize) * (lines - 1);
-    if (fits && height <= text.rect.height) {
-      out.text = std::move(wrapped);
-      return out;
-    }
+    out += line;
+    if (stop < text.size()) out += "\n";
+    start = stop + 1;
   }
-  out.pixelSize = std::max(text.pixelSize / 2, text.pixelSize * shrink);
   return out;
 }
 
-bool UiMeshBuilder::hasDropShadow(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f; }
+}  // namespace
 
-float UiMeshBuilder::dropShadowOffset(float pixelSize) { return std::max(1.0f, std::round(pixelSize / 20)); }
+float UiMeshBuilder::roomFor(const UiText& text) { return text.rect.width * (1 - 2 * kTextMargin); }
+
+bool UiMeshBuilder::fits(const UiText& text, const Font& font) {
+  const float room = roomFor(text);
+  if (!(room > 0) || !(text.rect.height > 0) || !(text.pixelSize > 0)) return true;  // scaled to nothing: no fitting
+  return font.measure(text.text, text.pixelSize) <= room &&
+         blockHeight(font, text.pixelSize, lineCount(text.text)) <= text.rect.height;
+}
+
+UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
+  UiText out = text;
+  if (fits(text, font)) return out;
+  const float size = text.pixelSize, room = roomFor(text);
+  const float least = text.leastPixelSize > 0 ? std::min(text.leastPixelSize, size) : size * kLeastShrink;
+  // Widths and heights grow in step with the size, so the largest size of one line is a division.
+  const float width = font.measure(text.text, size);
+  const float oneLine =
+      std::min(width > 0 ? size * room / width : size, size * text.rect.height / blockHeight(font, size, lineCount(text.text)));
+  // Whole pixels draw the baked glyphs as they are, crisp; a hair under keeps rounding inside.
+  auto whole = [](float s) { return s >= 2 ? std::floor(s * 0.9999f) : s * 0.9999f; };
+  if (oneLine >= least || !text.wrap || text.text.find(' ') == std::string::npos) {
+    out.pixelSize = whole(oneLine);  // below the least size only when nothing else fits
+    return out;
+  }
+  // Broken into lines at the largest size that fits, from the full size down; past the least
+  // size, whichever of the broken text and the one line is larger.
+  for (float s = size; s > oneLine; s = std::min(s - 0.5f, s * 0.97f)) {
+    const float tried = whole(s);
+    std::string wrapped = wrappedAt(text.text, font, tried, room);
+    if (!wrapped.empty() && blockHeight(font, tried, lineCount(wrapped)) <= text.rect.height) {
+      out.text = std::move(wrapped);
+      out.pixelSize = tried;
+      return out;
+    }
+  }
+  out.pixelSize = whole(oneLine);
+  return out;
+}
+
+bool UiMeshBuilder::hasOutline(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f; }
+
+// About a fourteenth of the em: light text on the game's bright plates and over its scenes
+// stands at least 4.5:1 from what touches it.
+float UiMeshBuilder::outlineWidth(float pixelSize) { return std::max(2.0f, pixelSize / 14); }
 
 void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
                            float cornerRadius) {
@@ -143,16 +187,18 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
                    it.cornerRadius);
             place(plain ? UiBatchKind::Plain : UiBatchKind::Image, it.texture);
           } else {
-            const float room = it.rect.width * (1 - 2 * kTextMargin);
-            const bool overflows = it.rect.width > 0 && font.measure(it.text, it.pixelSize) > room;
-            const UiText& shown = overflows ? fitted(it, font) : it;  // the copy only for the rare label too long
+            const UiText& shown = fits(it, font) ? it : fitted(it, font);  // the copy only for the rare label too long
             const TextLayout layout = font.layout(shown);
-            if (it.dropShadow && hasDropShadow(it.color)) {
-              const float offset = dropShadowOffset(shown.pixelSize);
-              const Color shade{0, 0, 0, kDropShadowAlpha * it.color.a};
-              for (const GlyphQuad& g : layout.glyphs) {
-                PixelRect r{g.x0 + offset, g.y0 + offset, g.x1 - g.x0, g.y1 - g.y0};
-                addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, shade, 0);
+            if (it.outline && hasOutline(it.color)) {
+              const float width = outlineWidth(shown.pixelSize);
+              const Color shade{0.05f, 0.05f, 0.08f, kOutlineAlpha * it.color.a};
+              for (int k = 0; k < kOutlineCopies; ++k) {
+                const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kOutlineCopies;
+                const Vec2 offset = width * Vec2(std::cos(angle), std::sin(angle));
+                for (const GlyphQuad& g : layout.glyphs) {
+                  PixelRect r{g.x0 + offset.x, g.y0 + offset.y, g.x1 - g.x0, g.y1 - g.y0};
+                  addFan(unitQuad, r, {g.u0, g.v0}, {g.u1, g.v1}, shade, 0);
+                }
               }
             }
             for (const GlyphQuad& g : layout.glyphs) {

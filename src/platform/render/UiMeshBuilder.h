@@ -40,17 +40,22 @@ class UiMeshBuilder {
   // The shown part of a filled image in unit rect coordinates (u right, v down): a polygon
   // that is a triangle fan about its first point; empty when nothing shows.
   static std::vector<Vec2> fillPolygon(FillMethod method, float amount);
-  // A label that is wider than its rect is drawn smaller, or, when that would take it below
-  // kLeastShrink of its size, broken into lines at its spaces if they fit the rect's height;
-  // never below half its size. So it stays inside its element.
+  // A label too long for its rect (wider than its room, or its lines taller than the rect) is
+  // drawn at the largest size that fits on its lines, down to its least size; past that, a label
+  // that may wrap is broken at its spaces at the largest size whose lines fit. What fits nowhere
+  // is drawn smaller still: a label is never cut and never leaves its rect.
   static UiText fitted(const UiText& text, const Font& font);
+  static bool fits(const UiText& text, const Font& font);
+  static float roomFor(const UiText& text);  // the width a line may take
   static constexpr float kTextMargin = 0.04f;  // of the rect's width, kept clear on each side
-  static constexpr float kLeastShrink = 0.8f;
+  static constexpr float kLeastShrink = 0.6f;  // the least size where the label gives none
 
-  // Which text colours get a drop shadow (light ones), how far it falls, and how dark it is.
-  static bool hasDropShadow(const Color& textColor);
-  static float dropShadowOffset(float pixelSize);
-  static constexpr float kDropShadowAlpha = 0.45f;
+  // Which text colours get a dark outline (light ones), how wide it is, and how dark: dark copies
+  // of the glyphs in eight directions about them, under the text.
+  static bool hasOutline(const Color& textColor);
+  static float outlineWidth(float pixelSize);
+  static constexpr float kOutlineAlpha = 0.8f;
+  static constexpr int kOutlineCopies = 8;
 
  private:
   struct Bounds {

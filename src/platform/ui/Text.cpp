@@ -1,9 +1,17 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
 namespace zd {
 
+float Text::leastFontSize(float fontSize) { return std::min(fontSize, std::max(fontSize * kLeastShare, kReadableFloor)); }
+
 void Text::reflect(ClassBuilder<Text>& c) {
-  c.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color).field("align", &Text::align);
+  c.field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("color", &Text::color)
+      .field("align", &Text::align)
+      .field("wrap", &Text::wrap);
 }
 
 ZD_REGISTER_COMPONENT(Text);

@@ -1,0 +1,7 @@
+#include "game/screens/LargeTextSwitch.h"
+
+namespace game {
+
+ZD_REGISTER_COMPONENT(LargeTextSwitch);
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+#include "game/screens/OnOffSwitch.h"
+#include "platform/ui/LargeText.h"
+
+namespace game {
+
+// "Large text" beside the back button, stored as "LargeText": on, every label is drawn larger
+// (LargeText), still fitted to its widget. Off until the player turns it on.
+class LargeTextSwitch : public OnOffSwitch {
+ public:
+  LargeTextSwitch() : OnOffSwitch(zd::LargeText::kKey, "LARGE TEXT", false) {}
+  static void reflect(zd::ClassBuilder<LargeTextSwitch>& c) { reflectSwitch(c); }
+};
+
+}  // namespace game
