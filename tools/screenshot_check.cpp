@@ -105,8 +105,7 @@ struct DrivingView {
 // The labels the frame at T should show: text of some size and opacity, mostly on screen, not
 // under a later image of at least half opacity (an overlay card hides the menu beneath it; a
 // dimming backdrop changes the colour of its ink); and the buttons a finger can reach.
-std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, DrivingView* view,
-                                  std::vector<Target>& targets) {
+std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, DrivingView* view, std::vector<Target>& targets) {
   std::optional<InputScript> script;
   if (cl.script) script = InputScript::load(*cl.script);
   EngineConfig config;
@@ -182,8 +181,8 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, 
       for (size_t j = i + 1; j < order.size() && !underCopy; ++j) {
         const Text* above = order[j]->getComponent<Text>();
         const PixelRect r = SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[j]), height);
-        underCopy = above && above->enabled() && above->text == text->text &&
-                    contains(rect, r.x + r.width / 2, r.y + r.height / 2);
+        underCopy =
+            above && above->enabled() && above->text == text->text && contains(rect, r.x + r.width / 2, r.y + r.height / 2);
       }
       labels.push_back({order[i]->path(), text->text, rect, bytes(text->color), std::move(drawn), widget, false,
                         text->color.a < 0.95f, underCopy});
@@ -223,7 +222,8 @@ std::string clipping(Font& font, const Label& label, int width, int height) {
   const UiText shown = UiMeshBuilder::fitted(label.drawn, font);
   if (!label.moving && shown.pixelSize < label.drawn.leastPixelSize - 0.5f) {
     char sizes[96];
-    std::snprintf(sizes, sizeof sizes, "drawn at %.1f px, under its least size %.1f", shown.pixelSize, label.drawn.leastPixelSize);
+    std::snprintf(sizes, sizeof sizes, "drawn at %.1f px, under its least size %.1f", shown.pixelSize,
+                  label.drawn.leastPixelSize);
     return buffer + std::string(sizes);
   }
   if (!label.moving && !inside({0, 0, float(width), float(height)}, x0, y0, x1, y1))
@@ -255,15 +255,14 @@ struct Contrast {
 // font's atlas where the layout puts them (the renderer's own layout), not from guessing by
 // colour. The ink is the median luminance of the pixels the glyphs cover fully (the label's
 // colour when there are too few, small text); what lies behind it is every pixel within a band
-// about the glyphs (from 2 pixels out, past the antialiased edge, to a sixteenth of the em) that
-// no glyph touches. The label reads when kBorderShare of that band stands at least 4.5:1 from
-// the ink: a plate or an outline right about the glyphs counts, as the eye sees it, and so does
-// a bright patch of the scene behind a label that has none.
+// about the glyphs (from 2 pixels past their edge to a 24th of the em) that no glyph touches. The label reads when kBorderShare
+// of that band stands at least 4.5:1 from the ink: a plate or an outline right about the glyphs counts, as the eye sees it, and
+// so does a bright patch of the scene behind a label that has none.
 std::optional<Contrast> measuredContrast(const Picture& p, Font& font, const Label& label) {
   const UiText shown = UiMeshBuilder::fitted(label.drawn, font);
   const TextLayout layout = font.layout(shown);
   if (layout.glyphs.empty()) return std::nullopt;
-  const int band = std::max(2, static_cast<int>(std::lround(shown.pixelSize / 16)));
+  const int band = std::max(2, static_cast<int>(std::lround(shown.pixelSize / 24)));
   float gx0 = 1e9f, gy0 = 1e9f, gx1 = -1e9f, gy1 = -1e9f;
   for (const GlyphQuad& g : layout.glyphs)
     gx0 = std::min(gx0, g.x0), gy0 = std::min(gy0, g.y0), gx1 = std::max(gx1, g.x1), gy1 = std::max(gy1, g.y1);
@@ -291,19 +290,19 @@ std::optional<Contrast> measuredContrast(const Picture& p, Font& font, const Lab
       }
   }
 
-  // Distance (the larger of dx, dy) from each pixel to the nearest one a glyph touches: along
-  // each row first, then down the columns.
+  // Distance (the larger of dx, dy) from each pixel to the nearest one a glyph half covers (its
+  // edge): along each row first, then down the columns.
   const int far = band + 2;
   std::vector<int> across(cover.size(), far), apart(cover.size(), far);
   for (int y = 0; y < h; ++y) {
     int last = -far;
     for (int x = 0; x < w; ++x) {
-      if (cover[static_cast<size_t>(y) * w + x] > 0) last = x;
+      if (cover[static_cast<size_t>(y) * w + x] >= 0.5f) last = x;
       across[static_cast<size_t>(y) * w + x] = std::min(far, x - last);
     }
     last = w + far;
     for (int x = w - 1; x >= 0; --x) {
-      if (cover[static_cast<size_t>(y) * w + x] > 0) last = x;
+      if (cover[static_cast<size_t>(y) * w + x] >= 0.5f) last = x;
       int& d = across[static_cast<size_t>(y) * w + x];
       d = std::min(d, last - x);
     }
@@ -322,7 +321,7 @@ std::optional<Contrast> measuredContrast(const Picture& p, Font& font, const Lab
       const size_t i = static_cast<size_t>(y) * w + x;
       const Rgb c = p.at(x0 + x, y0 + y);
       if (cover[i] >= 0.9f) ink.push_back(luminance(c.r, c.g, c.b));
-      if (apart[i] >= 2 && apart[i] <= band) border.push_back(luminance(c.r, c.g, c.b));
+      if (cover[i] == 0 && apart[i] >= 2 && apart[i] <= band) border.push_back(luminance(c.r, c.g, c.b));
     }
   if (border.empty()) return std::nullopt;
   double inkLuminance = luminance(label.ink.r, label.ink.g, label.ink.b);

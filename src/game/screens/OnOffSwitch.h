@@ -7,8 +7,8 @@
 namespace game {
 
 // A switch of the settings panel stored as a string key: "Off" turns it off; absent or anything
-// else, it is on (for a switch that starts off: "On" turns it on, anything else leaves it off). Shown by its button's colour and its label ("NAME: ON" / "NAME: OFF") only, never
-// by activating objects, so a trace records nothing of it but the key.
+// else, it is on (for a switch that starts off: "On" turns it on, anything else leaves it off). Shown by its button's colour and
+// its label ("NAME: ON" / "NAME: OFF") only, never by activating objects, so a trace records nothing of it but the key.
 class OnOffSwitch : public zd::Component {
  public:
   zd::Ref<zd::Image> Button;

@@ -22,8 +22,8 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
-#include "platform/store/StoreSync.h"
 #include "platform/store/Store.h"
+#include "platform/store/StoreSync.h"
 #include "platform/ui/LargeText.h"
 
 namespace zd {

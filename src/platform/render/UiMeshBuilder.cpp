@@ -35,7 +35,9 @@ float blockHeight(const Font& font, float size, std::size_t lines) {
   return font.ascent(size) - font.descent(size) + font.lineHeight(size) * static_cast<float>(lines - 1);
 }
 
-std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1; }
+std::size_t lineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
 
 // Greedy breaks at spaces, each line of the text on its own, so every line is at most `room`
 // wide at `size`; empty when a single word is wider than that.
@@ -87,8 +89,12 @@ UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
   const float width = font.measure(text.text, size);
   const float oneLine =
       std::min(width > 0 ? size * room / width : size, size * text.rect.height / blockHeight(font, size, lineCount(text.text)));
-  // Whole pixels draw the baked glyphs as they are, crisp; a hair under keeps rounding inside.
-  auto whole = [](float s) { return s >= 2 ? std::floor(s * 0.9999f) : s * 0.9999f; };
+  // Whole pixels draw the baked glyphs as they are, crisp, unless that takes the label under its
+  // least size; a hair under keeps rounding inside.
+  auto whole = [least](float s) {
+    const float floored = std::floor(s * 0.9999f);
+    return floored >= least || (s < least && floored >= 1) ? floored : s * 0.9999f;
+  };
   if (oneLine >= least || !text.wrap || text.text.find(' ') == std::string::npos) {
     out.pixelSize = whole(oneLine);  // below the least size only when nothing else fits
     return out;
@@ -110,9 +116,9 @@ UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
 
 bool UiMeshBuilder::hasOutline(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f; }
 
-// About a fourteenth of the em: light text on the game's bright plates and over its scenes
+// About a tenth of the em: light text on the game's bright plates and over its scenes
 // stands at least 4.5:1 from what touches it.
-float UiMeshBuilder::outlineWidth(float pixelSize) { return std::max(2.0f, pixelSize / 14); }
+float UiMeshBuilder::outlineWidth(float pixelSize) { return std::max(3.0f, pixelSize / 10); }
 
 void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
                            float cornerRadius) {

@@ -46,7 +46,7 @@ class UiMeshBuilder {
   // is drawn smaller still: a label is never cut and never leaves its rect.
   static UiText fitted(const UiText& text, const Font& font);
   static bool fits(const UiText& text, const Font& font);
-  static float roomFor(const UiText& text);  // the width a line may take
+  static float roomFor(const UiText& text);    // the width a line may take
   static constexpr float kTextMargin = 0.04f;  // of the rect's width, kept clear on each side
   static constexpr float kLeastShrink = 0.6f;  // the least size where the label gives none
 
@@ -54,7 +54,7 @@ class UiMeshBuilder {
   // of the glyphs in eight directions about them, under the text.
   static bool hasOutline(const Color& textColor);
   static float outlineWidth(float pixelSize);
-  static constexpr float kOutlineAlpha = 0.8f;
+  static constexpr float kOutlineAlpha = 0.9f;
   static constexpr int kOutlineCopies = 8;
 
  private:

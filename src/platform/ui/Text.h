@@ -18,8 +18,8 @@ class Text : public Component {
   std::string align = "centre";  // "left", "centre", "right"
   bool wrap = false;
 
-  static constexpr float kLeastShare = 0.6f;     // of the authored size
-  static constexpr float kReadableFloor = 22;    // reference pixels: 11 CSS pixels on a 360-pixel-high phone
+  static constexpr float kLeastShare = 0.6f;   // of the authored size
+  static constexpr float kReadableFloor = 22;  // reference pixels: 11 CSS pixels on a 360-pixel-high phone
   // The smallest size a label of `fontSize` may shrink to when its text is too long.
   static float leastFontSize(float fontSize);
 
