@@ -311,9 +311,10 @@ TEST_F(ScreenFocus, EachScreenHasItsDefaultAndTheArrowsGoWhereThePlayerLooks) {
        {{Key::Right, "VibrationButton"},
         {Key::Left, "SoundButton"},
         {Key::Down, "SettingsMore"},
-        {Key::Down, "SettingsHome"},
-        {Key::Up, "GhostButton"},  // the middle of the row below the switches
-        {Key::Right, "QualityButton"}}},
+        {Key::Down, "LargeTextButton"},
+        {Key::Right, "SettingsHome"},
+        {Key::Up, "QualityButton"},  // the nearest of the row above
+        {Key::Left, "GhostButton"}}},
       {"Menu",
        "Characters",
        "bike1",

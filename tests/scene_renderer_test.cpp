@@ -14,7 +14,9 @@
 #include "platform/render/ModelPortrait.h"
 #include "platform/render/PortraitCache.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LargeText.h"
 #include "platform/ui/Text.h"
 
 using namespace zd;
@@ -293,4 +295,22 @@ TEST_F(SceneFrame, PortraitTexturesLeaveWithTheirPictures) {
   b.setActive(false);
   run(PortraitCache::kKeepFrames + 1);
   EXPECT_EQ(cache.size(), 0u);
+}
+
+// "Large text" scales every label and its least size alike, only while it is stored "On".
+TEST_F(SceneFrame, LargeTextScalesEveryLabelWhileItIsOn) {
+  engine->start("FrameScene");
+  const struct {
+    const char* stored;  // nullptr: absent
+    float scale;
+  } cases[] = {{nullptr, 1}, {"Off", 1}, {"On", LargeText::kScale}, {"on", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "absent");
+    if (c.stored) Store::setString(LargeText::kKey, c.stored);
+    renderer.setTextScale(LargeText::scale());
+    const auto& coins = std::get<UiText>(build().ui[1]);
+    EXPECT_FLOAT_EQ(coins.pixelSize, 40 * c.scale);
+    EXPECT_FLOAT_EQ(coins.leastPixelSize, Text::leastFontSize(40 * c.scale));
+    EXPECT_FLOAT_EQ(coins.rect.width, 300) << "the widget keeps its size";
+  }
 }

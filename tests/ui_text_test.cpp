@@ -9,6 +9,8 @@
 
 #include "platform/render/Font.h"
 #include "platform/render/UiMeshBuilder.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 using namespace zd;
 
@@ -44,23 +46,26 @@ TEST_F(UiLabel, ALabelTooWideForItsElementStaysInside) {
     PixelRect rect;
     std::string text;
     float size;
+    bool wrap;
     bool wraps, shrinks;
   };
   const Case cases[] = {
-      {"fits as it is", {0, 0, 400, 100}, "PLAY", 56, false, false},
-      {"one word, too wide: smaller", {0, 0, 250, 100}, "CHARACTERS", 44, false, true},
-      {"a sentence in a tall box: broken at spaces",
+      {"fits as it is", {0, 0, 400, 100}, "PLAY", 56, false, false, false},
+      {"one word, too wide: smaller", {0, 0, 250, 100}, "CHARACTERS", 44, false, false, true},
+      {"a sentence in a tall box that may wrap: broken at spaces",
        {0, 0, 500, 200},
        "More roads, more cars, more zombies from the same garage.",
        34,
        true,
+       true,
        false},
-      {"a sentence in a one-line box: smaller", {0, 0, 500, 50}, "More roads, more cars, more zombies", 34, false, true},
-      {"two words a little too wide: smaller, not broken", {0, 0, 240, 84}, "MORE GAMES", 38, false, true},
+      {"a sentence in a one-line box: smaller", {0, 0, 500, 50}, "More roads, more cars, more zombies", 34, true, false, true},
+      {"two words a little too wide: smaller, not broken", {0, 0, 240, 84}, "MORE GAMES", 38, true, false, true},
+      {"a button's label does not wrap", {0, 0, 250, 200}, "BESTENLISTE ZURÜCKSETZEN", 40, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UiText label{c.rect, c.text, c.size};
+    UiText label{.rect = c.rect, .text = c.text, .pixelSize = c.size, .wrap = c.wrap};
     UiText shown = UiMeshBuilder::fitted(label, f);
     const float room = c.rect.width * (1 - 2 * UiMeshBuilder::kTextMargin);
     EXPECT_EQ(shown.text != c.text, c.wraps) << shown.text;
@@ -73,9 +78,74 @@ TEST_F(UiLabel, ALabelTooWideForItsElementStaysInside) {
       EXPECT_EQ(rejoined, c.text) << "only spaces become breaks";
     }
   }
-  // Never below half its size: past that it rather spills over.
+  // Past its least size rather than out of its rect: never cut, never spilling.
   UiText huge{{0, 0, 20, 20}, "ABCDEFGHIJKLMNOP", 40};
-  EXPECT_EQ(UiMeshBuilder::fitted(huge, f).pixelSize, 20);
+  const UiText squeezed = UiMeshBuilder::fitted(huge, f);
+  EXPECT_LT(squeezed.pixelSize, 40 * UiMeshBuilder::kLeastShrink);
+  EXPECT_TRUE(UiMeshBuilder::fits(squeezed, f));
+}
+
+// Long words of other languages in the menu's widgets, at 16:9, 20:9 and 4:3: the laid-out ink
+// stays inside the label's rect, no smaller than its least size where it may wrap; English
+// labels that fit keep their size.
+TEST_F(UiLabel, LongWordsFitTheirWidgetsAtEveryShape) {
+  Font& f = *font_;
+  struct Widget {
+    const char* what;
+    Vec2 size;  // reference pixels
+    float fontSize;
+    bool wrap;
+  };
+  const Widget widgets[] = {
+      {"side button", {284, 96}, 38, false},
+      {"settings switch", {320, 100}, 38, true},
+      {"panel title", {560, 100}, 66, false},
+      {"hint", {500, 90}, 30, true},
+  };
+  const std::string longWords[] = {"EINSTELLUNGEN", "ГЛАВНОЕ МЕНЮ",    "BESTENLISTE ZURÜCKSETZEN",
+                                   "ВИБРАЦИЯ: ВКЛ", "FAHRZEUGAUSWAHL", "НАСТРОЙКИ"};
+  const std::string english[] = {"PLAY", "BACK", "SETTINGS"};
+  const glm::ivec2 shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+  for (glm::ivec2 shape : shapes)
+    for (const Widget& w : widgets) {
+      const float scale = RectTransform::canvasScale(shape.x, shape.y);
+      const PixelRect rect{40, 30, w.size.x * scale, w.size.y * scale};
+      auto label = [&](const std::string& text) {
+        return UiText{.rect = rect,
+                      .text = text,
+                      .pixelSize = w.fontSize * scale,
+                      .wrap = w.wrap,
+                      .leastPixelSize = Text::leastFontSize(w.fontSize) * scale};
+      };
+      for (const std::string& text : longWords) {
+        SCOPED_TRACE(std::string(w.what) + " at " + std::to_string(shape.x) + "x" + std::to_string(shape.y) + ": " + text);
+        const UiText shown = UiMeshBuilder::fitted(label(text), f);
+        const TextLayout layout = f.layout(shown);
+        ASSERT_FALSE(layout.glyphs.empty());
+        for (const GlyphQuad& g : layout.glyphs) {
+          EXPECT_GE(g.x0, rect.x - 1);
+          EXPECT_LE(g.x1, rect.x + rect.width + 1);
+          EXPECT_GE(g.y0, rect.y - 1);
+          EXPECT_LE(g.y1, rect.y + rect.height + 1);
+        }
+        if (w.wrap) {
+          EXPECT_GE(shown.pixelSize, Text::leastFontSize(w.fontSize) * scale - 0.5f) << shown.text;
+        }
+      }
+      for (const std::string& text : english) {
+        const UiText authored = label(text);
+        if (!UiMeshBuilder::fits(authored, f)) continue;
+        const UiText shown = UiMeshBuilder::fitted(authored, f);
+        EXPECT_EQ(shown.pixelSize, authored.pixelSize) << text;
+        EXPECT_EQ(shown.text, text);
+      }
+    }
+}
+
+TEST_F(UiLabel, LeastSizeIsAShareOfTheAuthoredSizeAboveAReadableFloor) {
+  EXPECT_FLOAT_EQ(Text::leastFontSize(76), 76 * Text::kLeastShare);
+  EXPECT_FLOAT_EQ(Text::leastFontSize(30), Text::kReadableFloor) << "the floor, above 60 %";
+  EXPECT_FLOAT_EQ(Text::leastFontSize(18), 18) << "authored under the floor: no shrinking";
 }
 
 TEST_F(UiLabel, LightTextGetsADarkOutlineDarkTextNone) {

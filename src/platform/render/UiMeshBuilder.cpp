@@ -102,7 +102,7 @@ UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
   // Broken into lines at the largest size that fits, from the full size down; past the least
   // size, whichever of the broken text and the one line is larger.
   for (float s = size; s > oneLine; s = std::min(s - 0.5f, s * 0.97f)) {
-    const float tried = whole(s);
+    const float tried = s == size ? size : whole(s);
     std::string wrapped = wrappedAt(text.text, font, tried, room);
     if (!wrapped.empty() && blockHeight(font, tried, lineCount(wrapped)) <= text.rect.height) {
       out.text = std::move(wrapped);
