@@ -143,9 +143,16 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, 
       }
     }
     std::vector<GameObject*> order = engine.pointers.drawOrder();
+    auto inside = [](const GameObject* o, const GameObject* ancestor) {
+      for (; o; o = o->parent())
+        if (o == ancestor) return true;
+      return false;
+    };
+    // Under a later image that is not its own part (a button's portrait, its label's plate).
     auto hiddenAt = [&](size_t i, const PixelRect& rect) {
       float cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
       for (size_t j = i + 1; j < order.size(); ++j) {
+        if (inside(order[j], order[i])) continue;
         const Image* cover = order[j]->getComponent<Image>();
         if (cover && cover->enabled() && cover->color.a >= 0.5f &&
             contains(SceneRenderer::toPixelRect(engine.pointers.rectOf(*order[j]), height), cx, cy))
