@@ -116,9 +116,9 @@ UiText UiMeshBuilder::fitted(const UiText& text, const Font& font) {
 
 bool UiMeshBuilder::hasOutline(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f; }
 
-// About a tenth of the em: light text on the game's bright plates and over its scenes
-// stands at least 4.5:1 from what touches it.
-float UiMeshBuilder::outlineWidth(float pixelSize) { return std::max(3.0f, pixelSize / 10); }
+// How far the dark copies sit, an eighth of the em: light text on the game's bright plates and over
+// its scenes stands at least 4.5:1 from what touches it.
+float UiMeshBuilder::outlineWidth(float pixelSize) { return std::max(4.0f, pixelSize / 8); }
 
 void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
                            float cornerRadius) {
@@ -199,7 +199,7 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
               const float width = outlineWidth(shown.pixelSize);
               const Color shade{0.05f, 0.05f, 0.08f, kOutlineAlpha * it.color.a};
               for (int k = 0; k < kOutlineCopies; ++k) {
-                const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kOutlineCopies;
+                const float angle = 2 * std::numbers::pi_v<float> * (static_cast<float>(k) + 0.5f) / kOutlineCopies;
                 const Vec2 offset = width * Vec2(std::cos(angle), std::sin(angle));
                 for (const GlyphQuad& g : layout.glyphs) {
                   PixelRect r{g.x0 + offset.x, g.y0 + offset.y, g.x1 - g.x0, g.y1 - g.y0};

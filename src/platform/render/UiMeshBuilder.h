@@ -51,11 +51,11 @@ class UiMeshBuilder {
   static constexpr float kLeastShrink = 0.6f;  // the least size where the label gives none
 
   // Which text colours get a dark outline (light ones), how wide it is, and how dark: dark copies
-  // of the glyphs in eight directions about them, under the text.
+  // of the glyphs on the four diagonals about them, under the text.
   static bool hasOutline(const Color& textColor);
   static float outlineWidth(float pixelSize);
   static constexpr float kOutlineAlpha = 0.9f;
-  static constexpr int kOutlineCopies = 8;
+  static constexpr int kOutlineCopies = 4;  // on the diagonals: a fill cost a phone's GPU notices
 
  private:
   struct Bounds {
