@@ -5,6 +5,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/PageQueries.h"
 #include "platform/replay/RunArchive.h"
+#include "platform/replay/RunFile.h"
 #include "platform/replay/RunLink.h"
 #include "platform/store/ProgressStore.h"
 
@@ -47,5 +48,12 @@ __attribute__((used)) const char* zdrive_page_run_link(const char* which) {
   zd::RunArchive archive(engine->store());  // the store's own copy: no second connection to its file
   std::optional<zd::Run> run = archive.find(which);
   return answer(run ? zd::RunLink::fragment(*run) : std::string());
+}
+
+// The "#run=" fragment of a run file the game wrote (a headless page run's --record), or "" when
+// it holds none.
+__attribute__((used)) const char* zdrive_page_file_link(const char* path) {
+  zd::RunCodec::Decoded d = zd::RunFile::load(path);
+  return answer(d.run ? zd::RunLink::fragment(*d.run) : std::string());
 }
 }

@@ -180,7 +180,7 @@ bool WindowSession::frame(double seconds) {
   if (player_)
     player_->step(*engine_);  // at the run's own time steps, whatever the window's
   else
-    engine_->runFrame(seconds);
+    engine_->runFrame(screenshot_ ? seconds : steps_.step(seconds));  // a screenshot's steps are fixed already
   return drew_;
 }
 
