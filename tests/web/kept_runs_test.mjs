@@ -46,6 +46,7 @@ test('a run played in the page is kept and replays on both builds', {timeout: 90
     link = await game.waitFor('the kept run', () => linkOf(game, 'last'), 10);
     assert.match(link, /^#run=[A-Za-z0-9_-]+$/);
     assert.ok(link.length <= 4000, `${link.length} characters`);
+    t.diagnostic(`the kept run's link: ${link.length} characters`);
     assert.equal(await linkOf(game, 'best:Level1'), link);
     await settled(game);
   });
