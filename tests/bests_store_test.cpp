@@ -11,6 +11,7 @@
 #include "KilledWriter.h"
 #include "StoreFiles.h"
 #include "platform/replay/RunArchive.h"
+#include "platform/replay/RunCodec.h"
 #include "platform/store/ProgressStore.h"
 
 using namespace zd;
@@ -308,3 +309,60 @@ INSTANTIATE_TEST_SUITE_P(
                                      {},
                                      "dropped the runs"}),
     [](const auto& info) { return info.param.name; });
+
+// Two games on one data dir: each keeps its own win, and the file's best is the better one
+// whichever came last, as each write decides against what the file holds then.
+TEST_F(BestsStoreTest, TwoGamesKeepingBestsAtOnceLeaveTheBetterOne) {
+  auto first = openStore(), second = openStore();
+  RunArchive a(*first), b(*second);
+  a.keep(wonRun("Level1", 50));
+  b.keep(wonRun("Level1", 30));  // this game has not seen the 50 yet
+  b.keep(wonRun("Level2", 20));
+  EXPECT_FALSE(second->hasPendingWrites());
+  now_ += ProgressStore::kRefreshIntervalSeconds;
+  second->refreshFromFile();
+  EXPECT_EQ(b.find("best:Level1")->coins, 50) << "read back from the file";
+  EXPECT_EQ(b.find("last")->coins, 20) << "the newest last run, of either game";
+  first.reset(), second.reset();
+  auto store = openStore();
+  RunArchive archive(*store);
+  EXPECT_EQ(archive.find("best:Level1")->coins, 50);
+  EXPECT_EQ(archive.find("best:Level2")->coins, 20);
+  EXPECT_EQ(archive.find("last")->level, "Level2");
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The runs table as the game has always made it: a file written before the store kept runs (by
+// the archive's own connection, or from before runs) opens as it is, its runs served.
+TEST_F(BestsStoreTest, KeptRunsOfAnEarlierGameOpenAsTheyAre) {
+  const std::vector<uint8_t> bytes = RunCodec::encode(wonRun("Level3", 70));
+  store_files::writeStore(dataDir_, {{"TotalCoins", 2500}});
+  runSql(dbFile(),
+         "DROP TABLE runs; CREATE TABLE IF NOT EXISTS runs(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL "
+         "CHECK(kind IN ('best', 'last')), level TEXT NOT NULL, outcome INTEGER NOT NULL, coins INTEGER NOT NULL, seconds "
+         "REAL NOT NULL, run BLOB NOT NULL, UNIQUE(kind, level))");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dbFile().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* put = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(
+                db, "INSERT INTO runs(kind, level, outcome, coins, seconds, run) VALUES('best', 'Level3', 1, 70, 80, ?1)", -1,
+                &put, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_blob(put, 1, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+  EXPECT_EQ(sqlite3_step(put), SQLITE_DONE);
+  sqlite3_finalize(put);
+  sqlite3_close(db);
+  {
+    auto store = openStore();
+    RunArchive archive(*store);
+    EXPECT_EQ(archive.find("best:Level3"), wonRun("Level3", 70));
+    archive.keep(wonRun("Level3", 90));
+  }
+  runSql(dbFile(), "DROP TABLE runs");  // a file from before kept runs
+  auto store = openStore();
+  EXPECT_TRUE(store->keptRuns().empty());
+  EXPECT_EQ(store->getInt("TotalCoins"), 2500);
+  RunArchive(*store).keep(wonRun("Level1", 10));
+  EXPECT_FALSE(store->hasPendingWrites());
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
