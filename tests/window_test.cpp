@@ -25,6 +25,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "ContentCopy.h"
 #include "EngineFixture.h"
 #include "RunGame.h"
 #include "platform/render/PixelImage.h"
@@ -204,6 +205,49 @@ TEST(ScreenshotCheck, TheRoadAheadShowsAndTwoLevelsLookApart) {
   ASSERT_TRUE(painted.savePng(paintedPng, error)) << error;
   std::string report = check(paintedPng, "Level1", "--road-ahead");
   EXPECT_NE(report.find("FAIL road ahead"), std::string::npos) << report;
+  EXPECT_NE(report.find("rc=1"), std::string::npos) << report;
+  std::filesystem::remove_all(dir);
+}
+
+// A label too faint for what lies behind it and a button smaller than a finger fail the check;
+// the shipped menu passes both (ScreenshotOfTheMenuShowsItsLabels).
+TEST(ScreenshotCheck, AFaintLabelAndASmallButtonFail) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+  ContentCopy content;
+  const auto menuPath = content.dir() / "scenes" / "Menu.json";
+  std::string menu;
+  {
+    std::ifstream in(menuPath);
+    menu.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const auto at = menu.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    menu.replace(at, from.size(), to);
+  };
+  // Mid grey is too dark for an outline and too light for the olive ground; the top-right
+  // button is made a strip a third of a finger high, its label with it.
+  replace(R"("text": "DRAG TO SPIN", "fontSize": 28, "color": [1, 1, 1, 1])",
+          R"("text": "DRAG TO SPIN", "fontSize": 28, "color": [0.45, 0.45, 0.42, 1])");
+  replace(R"("name": "More", "position": [-150, -62, 0], "rect": {"anchor": [1, 1], "size": [240, 84]})",
+          R"("name": "More", "position": [-150, -62, 0], "rect": {"anchor": [1, 1], "size": [240, 18]})");
+  content.write("scenes/Menu.json", menu);
+
+  auto dir = freshDir("faint");
+  const std::string png = (dir / "menu.png").string();
+  const std::string env = "ZDRIVE_CONTENT=" + shellQuote(content.dir().string());
+  GameRun r = runGame({"--screenshot", png, "--at", "3", "--scene", "Menu", "--data-dir", (dir / "data").string()}, env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string report =
+      output(env + " " + shellQuote(ZDRIVE_SCREENSHOT_CHECK) + " " + shellQuote(png) + " --at 3 --scene Menu; echo rc=$?");
+  auto line = [&](const std::string& start) {
+    const auto at = report.find(start);
+    return at == std::string::npos ? std::string() : report.substr(at, report.find('\n', at) - at);
+  };
+  EXPECT_NE(line("FAIL Canvas/DragHint").find("(need 4.5:1)"), std::string::npos) << report;
+  EXPECT_NE(line("FAIL touch target Canvas/More:"), "") << report;
+  EXPECT_NE(line("ok   touch target Canvas/Play:"), "") << report;
+  EXPECT_NE(line("ok   Canvas/Play/Label"), "") << report;
   EXPECT_NE(report.find("rc=1"), std::string::npos) << report;
   std::filesystem::remove_all(dir);
 }

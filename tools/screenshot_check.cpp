@@ -556,7 +556,7 @@ int main(int argc, char** argv) {
         v = Verdict::Missing;
         why += "; " + clipped;
       }
-    if (v == Verdict::Shows && !label.moving && !label.underCopy)
+    if (v != Verdict::OffScreen && !label.moving && !label.underCopy)  // a faint label says how faint
       if (std::optional<Contrast> c = measuredContrast(picture, *font, label)) {
         char buffer[96];
         std::snprintf(buffer, sizeof buffer, "; contrast %.1f:1 over %ld pixels about its glyphs", c->ratio, c->border);
