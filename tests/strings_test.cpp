@@ -224,6 +224,36 @@ TEST(StringTables, NoSceneThemeOrCodeShowsTheTextItself) {
     EXPECT_EQ(codeProblems(slurp(file), en), std::vector<std::string>{}) << file;
 }
 
+// The page's cards and messages take their words from the tables too (scripts/build-web puts the
+// page.* texts of every table into it); the English each element holds until then is the table's.
+TEST(StringTables, ThePageSaysItsWordsByKeyAndItsEnglishIsTheTables) {
+  const StringTable en = english();
+  std::string page = slurp(fs::path(ZDRIVE_TEST_DIR) / ".." / "web" / "index.html");
+  page = std::regex_replace(page, std::regex(R"(<(script|style)[^>]*>[\s\S]*?</\1>)"), "");  // code, not cards
+  size_t keyed = 0;
+  static const std::regex element(R"re(<[a-z0-9]+[^>]*>([^<]*[A-Za-z][^<]*)<)re"), dataText(R"re(data-text="([^"]+)")re");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), element); it != std::sregex_iterator(); ++it) {
+    const std::string tag = (*it)[0].str(), words = (*it)[1].str();
+    std::smatch k;
+    const std::string key = std::regex_search(tag, k, dataText) ? k[1].str() : "";
+    if (tag.rfind("<title", 0) == 0 || tag.rfind("<h1", 0) == 0) continue;  // the game's name
+    if (key.empty()) {
+      ADD_FAILURE() << "the page shows words without a key: " << tag;
+      continue;
+    }
+    ++keyed;
+    ASSERT_TRUE(en.find(key)) << key;
+    EXPECT_EQ(*en.find(key), words) << key;
+  }
+  EXPECT_GE(keyed, 5u);
+  const std::string script = slurp(fs::path(ZDRIVE_TEST_DIR) / ".." / "web" / "index.html");
+  static const std::regex said(R"re(say\('([^']+)', '([^']*)'\))re");
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), said); it != std::sregex_iterator(); ++it) {
+    ASSERT_TRUE(en.find((*it)[1].str())) << (*it)[1].str();
+    EXPECT_EQ(*en.find((*it)[1].str()), (*it)[2].str());
+  }
+}
+
 TEST(StringTables, EveryCharacterTheyUseIsInTheFontAndInTheBrowsersCopy) {
   std::string error;
   auto desktop = Font::load((kContent / "fonts" / "DejaVuSans-Bold.ttf").string(), error);
