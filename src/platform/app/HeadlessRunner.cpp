@@ -73,9 +73,9 @@ int HeadlessRunner::run(const CommandLine& cl) {
     config.seed = cl.seed;
     config.headless = true;
     config.language = cl.lang.value_or("");  // else the stored one, else English: no system's
-    RunArchive archive(dataDir, true);
     std::optional<Run> recorded;  // the level's run for --record: the last one played
     Engine engine(std::move(config));
+    RunArchive archive(engine.store());
     engine.archive = &archive;
     engine.runs.onFinished([&](const Run& r) {
       archive.keep(r);

@@ -120,13 +120,11 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
     config.store = ProgressStore::open(dataDir);
     config.seed = seedFor(cl);
-    // A screenshot reads the kept runs (their ghosts show) but keeps none of its own. A page's store
-    // is a copy exchanged with the other tabs under a lock; a second connection to that file
-    // outside the exchange made the tabs lose each other's coins, so a page keeps no runs yet.
-    if (!StoreSync::sharedByCopy()) s->archive_ = std::make_unique<RunArchive>(dataDir, !s->screenshot_);
   }
   s->engine_ = std::make_unique<Engine>(std::move(config));
   Engine& engine = *s->engine_;
+  // A screenshot reads the kept runs (their ghosts show) but keeps none of its own.
+  if (!s->watched_) s->archive_ = std::make_unique<RunArchive>(engine.store());
   engine.archive = s->archive_.get();
   if (s->archive_ && !s->screenshot_) engine.runs.onFinished([a = s->archive_.get()](const Run& run) { a->keep(run); });
   if (s->screenshot_) engine.fps = 1 / kScreenshotStep;
@@ -195,7 +193,7 @@ bool WindowSession::frame(double seconds) {
   if (player_)
     player_->step(*engine_);  // at the run's own time steps, whatever the window's
   else
-    engine_->runFrame(seconds);
+    engine_->runFrame(screenshot_ ? seconds : steps_.step(seconds));  // a screenshot's steps are fixed already
   return drew_;
 }
 
