@@ -229,7 +229,12 @@ TEST(StringTables, NoSceneThemeOrCodeShowsTheTextItself) {
 TEST(StringTables, ThePageSaysItsWordsByKeyAndItsEnglishIsTheTables) {
   const StringTable en = english();
   std::string page = slurp(fs::path(ZDRIVE_TEST_DIR) / ".." / "web" / "index.html");
-  page = std::regex_replace(page, std::regex(R"(<(script|style)[^>]*>[\s\S]*?</\1>)"), "");  // code, not cards
+  for (const char* tag : {"script", "style"})  // code, not cards (no regex: std::regex recurses per character)
+    for (size_t open; (open = page.find(std::string("<") + tag)) != std::string::npos;) {
+      const size_t close = page.find(std::string("</") + tag + ">", open);
+      ASSERT_NE(close, std::string::npos) << tag;
+      page.erase(open, close - open + std::string(tag).size() + 3);
+    }
   size_t keyed = 0;
   static const std::regex element(R"re(<[a-z0-9]+[^>]*>([^<]*[A-Za-z][^<]*)<)re"), dataText(R"re(data-text="([^"]+)")re");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), element); it != std::sregex_iterator(); ++it) {
