@@ -311,10 +311,11 @@ TEST_F(ScreenFocus, EachScreenHasItsDefaultAndTheArrowsGoWhereThePlayerLooks) {
        {{Key::Right, "VibrationButton"},
         {Key::Left, "SoundButton"},
         {Key::Down, "SettingsMore"},
-        {Key::Down, "LargeTextButton"},
+        {Key::Down, "LargeTextButton"},  // nearer the straight line down than the wide language button
         {Key::Right, "SettingsHome"},
-        {Key::Up, "QualityButton"},  // the nearest of the row above
-        {Key::Left, "GhostButton"}}},
+        {Key::Up, "QualityButton"},
+        {Key::Left, "GhostButton"},
+        {Key::Down, "LanguageButton"}}},
       {"Menu",
        "Characters",
        "bike1",

@@ -227,8 +227,8 @@ TEST(ScreenshotCheck, AFaintLabelAndASmallButtonFail) {
   };
   // Mid grey is too dark for an outline and too light for the olive ground; the top-right
   // button is made a strip a third of a finger high, its label with it.
-  replace(R"("text": "DRAG TO SPIN", "fontSize": 28, "color": [1, 1, 1, 1])",
-          R"("text": "DRAG TO SPIN", "fontSize": 28, "color": [0.45, 0.45, 0.42, 1])");
+  replace(R"("key": "menu.drag_to_spin", "fontSize": 28, "color": [1, 1, 1, 1])",
+          R"("key": "menu.drag_to_spin", "fontSize": 28, "color": [0.45, 0.45, 0.42, 1])");
   replace(R"("name": "More", "position": [-150, -62, 0], "rect": {"anchor": [1, 1], "size": [240, 84]})",
           R"("name": "More", "position": [-150, -62, 0], "rect": {"anchor": [1, 1], "size": [240, 18]})");
   content.write("scenes/Menu.json", menu);

@@ -8,7 +8,7 @@ namespace game {
 // (LargeText), still fitted to its widget. Off until the player turns it on.
 class LargeTextSwitch : public OnOffSwitch {
  public:
-  LargeTextSwitch() : OnOffSwitch(zd::LargeText::kKey, "LARGE TEXT", false) {}
+  LargeTextSwitch() : OnOffSwitch(zd::LargeText::kKey, "settings.large_text_on", "settings.large_text_off", false) {}
   static void reflect(zd::ClassBuilder<LargeTextSwitch>& c) { reflectSwitch(c); }
 };
 

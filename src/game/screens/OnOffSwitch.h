@@ -7,8 +7,9 @@
 namespace game {
 
 // A switch of the settings panel stored as a string key: "Off" turns it off; absent or anything
-// else, it is on (for a switch that starts off: "On" turns it on, anything else leaves it off). Shown by its button's colour and
-// its label ("NAME: ON" / "NAME: OFF") only, never by activating objects, so a trace records nothing of it but the key.
+// else, it is on (for a switch that starts off: "On" turns it on, anything else leaves it off).
+// Shown by its button's colour and its label (the texts of `onKey` / `offKey`) only, never by
+// activating objects, so a trace records nothing of it but the key.
 class OnOffSwitch : public zd::Component {
  public:
   zd::Ref<zd::Image> Button;
@@ -18,8 +19,8 @@ class OnOffSwitch : public zd::Component {
   void Toggle();  // the button
 
  protected:
-  OnOffSwitch(const char* key, const char* name, bool onWhenAbsent = true)
-      : key_(key), name_(name), onWhenAbsent_(onWhenAbsent) {}
+  OnOffSwitch(const char* key, const char* onKey, const char* offKey, bool onWhenAbsent = true)
+      : key_(key), onKey_(onKey), offKey_(offKey), onWhenAbsent_(onWhenAbsent) {}
   static bool isOn(const char* key, bool onWhenAbsent = true);
   template <class T>
   static void reflectSwitch(zd::ClassBuilder<T>& c) {
@@ -29,7 +30,8 @@ class OnOffSwitch : public zd::Component {
  private:
   void show();
   const char* key_;
-  const char* name_;
+  const char* onKey_;
+  const char* offKey_;
   bool onWhenAbsent_;
 };
 

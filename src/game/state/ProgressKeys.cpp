@@ -24,6 +24,7 @@ const bool declared [[maybe_unused]] = [] {
       {"Ghost", Type::String},      // GhostSwitch: "Off" keeps the best run's ghost out of the levels
       {"Quality", Type::String},    // QualitySwitch: "Sharp" or "Fast" fixes the 3D view's scale
       {"LargeText", Type::String},  // LargeTextSwitch: "On" draws every label larger
+      {"Language", Type::String},   // LanguageSwitch: the code of the language chosen ("de"); absent: the system's
   };
   // Coins are only ever earned or spent: two copies of the game open at once both keep theirs.
   for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type, std::string_view(key) == "TotalCoins");

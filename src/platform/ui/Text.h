@@ -1,18 +1,28 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "platform/text/TextFields.h"
 
 namespace zd {
 
-// A text label drawn inside its object's RectTransform. A label too long for its rect is drawn
-// smaller, down to leastFontSize; past that a label with `wrap` breaks at its spaces (a hint, a
-// panel's text), at the largest size whose lines fit; a button's label does not.
+class World;
+
+// A text label drawn inside its object's RectTransform. Scenes name what it says by `key`, a
+// key of the string tables (content/strings/); `text` is what is drawn, the key's text in the
+// language in use. A scene may still give `text` itself (files written before the tables).
+// A label too long for its rect is drawn smaller, down to leastFontSize; past that a label with
+// `wrap` breaks at its spaces (a hint, a panel's text), at the largest size whose lines fit; a
+// button's label does not.
 class Text : public Component {
  public:
   enum class Align { Left, Centre, Right };
   std::string text;
+  std::string key;      // "" : the text was given as it is
+  TextFields fields;    // the values of the key's pattern fields
   float fontSize = 32;  // reference pixels
   Color color{1, 1, 1, 1};
   std::string align = "centre";  // "left", "centre", "right"
@@ -23,7 +33,19 @@ class Text : public Component {
   // The smallest size a label of `fontSize` may shrink to when its text is too long.
   static float leastFontSize(float fontSize);
 
+  // Shows the text of `key`, its pattern's fields filled in; kept through a change of language.
+  void show(std::string key, TextFields fields = {});
+  // A field's value ("" when it has none).
+  const std::string& field(std::string_view name) const;
+  // Reads the key's text again, in the language now in use.
+  void refresh();
+  // Every keyed label of the world, after the language changed.
+  static void refreshAll(World& world);
+
   static void reflect(ClassBuilder<Text>& c);
+
+ private:
+  void keySet();
 };
 
 }  // namespace zd
