@@ -120,6 +120,25 @@ bool UiMeshBuilder::hasOutline(const Color& c) { return 0.2126f * c.r + 0.7152f 
 // its scenes stands at least 4.5:1 from what touches it.
 float UiMeshBuilder::outlineWidth(float pixelSize) { return std::max(4.0f, pixelSize / 8); }
 
+const UiText& UiMeshBuilder::fittedOnce(const UiText& text, const Font& font) {
+  std::string key = text.text;
+  for (float v : {text.rect.width, text.rect.height, text.pixelSize, text.leastPixelSize}) {
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  key.push_back(text.wrap ? 'w' : '-');
+  auto found = fits_.find(key);
+  if (found == fits_.end()) {
+    if (fits_.size() >= 512) fits_.clear();  // texts that count up, rects that tween: start afresh
+    UiText fit = fitted(text, font);
+    found = fits_.emplace(std::move(key), Fit{std::move(fit.text), fit.pixelSize}).first;
+  }
+  fitScratch_ = text;
+  fitScratch_.text = found->second.text;
+  fitScratch_.pixelSize = found->second.pixelSize;
+  return fitScratch_;
+}
+
 void UiMeshBuilder::addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color,
                            float cornerRadius) {
   if (unitPoints.size() < 3) return;
@@ -193,7 +212,7 @@ void UiMeshBuilder::build(const std::vector<UiItem>& items, Font& font) {
                    it.cornerRadius);
             place(plain ? UiBatchKind::Plain : UiBatchKind::Image, it.texture);
           } else {
-            const UiText& shown = fits(it, font) ? it : fitted(it, font);  // the copy only for the rare label too long
+            const UiText& shown = fits(it, font) ? it : fittedOnce(it, font);  // the copy only for the rare label too long
             const TextLayout layout = font.layout(shown);
             if (it.outline && hasOutline(it.color)) {
               const float width = outlineWidth(shown.pixelSize);

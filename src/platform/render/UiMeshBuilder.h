@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Font.h"
@@ -72,6 +74,15 @@ class UiMeshBuilder {
     std::vector<Bounds> items;
     std::vector<UiVertex> vertices;
   };
+
+  // A label too long for its rect is fitted once, not every frame: by its text, sizes and rect.
+  const UiText& fittedOnce(const UiText& text, const Font& font);
+  struct Fit {
+    std::string text;
+    float pixelSize;
+  };
+  std::unordered_map<std::string, Fit> fits_;
+  UiText fitScratch_;
 
   void addFan(const std::vector<Vec2>& unitPoints, const PixelRect& rect, Vec2 uv0, Vec2 uv1, Color color, float cornerRadius);
   void place(UiBatchKind kind, TextureId texture);  // the item in item_ into a batch
