@@ -5,34 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/replay/RangeCoder.h"
 #include "platform/replay/RunCodec.h"
 #include "platform/replay/RunLink.h"
 
 namespace {
 
-uint32_t fnv1a(const std::string& s) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
-
-void varint(std::string& out, uint64_t v) {
-  for (; v >= 0x80; v >>= 7) out += char(uint8_t(v) | 0x80);
-  out += char(v);
-}
-
 std::string framed(const std::string& body) {
-  const std::vector<uint8_t> raw(body.begin(), body.end());
-  const std::vector<uint8_t> packed = zd::RangeCoder::pack(raw);
-  std::string f = "ZDRN";
-  varint(f, zd::Run::kFormatVersion);
-  varint(f, raw.size());
-  varint(f, packed.size());
-  f.append(packed.begin(), packed.end());
-  const uint32_t sum = fnv1a(f);
-  for (int i = 0; i < 4; ++i) f += char(sum >> (8 * i));
-  return f;
+  const std::vector<uint8_t> f = zd::RunCodec::frame(std::vector<uint8_t>(body.begin(), body.end()), zd::Run::kFormatVersion);
+  return std::string(f.begin(), f.end());
 }
 
 void check(const zd::RunCodec::Decoded& d) {

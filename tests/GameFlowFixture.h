@@ -13,6 +13,7 @@
 #include "ContentCopy.h"
 #include "EngineFixture.h"
 #include "ScriptedInterstitial.h"
+#include "TraceEvents.h"
 #include "game/flow/Loading.h"
 #include "game/flow/menubtns.h"
 #include "platform/ads/Ads.h"
@@ -67,15 +68,7 @@ class GameFlowFixture : public EngineFixture {
     engine->pointers.pointerUp(0, p);
   }
 
-  std::vector<nlohmann::json> trace(const std::string& event) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      if (j["event"] == event) out.push_back(j);
-    }
-    return out;
-  }
+  std::vector<nlohmann::json> trace(const std::string& event) const { return trace_events::only(tracePath, event); }
 
   std::string shippedSetting(const std::string& key) const {
     std::ifstream in(std::filesystem::path(ZDRIVE_CONTENT_DIR) / "settings.json");

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TraceEvents.h"
+
 // Runs the real zdrive binary and collects what it printed and traced.
 struct GameRun {
   int exitCode = -1;
@@ -19,12 +21,7 @@ struct GameRun {
   std::vector<nlohmann::json> trace;
   std::string traceText;
 
-  std::vector<nlohmann::json> events(const std::string& name) const {
-    std::vector<nlohmann::json> v;
-    for (auto& e : trace)
-      if (e["event"] == name) v.push_back(e);
-    return v;
-  }
+  std::vector<nlohmann::json> events(const std::string& name) const { return trace_events::only(trace, name); }
   std::vector<std::string> scenes() const {
     std::vector<std::string> v;
     for (auto& e : events("scene_loaded")) v.push_back(e["scene"]);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PhysicsFixture.h"
+#include "TraceEvents.h"
 
 // A physics fixture whose engine writes a trace, read back by event, and which keeps the
 // names of the scenes it loaded.
@@ -28,15 +29,7 @@ class TracedFixture : public PhysicsFixture {
     std::filesystem::remove(tracePath);
   }
 
-  std::vector<nlohmann::json> trace(const std::string& event) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      if (j["event"] == event) out.push_back(j);
-    }
-    return out;
-  }
+  std::vector<nlohmann::json> trace(const std::string& event) const { return trace_events::only(tracePath, event); }
 
   std::filesystem::path tracePath;
   std::vector<std::string> loaded;

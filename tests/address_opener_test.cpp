@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "TraceEvents.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/os/AddressOpener.h"
@@ -74,13 +75,7 @@ class AddressOpenerTest : public ::testing::Test {
     engine = std::make_unique<Engine>(std::move(config));
     ASSERT_TRUE(engine->trace.open((dir / "trace.jsonl").string()));
   }
-  std::vector<nlohmann::json> opened() const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(dir / "trace.jsonl");
-    for (std::string line; std::getline(in, line);)
-      if (auto j = nlohmann::json::parse(line); j["event"] == "open_address") out.push_back(j);
-    return out;
-  }
+  std::vector<nlohmann::json> opened() const { return trace_events::only(dir / "trace.jsonl", "open_address"); }
   static std::string readWhenWritten(const std::filesystem::path& p) {
     for (int i = 0; i < 500 && !std::filesystem::exists(p.string() + ".done"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

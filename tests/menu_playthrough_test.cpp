@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TraceEvents.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -22,12 +24,7 @@ struct GameRun {
   std::vector<json> trace;
   std::string log;  // the game's log lines (stdout)
 
-  std::vector<json> events(const std::string& name) const {
-    std::vector<json> out;
-    for (auto& e : trace)
-      if (e["event"] == name) out.push_back(e);
-    return out;
-  }
+  std::vector<json> events(const std::string& name) const { return trace_events::only(trace, name); }
   std::vector<json> stores(const std::string& key) const {
     std::vector<json> out;
     for (auto& e : events("store_set"))

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentCopy.h"
+#include "TraceEvents.h"
 
 namespace {
 
@@ -28,16 +29,10 @@ class NavigationPlaythrough : public ::testing::Test {
                       std::to_string(seconds) + " --data-dir '" + dataDir.string() + "' --script '" + scriptFile.string() +
                       "' --trace '" + traceFile.string() + "' > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<json> out;
-    std::ifstream in(traceFile);
-    for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
-    return out;
+    return trace_events::read(traceFile);
   }
   static std::vector<json> only(const std::vector<json>& trace, const std::string& event) {
-    std::vector<json> out;
-    for (auto& e : trace)
-      if (e["event"] == event) out.push_back(e);
-    return out;
+    return trace_events::only(trace, event);
   }
   static size_t indexOf(const std::vector<json>& trace, const std::string& event, const std::string& key, const json& value) {
     for (size_t i = 0; i < trace.size(); ++i)

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TraceEvents.h"
+
 // Runs the real game binary headless on "Level1" with a script and reads back its trace.
 namespace {
 
@@ -55,10 +57,7 @@ class Level1Playthrough : public ::testing::Test {
   std::string progress() { return run(quote(ZDRIVE_BINARY) + " progress --data-dir " + quote(dir / "data")); }
 
   static std::vector<json> where(const std::vector<json>& events, const std::string& kind) {
-    std::vector<json> out;
-    for (auto& e : events)
-      if (e["event"] == kind) out.push_back(e);
-    return out;
+    return trace_events::only(events, kind);
   }
   static std::vector<std::string> switchesAt(const std::vector<json>& events, int frame) {
     std::vector<std::string> out;

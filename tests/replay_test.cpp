@@ -71,12 +71,6 @@ Run sampleRun() {
 
 std::string text(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
-uint32_t fnv1a(const std::string& s) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
-
 void varint(std::string& out, uint64_t v) {
   for (; v >= 0x80; v >>= 7) out += char(uint8_t(v) | 0x80);
   out += char(v);
@@ -84,16 +78,7 @@ void varint(std::string& out, uint64_t v) {
 
 // A well-formed file around any body: a forger's file passes the checksum.
 std::string framed(const std::string& body, uint64_t version = Run::kFormatVersion) {
-  const std::vector<uint8_t> raw(body.begin(), body.end());
-  const std::vector<uint8_t> packed = RangeCoder::pack(raw);
-  std::string f = "ZDRN";
-  varint(f, version);
-  varint(f, raw.size());
-  varint(f, packed.size());
-  f += text(packed);
-  const uint32_t sum = fnv1a(f);
-  for (int i = 0; i < 4; ++i) f += char(sum >> (8 * i));
-  return f;
+  return text(RunCodec::frame(std::vector<uint8_t>(body.begin(), body.end()), version));
 }
 
 // The run's body as encode writes it, unpacked, so a case can change one part of it.

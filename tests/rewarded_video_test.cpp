@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "TraceEvents.h"
 #include "game/ads/ZelvoAdsExample.h"
 #include "game/ads/plusbtnaction.h"
 #include "game/level/CarsActivate.h"
@@ -61,13 +62,7 @@ class RewardedTest : public SceneFixture {
     std::filesystem::remove(tracePath_);
   }
 
-  std::vector<json> trace(const std::string& event) {
-    std::vector<json> out;
-    std::ifstream in(tracePath_);
-    for (std::string line; std::getline(in, line);)
-      if (auto j = json::parse(line); j["event"] == event) out.push_back(j);
-    return out;
-  }
+  std::vector<json> trace(const std::string& event) { return trace_events::only(tracePath_, event); }
   std::vector<std::string> results() {
     std::vector<std::string> out;
     for (auto& e : trace("rewarded_result")) out.push_back(e["result"]);

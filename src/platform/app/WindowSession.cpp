@@ -22,12 +22,22 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
-#include "platform/store/StoreSync.h"
 #include "platform/store/Store.h"
+#include "platform/store/StoreSync.h"
 
 namespace zd {
 
 namespace {
+
+// The system's languages, most preferred first ("de-AT"); a browser's navigator.languages.
+std::vector<std::string> systemLanguages() {
+  std::vector<std::string> out;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  for (SDL_Locale* l = locales; l && l->language; ++l)
+    out.push_back(l->country ? std::string(l->language) + "-" + l->country : std::string(l->language));
+  SDL_free(locales);
+  return out;
+}
 
 unsigned long long seedFor(const CommandLine& cl) {
   if (cl.seedGiven || cl.screenshot) return cl.seed;  // screenshots repeat exactly
@@ -100,6 +110,8 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   EngineConfig config;
   config.contentDir = content;
   config.headless = false;
+  config.language = cl.lang.value_or("");
+  if (!s->screenshot_) config.systemLanguages = systemLanguages();  // screenshots repeat exactly: English
   if (s->watched_) {
     config.seed = s->watched_->seed;  // the store stays in memory: watching writes nothing
     s->spareWorld_ = std::make_unique<World>();
@@ -108,13 +120,11 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
     config.store = ProgressStore::open(dataDir);
     config.seed = seedFor(cl);
-    // A screenshot reads the kept runs (their ghosts show) but keeps none of its own. A page's store
-    // is a copy exchanged with the other tabs under a lock; a second connection to that file
-    // outside the exchange made the tabs lose each other's coins, so a page keeps no runs yet.
-    if (!StoreSync::sharedByCopy()) s->archive_ = std::make_unique<RunArchive>(dataDir, !s->screenshot_);
   }
   s->engine_ = std::make_unique<Engine>(std::move(config));
   Engine& engine = *s->engine_;
+  // A screenshot reads the kept runs (their ghosts show) but keeps none of its own.
+  if (!s->watched_) s->archive_ = std::make_unique<RunArchive>(engine.store());
   engine.archive = s->archive_.get();
   if (s->archive_ && !s->screenshot_) engine.runs.onFinished([a = s->archive_.get()](const Run& run) { a->keep(run); });
   if (s->screenshot_) engine.fps = 1 / kScreenshotStep;
@@ -183,7 +193,7 @@ bool WindowSession::frame(double seconds) {
   if (player_)
     player_->step(*engine_);  // at the run's own time steps, whatever the window's
   else
-    engine_->runFrame(seconds);
+    engine_->runFrame(screenshot_ ? seconds : steps_.step(seconds));  // a screenshot's steps are fixed already
   return drew_;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/render/RenderScaleController.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/replay/RunArchive.h"
+#include "platform/time/FrameStepGrid.h"
 #include "platform/ui/PointerRouter.h"
 
 namespace zd {
@@ -88,6 +89,7 @@ class WindowSession {
   SceneRenderer sceneRenderer_;
   DrawInterpolation interpolation_;
   RenderScaleController sceneScale_;
+  FrameStepGrid steps_;
   bool wholeBuffer_ = false;
   float drawingScale_ = 1;
   glm::ivec2 screen_{0, 0};

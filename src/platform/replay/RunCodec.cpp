@@ -468,11 +468,15 @@ std::vector<uint8_t> RunCodec::encode(const Run& run, const GhostForm& ghost) {
   w.signedVarint(run.health);
   writeGhost(w, run.ghost, ghost);
 
-  const std::vector<uint8_t> packed = RangeCoder::pack(w.out);
+  return RunCodec::frame(w.out, run.version);
+}
+
+std::vector<uint8_t> RunCodec::frame(const std::vector<uint8_t>& body, uint64_t version) {
+  const std::vector<uint8_t> packed = RangeCoder::pack(body);
   Writer whole;
   whole.out.assign(kMagic, kMagic + 4);
-  whole.varint(run.version);
-  whole.varint(w.out.size());
+  whole.varint(version);
+  whole.varint(body.size());
   whole.varint(packed.size());
   whole.out.insert(whole.out.end(), packed.begin(), packed.end());
   whole.fixed(fnv1a(whole.out.data(), whole.out.size()), 4);

@@ -38,6 +38,10 @@ class RunCodec {
     return decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
 
+  // A body (unpacked, as encode writes it) in the file's frame: magic, version, lengths, the
+  // packed body and its checksum. Tests and the fuzzer frame forged bodies with it.
+  static std::vector<uint8_t> frame(const std::vector<uint8_t>& body, uint64_t version);
+
   // The ghost's poses on the grid the encoding holds exactly (GhostForm's).
   static Pose quantize(const Pose& p);
 };
