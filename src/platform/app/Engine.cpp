@@ -24,21 +24,8 @@ Engine::Engine(EngineConfig config)
       config_(std::move(config)),
       store_(config_.store ? std::move(config_.store) : ProgressStore::inMemory()) {
   previous_ = g_current;
-  g_current = this;
-  world.makeCurrent();
-  scheduler.makeCurrent();
-  Time::use(&clock);
-  Input::use(&input);
-  Scenes::use(&scenes);
-  Store::use(store_.get());
+  makeCurrent();
   Random::seed(config_.seed);
-
-  Log::setSink([this](std::string_view line) {
-    Log::print(line);
-    if (trace.enabled()) trace.emit("log", {{"text", std::string(line)}});
-  });
-  Boundary::setReporter(
-      [this](const Component* c, const std::string& hook, const std::string& what) { reportMissing(c, hook, what); });
   store_->setObserver([this](const std::string& key, const StoredValue& v) {
     if (!trace.enabled()) return;  // a strike writes the total: no fields made for nobody
     nlohmann::ordered_json f{{"key", key}};
@@ -78,6 +65,24 @@ Engine::~Engine() {
   Boundary::setReporter(nullptr);
   Store::use(nullptr);
   if (g_current == this) g_current = previous_;
+}
+
+void Engine::makeCurrent() {
+  g_current = this;
+  world.makeCurrent();
+  scheduler.makeCurrent();
+  Services::makeCurrent();
+  Time::use(&clock);
+  Input::use(&input);
+  Scenes::use(&scenes);
+  Store::use(store_.get());
+  Log::setSink([this](std::string_view line) {
+    if (quiet_) return;
+    Log::print(line);
+    if (trace.enabled()) trace.emit("log", {{"text", std::string(line)}});
+  });
+  Boundary::setReporter(
+      [this](const Component* c, const std::string& hook, const std::string& what) { reportMissing(c, hook, what); });
 }
 
 Engine& Engine::current() { return *g_current; }

@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Text.h"
+
+namespace zd {
+
+class GameObject;
+class WatchSession;
+
+// The controls over a watched run: pause, the speed, Back, and the offer once it is over (race
+// the run's ghost, or the menu). Built in code over whatever the run shows; its texts are here.
+class WatchControls : public Component {
+ public:
+  struct Labels {
+    static constexpr const char* pause = "Pause";
+    static constexpr const char* resume = "Play";
+    static constexpr const char* back = "Back";
+    static constexpr const char* race = "Race this ghost";
+    static constexpr const char* menu = "Menu";
+    static constexpr const char* ended = "End of the run";
+    static constexpr const char* ghostOnly =
+        "This run was recorded by another version of the game: only its ghost can be raced.";
+  };
+  static constexpr int kSortOrder = 900;  // over the game's own UI and its cards
+
+  // Builds the layer (kept alive over scene loads) in the current world; its root is the layer.
+  static WatchControls& build(WatchSession& session);
+  GameObject& layer() { return gameObject(); }
+
+  void showPlaying(bool paused, float speed);
+  // The end card: its line, and the race offer or only Back.
+  void showOffer(const std::string& line, bool raceOffered);
+
+  // The buttons.
+  void Pause();
+  void Speed();
+  void Back();
+  void Race();
+  void Menu();
+
+  static void reflect(ClassBuilder<WatchControls>& c);
+  static std::string speedText(float speed);  // "×0.5", "×2"
+
+ private:
+  void button(GameObject& parent, const char* name, const char* method, Vec2 offset, Vec2 size, Color colour,
+              const std::string& text);
+
+  WatchSession* session_ = nullptr;
+  GameObject* bar_ = nullptr;
+  GameObject* card_ = nullptr;
+  Text* pauseLabel_ = nullptr;
+  Text* speedLabel_ = nullptr;
+  Text* line_ = nullptr;
+  GameObject* raceButton_ = nullptr;
+  GameObject* menuButton_ = nullptr;
+};
+
+}  // namespace zd
