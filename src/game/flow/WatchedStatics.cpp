@@ -31,9 +31,8 @@ const bool saved [[maybe_unused]] = [] {
   SavedStatics::addValue("MenuCamera.popupShowing", MenuCamera::popupShowing);
   SavedStatics::addValue("menubtns.PlayedLevel", menubtns::PlayedLevel);
   SavedStatics::addValue("Loading.levelName", Loading::levelName);
-  SavedStatics::add("LevelFinish", []() -> SavedStatics::Restore {
-    return [kept = LevelFinish::state()] { LevelFinish::setState(kept); };
-  });
+  SavedStatics::add("LevelFinish",
+                    []() -> SavedStatics::Restore { return [kept = LevelFinish::state()] { LevelFinish::setState(kept); }; });
   return true;
 }();
 

@@ -59,8 +59,8 @@ WatchControls& WatchControls::build(WatchSession& session) {
   return c;
 }
 
-void WatchControls::button(GameObject& parent, const char* name, const char* method, Vec2 offset, Vec2 size,
-                           Color colour, const std::string& text) {
+void WatchControls::button(GameObject& parent, const char* name, const char* method, Vec2 offset, Vec2 size, Color colour,
+                           const std::string& text) {
   GameObject& o = UiBuilder::element(name, &parent, {0.5f, 0.5f}, offset, size, colour);
   o.getComponent<Image>()->cornerRadius = 28;
   UiBuilder::label(o, text, 44, kWhite);

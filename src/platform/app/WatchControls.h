@@ -21,8 +21,7 @@ class WatchControls : public Component {
     static constexpr const char* race = "Race this ghost";
     static constexpr const char* menu = "Menu";
     static constexpr const char* ended = "End of the run";
-    static constexpr const char* ghostOnly =
-        "This run was recorded by another version of the game: only its ghost can be raced.";
+    static constexpr const char* ghostOnly = "This run was recorded by another version of the game: only its ghost can be raced.";
   };
   static constexpr int kSortOrder = 900;  // over the game's own UI and its cards
 

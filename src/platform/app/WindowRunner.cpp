@@ -57,7 +57,7 @@ int runWindow(const CommandLine& cl) {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double frameSeconds = 1.0 / 60;
-  while (!session->input().quitRequested() && !session->watchEnded()) {
+  while (!session->input().quitRequested()) {
     if (session->frame(frameSeconds))
       session->window().swapBuffers();
     else
@@ -73,9 +73,6 @@ int runWindow(const CommandLine& cl) {
     frameSeconds = std::min(elapsed, kLongestFrame);
   }
   std::fflush(stdout);
-  if (const RunPlayer* p = session->player(); p && p->finished() && !p->reproduced())
-    std::fprintf(stderr, "zdrive: replay: frame %u differed from the recording (%zu checkpoints reproduced)\n",
-                 p->firstDifference().value_or(p->frame()), p->checkpointsMet());
   // As headless: progress that stays in memory is lost with the process. The session goes now,
   // and the store says on stderr how much it could not save.
   return session->engine().store().flush() ? 0 : CommandLine::kUnsavedProgress;
