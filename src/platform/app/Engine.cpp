@@ -26,6 +26,13 @@ Engine::Engine(EngineConfig config)
   previous_ = g_current;
   makeCurrent();
   Random::seed(config_.seed);
+  Log::setSink([this](std::string_view line) {
+    if (quiet_) return;
+    Log::print(line);
+    if (trace.enabled()) trace.emit("log", {{"text", std::string(line)}});
+  });
+  Boundary::setReporter(
+      [this](const Component* c, const std::string& hook, const std::string& what) { reportMissing(c, hook, what); });
   store_->setObserver([this](const std::string& key, const StoredValue& v) {
     if (!trace.enabled()) return;  // a strike writes the total: no fields made for nobody
     nlohmann::ordered_json f{{"key", key}};
@@ -76,13 +83,6 @@ void Engine::makeCurrent() {
   Input::use(&input);
   Scenes::use(&scenes);
   Store::use(store_.get());
-  Log::setSink([this](std::string_view line) {
-    if (quiet_) return;
-    Log::print(line);
-    if (trace.enabled()) trace.emit("log", {{"text", std::string(line)}});
-  });
-  Boundary::setReporter(
-      [this](const Component* c, const std::string& hook, const std::string& what) { reportMissing(c, hook, what); });
 }
 
 Engine& Engine::current() { return *g_current; }

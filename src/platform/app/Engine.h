@@ -45,7 +45,7 @@ class Engine : public Services {
 
   static Engine& current();
   static Engine* currentOrNull();
-  // Points every facility (world, clock, input, scenes, store, log, reports) at this engine
+  // Points the facades (world, scheduler, clock, input, scenes, store) at this engine
   // again, after a nested one went (a watched run's, which was current while it lived).
   void makeCurrent();
   // The game's log lines stay unwritten (a watched run's are the player's already).

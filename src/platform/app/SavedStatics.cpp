@@ -1,6 +1,8 @@
 #include "platform/app/SavedStatics.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/core/Boundary.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/os/AddressOpener.h"
 
@@ -26,8 +28,13 @@ SavedStatics::Guard::~Guard() {
 
 namespace {
 
-// The facilities' own: the engine's facades are pointed back by Engine::makeCurrent.
+// The facilities' own; the engine's facades (world, clock, store…) are pointed back by
+// Engine::makeCurrent.
 const bool saved [[maybe_unused]] = [] {
+  SavedStatics::add("log", []() -> SavedStatics::Restore { return [kept = Log::sink()] { Log::setSink(kept); }; });
+  SavedStatics::add("boundary", []() -> SavedStatics::Restore {
+    return [kept = Boundary::reporter()] { Boundary::setReporter(kept); };
+  });
   SavedStatics::add("random", []() -> SavedStatics::Restore { return [kept = Random::save()] { Random::restore(kept); }; });
   SavedStatics::add("audio.listener", []() -> SavedStatics::Restore {
     return [kept = Audio::listenerVolume()] {

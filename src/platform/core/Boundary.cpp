@@ -17,6 +17,7 @@ Boundary::Reporter& reporter() {
 }  // namespace
 
 void Boundary::setReporter(Reporter r) { reporter() = std::move(r); }
+Boundary::Reporter Boundary::reporter() { return zd::reporter(); }
 
 void Boundary::report(const Component* component, const std::string& hook, const std::string& what) {
   if (reporter()) {
