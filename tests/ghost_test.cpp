@@ -29,13 +29,14 @@ class Ghost : public GameFlowFixture {
   void SetUp() override {
     startEngine(ZDRIVE_CONTENT_DIR);  // the real levels, their roads and finishes
     data = freshDir("ghost");
-    zd::ProgressStore::open(data);  // the store's file, which the kept runs share
-    archive = std::make_unique<RunArchive>(data, true);
+    store = zd::ProgressStore::open(data);  // the kept runs go through a store's file, as the game's do
+    archive = std::make_unique<RunArchive>(*store);
     engine->archive = archive.get();
   }
   void TearDown() override {
     GameFlowFixture::TearDown();
     archive.reset();
+    store.reset();
     std::filesystem::remove_all(data);
   }
 
@@ -71,7 +72,8 @@ class Ghost : public GameFlowFixture {
       const Vec3 at = roadAt(kGhostSpeed * t);
       run.ghost.add({at, Quat{1, 0, 0, 0}});
     }
-    EXPECT_TRUE(archive->keep(run));
+    archive->keep(run);
+    EXPECT_FALSE(store->hasPendingWrites());
     return run.ghost;
   }
 
@@ -82,6 +84,7 @@ class Ghost : public GameFlowFixture {
   float runSeconds() const { return float(engine->clock.time() - engine->runs.startedAt()); }
 
   std::filesystem::path data;
+  std::unique_ptr<zd::ProgressStore> store;
   std::unique_ptr<RunArchive> archive;
   std::vector<Vec3> road;
   std::vector<float> along;

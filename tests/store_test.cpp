@@ -19,6 +19,7 @@
 #include <optional>
 #include <thread>
 
+#include "KilledWriter.h"
 #include "StoreFiles.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
@@ -214,41 +215,17 @@ TEST_F(StoreTest, ConfirmedValuesSurviveTheProcessBeingKilledMidWrite) {
   // The last writer runs long enough to be killed while a background checkpoint copies its log.
   for (int killAfter : {1, 40, 3000}) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " confirmed writes");
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeEnds[0]);
+    const std::optional<int32_t> last = killed_writer::lastConfirmed(killAfter, [&](const killed_writer::Confirm& confirm) {
       auto store = ProgressStore::open(dataDir_, [](const std::string&) {});
       for (int32_t i = store->getInt("counter") + 1;; ++i) {
         store->setInt("counter", i);
         store->setString("counter_text", std::to_string(i));
         if (store->hasPendingWrites()) _exit(2);
-        if (write(pipeEnds[1], &i, sizeof i) != sizeof i) _exit(3);
+        confirm(i);
       }
-    }
-    close(pipeEnds[1]);
-
-    std::string received;
-    bool killed = false;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-      received.append(buffer, static_cast<size_t>(count));
-      if (!killed && received.size() / sizeof(int32_t) >= static_cast<size_t>(killAfter)) {
-        kill(child, SIGKILL);
-        killed = true;
-      }
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer stopped by itself, status " << status;
-    ASSERT_GE(received.size(), sizeof(int32_t));
-
-    int32_t confirmed;
-    std::memcpy(&confirmed, received.data() + (received.size() / sizeof confirmed - 1) * sizeof confirmed, sizeof confirmed);
+    });
+    ASSERT_TRUE(last);
+    const int32_t confirmed = *last;
     EXPECT_GT(confirmed, previous) << "each writer continues from the stored value";
 
     auto store = openStore();

@@ -1,8 +1,9 @@
 // The same steps in each browser engine (chromium, firefox, webkit), through engine-drivers.mjs:
 //   node engines_test.mjs BUILD_WEB_DIR ENGINE...
 // Boot to the menu, a real touch on Play into Level1 drawn on a software rasteriser's lighter
-// tier without multisampling, the page hidden pausing the level, stored values kept across a
-// reload. Everything is read from the page (window.zdrive), as WebKit forwards no console under
+// tier without multisampling, the page hidden pausing the level, the level left through its
+// pause menu kept as a run, stored values and that run kept across a reload, and the run's link
+// re-simulated bit for bit in the same engine. Everything is read from the page (window.zdrive), as WebKit forwards no console under
 // automation. Firefox needs a display (xvfb-run).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -105,6 +106,7 @@ for (const engine of engines) {
     const driver = await kEngines[engine](profile);
     const game = new Game(driver);
     const url = `${server.url}?trace=1`;
+    let keptLink;
     try {
       await t.test('boot reaches the menu', async () => {
         await game.load(url);
@@ -147,6 +149,17 @@ for (const engine of engines) {
         assert.ok((await game.waitFor('the pause menu', () => game.rect('Resume'), 10)).w > 0);
       });
 
+      await t.test('leaving the level through its pause menu keeps its run', async () => {
+        await game.tap('Home');
+        // Leaving may show a house card first.
+        const card = await game.waitFor('the menu or a card', async () =>
+          (await game.rect('AdClose')) || (await driver.evaluate(() => window.zdrive.scene())) === 'Menu', 30);
+        if (card !== true) await game.tap('AdClose');
+        await game.waitForEvent('scene_loaded', {scene: 'Menu'}, 60);
+        keptLink = await game.waitFor('the kept run', () => driver.evaluate(() => window.zdrive.runLink('last')), 10);
+        assert.match(keptLink, /^#run=[A-Za-z0-9_-]+$/);
+      });
+
       await t.test('stored values survive a reload', async () => {
         const coins = await game.stored('TotalCoins');
         const played = await game.stored('menufirsrtime');
@@ -158,6 +171,13 @@ for (const engine of engines) {
         assert.equal(await game.stored('menufirsrtime'), played);
         assert.equal(await game.stored('TotalCoins'), coins);
         assert.equal(game.event('store_set', {key: 'menufirsrtime'}), undefined, 'read back, not written again');
+      });
+
+      await t.test('the kept run outlives the reload and replays bit for bit in this engine', async () => {
+        assert.equal(await driver.evaluate(() => window.zdrive.runLink('last')), keptLink);
+        await game.load(`${server.url}?headless=1${keptLink}`);
+        const exit = await game.waitFor('the headless replay\'s end', () => driver.evaluate(() => window.zdrive && window.zdrive.headlessExit), 120);
+        assert.equal(exit, 0, 'every checkpoint reproduced');
       });
     } finally {
       await driver.close();

@@ -40,13 +40,24 @@ export class GamePage {
   }
 
   // Loads the game with `query` (query parameters: an object, or a string as it stands in the
-  // address); the trace starts afresh.
+  // address, a "#…" fragment at its end included); the trace starts afresh.
   async load(baseUrl, query = {}) {
     this.trace = [];
     this.console = [];
     const url = new URL(baseUrl);
-    url.search = typeof query === 'string' ? query : new URLSearchParams(query).toString();
-    await this.page.goto(url.href, {waitUntil: 'load'});
+    const text = typeof query === 'string' ? query : new URLSearchParams(query).toString();
+    const hash = text.indexOf('#');
+    url.search = hash < 0 ? text : text.slice(0, hash);
+    url.hash = hash < 0 ? '' : text.slice(hash);
+    // Only the fragment changed: a navigation would not reload the page.
+    if (url.href.split('#')[0] === this.page.url().split('#')[0] && hash >= 0) await this.page.goto('about:blank');
+    try {
+      await this.page.goto(url.href, {waitUntil: 'load'});
+    } catch (e) {
+      // A level left a moment ago takes its own history entry back, which cuts a load short.
+      if (!/ERR_ABORTED/.test(String(e))) throw e;
+      await this.page.goto(url.href, {waitUntil: 'load'});
+    }
   }
 
   // Resolves with the first value of `find()` that is not undefined/null/false, checked at each

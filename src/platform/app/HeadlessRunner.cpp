@@ -74,9 +74,9 @@ int HeadlessRunner::run(const CommandLine& cl) {
     config.store = ProgressStore::open(dataDir);
     config.seed = cl.seed;
     config.headless = true;
-    RunArchive archive(dataDir, true);
     std::optional<Run> recorded;  // the level's run for --record: the last one played
     Engine engine(std::move(config));
+    RunArchive archive(engine.store());
     engine.archive = &archive;
     engine.runs.onFinished([&](const Run& r) {
       archive.keep(r);

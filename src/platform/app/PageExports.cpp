@@ -5,9 +5,9 @@
 #include "platform/app/Engine.h"
 #include "platform/app/PageQueries.h"
 #include "platform/replay/RunArchive.h"
+#include "platform/replay/RunFile.h"
 #include "platform/replay/RunLink.h"
 #include "platform/store/ProgressStore.h"
-#include "platform/store/SaveFolder.h"
 
 namespace {
 // ccall copies the returned text at once, so one buffer serves every answer.
@@ -45,9 +45,15 @@ __attribute__((used)) const char* zdrive_page_stored(const char* key) {
 __attribute__((used)) const char* zdrive_page_run_link(const char* which) {
   zd::Engine* engine = zd::Engine::currentOrNull();
   if (!engine) return "";
-  const std::filesystem::path file = engine->store().databaseFile();
-  zd::RunArchive archive(file.empty() ? zd::SaveFolder::make() : file.parent_path(), false);
+  zd::RunArchive archive(engine->store());  // the store's own copy: no second connection to its file
   std::optional<zd::Run> run = archive.find(which);
   return answer(run ? zd::RunLink::fragment(*run) : std::string());
+}
+
+// The "#run=" fragment of a run file the game wrote (a headless page run's --record), or "" when
+// it holds none.
+__attribute__((used)) const char* zdrive_page_file_link(const char* path) {
+  zd::RunCodec::Decoded d = zd::RunFile::load(path);
+  return answer(d.run ? zd::RunLink::fragment(*d.run) : std::string());
 }
 }

@@ -5,6 +5,7 @@
 #include "platform/replay/RunArchive.h"
 #include "platform/replay/RunFile.h"
 #include "platform/replay/RunLink.h"
+#include "platform/store/ProgressDatabase.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
 
@@ -12,10 +13,11 @@ namespace zd {
 
 int ReplayCommand::run(const CommandLine& cl) {
   const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::locate();
-  // Reads only, but a damaged run found on the way is dropped, as the game would.
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(dataDir / ProgressStore::kFileName, ec);
-  RunArchive archive(dataDir, exists);
+  // Reads only, but a damaged run found on the way is dropped, as the game would. A file the
+  // game would set aside (another program's, damaged) is left to the game: nothing is kept in it.
+  const bool readable = ProgressDatabase::read(dataDir / ProgressStore::kFileName).status == ProgressDatabase::Status::Ready;
+  std::unique_ptr<ProgressStore> store = readable ? ProgressStore::open(dataDir) : ProgressStore::inMemory();
+  RunArchive archive(*store);
   if (cl.mode == CommandLine::Mode::ReplayList) {
     for (auto& e : archive.list())
       std::printf("%lld\t%s\t%s\t%d\t%.2f\t%s\n", static_cast<long long>(e.id), e.level.c_str(), Run::outcomeName(e.outcome),

@@ -103,13 +103,11 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
     config.store = ProgressStore::open(dataDir);
     config.seed = seedFor(cl);
-    // A screenshot reads the kept runs (their ghosts show) but keeps none of its own. A page's store
-    // is a copy exchanged with the other tabs under a lock; a second connection to that file
-    // outside the exchange made the tabs lose each other's coins, so a page keeps no runs yet.
-    if (!StoreSync::sharedByCopy()) s->archive_ = std::make_unique<RunArchive>(dataDir, !s->screenshot_);
   }
   s->engine_ = std::make_unique<Engine>(std::move(config));
   Engine& engine = *s->engine_;
+  // A screenshot reads the kept runs (their ghosts show) but keeps none of its own.
+  s->archive_ = std::make_unique<RunArchive>(engine.store());
   engine.archive = s->archive_.get();
   if (s->archive_ && !s->screenshot_) engine.runs.onFinished([a = s->archive_.get()](const Run& run) { a->keep(run); });
   if (s->screenshot_) engine.fps = 1 / kScreenshotStep;
@@ -216,7 +214,7 @@ bool WindowSession::frame(double seconds) {
     watchFrame();                                                // at the run's own time steps, whatever the window's
     return drew_;
   }
-  engine_->runFrame(seconds);
+  engine_->runFrame(screenshot_ ? seconds : steps_.step(seconds));  // a screenshot's steps are fixed already
   if (std::optional<Run> wanted = engine_->takeWatchRequest()) openWatch(std::move(*wanted), WatchSession::From::Screen, true);
   return drew_;
 }

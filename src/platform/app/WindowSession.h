@@ -16,6 +16,7 @@
 #include "platform/render/RenderScaleController.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/replay/RunArchive.h"
+#include "platform/time/FrameStepGrid.h"
 #include "platform/ui/PointerRouter.h"
 
 namespace zd {
@@ -61,6 +62,7 @@ class WindowSession {
   // A run being watched (the result screens' Replay, --replay, a page's #run=): the game's own
   // engine stands still meanwhile, and the window's input goes to the watch's controls.
   WatchSession* watch() { return watch_.get(); }
+  const RunPlayer* player() const { return watch_ ? watch_->player() : nullptr; }
   // The player looked away (a window's focus, a page hidden): the game pauses, or the watch does.
   void lookAway(Engine::Away reason, bool away);
 
@@ -90,6 +92,7 @@ class WindowSession {
   SceneRenderer sceneRenderer_;
   DrawInterpolation interpolation_;
   RenderScaleController sceneScale_;
+  FrameStepGrid steps_;
   bool wholeBuffer_ = false;
   float drawingScale_ = 1;
   glm::ivec2 screen_{0, 0};

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "platform/store/WalReplay.h"
 
@@ -25,6 +26,12 @@ constexpr const char* kCreateTable =
 constexpr const char* kBestsTable =
     "bests(level TEXT PRIMARY KEY NOT NULL, coins INTEGER NOT NULL, millis INTEGER NOT NULL, "
     "health INTEGER NOT NULL, medal INTEGER NOT NULL) STRICT, WITHOUT ROWID";
+
+// The kept runs: a level's last and best, each the run's bytes with what a listing shows.
+constexpr const char* kRunsTable =
+    "runs(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL CHECK(kind IN ('best', 'last')), "
+    "level TEXT NOT NULL, outcome INTEGER NOT NULL, coins INTEGER NOT NULL, seconds REAL NOT NULL, run BLOB NOT NULL, "
+    "UNIQUE(kind, level))";
 
 std::string hex(int64_t value) {
   static const char digits[] = "0123456789abcdef";
@@ -146,10 +153,11 @@ ProgressDatabase::OpenResult ProgressDatabase::open(const std::filesystem::path&
 
   bool fresh = false;
   result.status = db->checkSchema(fresh, result.message);
-  if (result.status == Status::Ready) result.status = db->configure(fresh, result.message, result.bestsMessage);
+  if (result.status == Status::Ready)
+    result.status = db->configure(fresh, result.message, result.bestsMessage, result.runsMessage);
   if (result.status == Status::Ready) result.status = db->loadEntries(result.entries, result.message);
   if (result.status == Status::Damaged) db->salvage(result);
-  if (result.status == Status::Ready || result.status == Status::Damaged) db->loadBests(result);
+  if (result.status == Status::Ready || result.status == Status::Damaged) db->loadBests(result), db->loadRuns(result);
   if (result.status != Status::Ready) return result;
 
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -187,7 +195,8 @@ ProgressDatabase::OpenResult ProgressDatabase::read(const std::filesystem::path&
     result.status = db->checkSchema(fresh, result.message);
     if (result.status == Status::Ready && !fresh) result.status = db->loadEntries(result.entries, result.message);
     if (result.status == Status::Damaged) db->salvage(result);
-    if ((result.status == Status::Ready && !fresh) || result.status == Status::Damaged) db->loadBests(result);
+    if ((result.status == Status::Ready && !fresh) || result.status == Status::Damaged)
+      db->loadBests(result), db->loadRuns(result);
   }
   const int failure = raw ? sqlite3_errcode(raw) & 0xff : SQLITE_NOMEM;
   if (result.status == Status::Unavailable && hasLog && failure != SQLITE_BUSY && failure != SQLITE_LOCKED) {
@@ -225,7 +234,7 @@ ProgressDatabase::OpenResult ProgressDatabase::readThroughLog(const std::filesys
   result.status = db->checkSchema(fresh, result.message);
   if (result.status == Status::Ready && !fresh) result.status = db->loadEntries(result.entries, result.message);
   if (result.status == Status::Damaged) db->salvage(result);
-  if ((result.status == Status::Ready && !fresh) || result.status == Status::Damaged) db->loadBests(result);
+  if ((result.status == Status::Ready && !fresh) || result.status == Status::Damaged) db->loadBests(result), db->loadRuns(result);
   return result;
 }
 
@@ -319,7 +328,8 @@ ProgressDatabase::Status ProgressDatabase::checkSchema(bool& fresh, std::string&
   return Status::Ready;
 }
 
-ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& message, std::string& bestsMessage) {
+ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& message, std::string& bestsMessage,
+                                                     std::string& runsMessage) {
   // WAL: a commit is one append to the log, and a process killed mid-write leaves the last
   // committed state readable. synchronous=NORMAL: a commit does not fsync; once write() returns
   // the data is in the kernel and survives the process being killed at any moment. Only a power
@@ -359,23 +369,14 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
       return statusFor(rc);
     }
   }
-  // Files from before bests get their table on the first open that can write; a table of
-  // another layout under that name is renamed, not read, so it costs the bests alone.
-  std::string bestsLayout;
-  {
-    SqliteStatement existing(db_, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'bests'");
-    if (existing.ok() && existing.step() == SQLITE_ROW) bestsLayout = existing.columnText(0);
-  }
-  if (!bestsLayout.empty() && bestsLayout != std::string("CREATE TABLE ") + kBestsTable) {
-    if (!execute("DROP TABLE IF EXISTS bests_unreadable; ALTER TABLE bests RENAME TO bests_unreadable")) {
+  // Files from before bests or kept runs get their tables on the first open that can write; a
+  // table of another layout under that name is renamed, not read, so it costs its own rows alone.
+  for (auto [name, layout, report] : {std::tuple{"bests", kBestsTable, &bestsMessage}, {"runs", kRunsTable, &runsMessage}}) {
+    if (Status status = setAsideOtherLayout(name, layout, message, *report); status != Status::Ready) return status;
+    if (!execute((std::string("CREATE TABLE IF NOT EXISTS ") + layout).c_str())) {
       message = errorMessage();
       return statusFor(sqlite3_extended_errcode(db_));
     }
-    bestsMessage = "dropped the bests (their table has another layout; kept as bests_unreadable)";
-  }
-  if (!execute((std::string("CREATE TABLE IF NOT EXISTS ") + kBestsTable).c_str())) {
-    message = errorMessage();
-    return statusFor(sqlite3_extended_errcode(db_));
   }
   begin_.emplace(db_, "BEGIN IMMEDIATE", true);
   commit_.emplace(db_, "COMMIT", true);
@@ -408,6 +409,24 @@ ProgressDatabase::Status ProgressDatabase::configure(bool fresh, std::string& me
       return statusFor(statement->prepareResult());
     }
   }
+  return Status::Ready;
+}
+
+ProgressDatabase::Status ProgressDatabase::setAsideOtherLayout(const char* name, const std::string& layout, std::string& message,
+                                                               std::string& report) {
+  std::string existing;
+  {
+    SqliteStatement table(db_, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+    table.bind(1, name);
+    if (table.ok() && table.step() == SQLITE_ROW) existing = table.columnText(0);
+  }
+  if (existing.empty() || existing == "CREATE TABLE " + layout) return Status::Ready;
+  const std::string aside = std::string(name) + "_unreadable";
+  if (!execute(("DROP TABLE IF EXISTS " + aside + "; ALTER TABLE " + name + " RENAME TO " + aside).c_str())) {
+    message = errorMessage();
+    return statusFor(sqlite3_extended_errcode(db_));
+  }
+  report = std::string("dropped the ") + name + " (their table has another layout; kept as " + aside + ")";
   return Status::Ready;
 }
 
@@ -468,6 +487,48 @@ void ProgressDatabase::loadBests(OpenResult& result) {
   }
 }
 
+// As with bests: each row checked on its own, and one that does not hold a kept run is left out
+// (its id noted, for a writer to delete).
+void ProgressDatabase::loadRuns(OpenResult& result) {
+  int exists = SQLITE_OK;
+  if (queryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'runs'", exists).value_or(0) == 0) return;
+  if (!result.runsMessage.empty()) return;  // set aside while opening
+  SqliteStatement select(db_, "SELECT id, kind, level, outcome, coins, seconds, run FROM runs ORDER BY id");
+  if (!select.ok()) {
+    result.runsMessage = "dropped the kept runs: " + errorMessage();
+    return;
+  }
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW) {
+    const bool typed = select.columnType(1) == SQLITE_TEXT && select.columnType(2) == SQLITE_TEXT &&
+                       select.columnType(3) == SQLITE_INTEGER && select.columnType(4) == SQLITE_INTEGER &&
+                       (select.columnType(5) == SQLITE_FLOAT || select.columnType(5) == SQLITE_INTEGER) &&
+                       select.columnType(6) == SQLITE_BLOB;
+    KeptRun run;
+    run.id = select.columnInt(0);
+    if (typed) {
+      const int64_t outcome = select.columnInt(3), coins = select.columnInt(4);
+      run.best = select.columnText(1) == "best";
+      run.level = select.columnText(2);
+      run.outcome = outcome >= 0 && outcome <= 2 ? int32_t(outcome) : -1;
+      run.coins = coins >= 0 && coins <= std::numeric_limits<int32_t>::max() ? int32_t(coins) : -1;
+      run.seconds = select.columnReal(5);
+      run.bytes = select.columnBlob(6);
+    }
+    if (typed && run.outcome >= 0 && run.coins >= 0 && run.plausible()) {
+      result.runs.push_back(std::move(run));
+    } else {
+      result.damagedRuns.push_back(run.id);
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    result.runsMessage = "dropped the kept runs past " + std::to_string(result.runs.size()) + ": " + errorMessage();
+  } else if (const size_t dropped = result.damagedRuns.size()) {
+    result.runsMessage =
+        "dropped " + std::to_string(dropped) + (dropped == 1 ? " kept run that is" : " kept runs that are") + " damaged";
+  }
+}
+
 // Damage stops a read at the first unreadable page. Reading in key order up to there, then from
 // the last key back down to the last one, gives every row outside that stretch: with one bad
 // page, all but the rows on it.
@@ -509,9 +570,10 @@ bool ProgressDatabase::write(const std::map<std::string, StoredValue>& values, c
 
 bool ProgressDatabase::write(const std::map<std::string, StoredValue>& values, const Resolve& resolve,
                              std::map<std::string, StoredValue>& written, const std::map<std::string, LevelBest>& bests,
-                             std::string& error) {
+                             const RunWrites& runs, std::vector<int64_t>& keptIds, std::string& error) {
   written.clear();
-  if (values.empty() && bests.empty()) return true;
+  keptIds.clear();
+  if (values.empty() && bests.empty() && runs.empty()) return true;
   if (!run(*begin_, error)) return false;
   bool ok = true;
   for (const auto& [key, value] : values) {
@@ -548,18 +610,68 @@ bool ProgressDatabase::write(const std::map<std::string, StoredValue>& values, c
     upsertBest_->bind(5, static_cast<int64_t>(best.medal));
     ok = run(*upsertBest_, error);
   }
+  if (ok && !runs.empty()) ok = writeRuns(runs, keptIds, error);
   if (ok) ok = run(*commit_, error);
   if (!ok && !sqlite3_get_autocommit(db_)) {
     std::string ignored;
     run(*rollback_, ignored);
   }
-  if (!ok) written.clear();
+  if (!ok) written.clear(), keptIds.clear();
   return ok;
+}
+
+// Inside write()'s transaction. A best is decided against the one the file holds now, which
+// another copy of the game may have bettered since this one read it.
+bool ProgressDatabase::writeRuns(const RunWrites& runs, std::vector<int64_t>& keptIds, std::string& error) {
+  SqliteStatement drop(db_, "DELETE FROM runs WHERE id = ?1");
+  SqliteStatement held(db_, "SELECT outcome, coins, seconds FROM runs WHERE kind = 'best' AND level = ?1");
+  SqliteStatement put(db_,
+                      "INSERT OR REPLACE INTO runs(kind, level, outcome, coins, seconds, run) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+  for (auto* statement : {&drop, &held, &put}) {
+    if (!statement->ok()) {
+      error = errorMessage();
+      return false;
+    }
+  }
+  for (int64_t id : runs.drop) {
+    drop.bind(1, id);
+    if (!run(drop, error)) return false;
+  }
+  for (const KeptRun& kept : runs.keep) {
+    if (kept.best) {
+      held.bind(1, kept.level);
+      const int rc = held.step();
+      KeptRun there;
+      if (rc == SQLITE_ROW) {
+        there.outcome = int32_t(held.columnInt(0));
+        there.coins = int32_t(held.columnInt(1));
+        there.seconds = held.columnReal(2);
+      }
+      held.reset();
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        error = errorMessage();
+        return false;
+      }
+      if (rc == SQLITE_ROW && !kept.beats(there)) {
+        keptIds.push_back(0);
+        continue;
+      }
+    }
+    put.bind(1, kept.best ? "best" : "last");
+    put.bind(2, kept.level);
+    put.bind(3, int64_t(kept.outcome));
+    put.bind(4, int64_t(kept.coins));
+    put.bindReal(5, kept.seconds);
+    put.bindBlob(6, kept.bytes);
+    if (!run(put, error)) return false;
+    keptIds.push_back(sqlite3_last_insert_rowid(db_));
+  }
+  return true;
 }
 
 ProgressDatabase::Status ProgressDatabase::reread(OpenResult& result) {
   result.status = loadEntries(result.entries, result.message);
-  if (result.status == Status::Ready) loadBests(result);
+  if (result.status == Status::Ready) loadBests(result), loadRuns(result);
   return result.status;
 }
 

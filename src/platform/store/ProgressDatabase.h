@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/KeptRun.h"
 #include "platform/store/LevelBest.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoredEntry.h"
@@ -36,6 +37,16 @@ class ProgressDatabase {
     std::string message;                         // why not Ready ("is damaged ..."), or rows skipped
     std::vector<LevelBest> bests;                // when Ready or Damaged: the plausible ones
     std::string bestsMessage;                    // bests dropped as damaged, and why
+    std::vector<KeptRun> runs;                   // when Ready or Damaged: the plausible ones, by id
+    std::vector<int64_t> damagedRuns;            // ids of rows that are not
+    std::string runsMessage;                     // runs dropped as damaged, and why
+  };
+  // Kept runs to write with the values: each in `keep` as its level's last or best (a best only
+  // where it beats the one the file holds then), and rows to delete.
+  struct RunWrites {
+    std::vector<KeptRun> keep;
+    std::vector<int64_t> drop;
+    bool empty() const { return keep.empty() && drop.empty(); }
   };
 
   static constexpr int32_t kApplicationId = 0x7a647276;  // "zdrv" in the file header
@@ -62,7 +73,14 @@ class ProgressDatabase {
   bool write(const std::map<std::string, StoredValue>& values, const std::map<std::string, LevelBest>& bests, std::string& error);
   // The same, each key as `resolve` decides; `written` gets what each key holds after the commit.
   bool write(const std::map<std::string, StoredValue>& values, const Resolve& resolve,
-             std::map<std::string, StoredValue>& written, const std::map<std::string, LevelBest>& bests, std::string& error);
+             std::map<std::string, StoredValue>& written, const std::map<std::string, LevelBest>& bests, std::string& error) {
+    std::vector<int64_t> keptIds;
+    return write(values, resolve, written, bests, {}, keptIds, error);
+  }
+  // And kept runs: keptIds gets each kept run's row id, 0 for a best the file's own beats.
+  bool write(const std::map<std::string, StoredValue>& values, const Resolve& resolve,
+             std::map<std::string, StoredValue>& written, const std::map<std::string, LevelBest>& bests, const RunWrites& runs,
+             std::vector<int64_t>& keptIds, std::string& error);
   // True when another connection committed since the last call (the first call: true).
   bool changedElsewhere();
   // Every entry and best as the file holds them now.
@@ -78,9 +96,12 @@ class ProgressDatabase {
   bool execute(const char* sql);
   bool run(SqliteStatement& statement, std::string& error);
   Status checkSchema(bool& fresh, std::string& message);
-  Status configure(bool fresh, std::string& message, std::string& bestsMessage);
+  Status configure(bool fresh, std::string& message, std::string& bestsMessage, std::string& runsMessage);
   Status loadEntries(std::vector<StoredEntry>& entries, std::string& message);
   void loadBests(OpenResult& result);
+  void loadRuns(OpenResult& result);
+  bool writeRuns(const RunWrites& runs, std::vector<int64_t>& keptIds, std::string& error);
+  Status setAsideOtherLayout(const char* name, const std::string& layout, std::string& message, std::string& report);
   void salvage(OpenResult& result);
   static OpenResult readThroughLog(const std::filesystem::path& file);
 

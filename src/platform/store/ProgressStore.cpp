@@ -68,7 +68,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
 // log, so that one rename puts it in the damaged file's place: a kill at any moment leaves either
 // the damaged file where it was or the salvaged one ready.
 bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entries, const std::vector<LevelBest>& bests,
-                  std::string& error) {
+                  const std::vector<KeptRun>& runs, std::string& error) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(staged, suffix), ec);  // cut short before
   {
@@ -81,7 +81,10 @@ bool stageSalvage(const fs::path& staged, const std::vector<StoredEntry>& entrie
     for (const auto& entry : entries) values.emplace(entry.key, entry.value);
     std::map<std::string, LevelBest> byLevel;
     for (const auto& best : bests) byLevel.emplace(best.level, best);
-    if (!result.database->write(values, byLevel, error)) return false;
+    std::map<std::string, StoredValue> written;
+    std::vector<int64_t> keptIds;
+    auto asGiven = [](const std::string&, const StoredValue& value, const std::optional<StoredValue>&) { return value; };
+    if (!result.database->write(values, asGiven, written, byLevel, {runs, {}}, keptIds, error)) return false;
   }  // closing copies the log into the file and removes it
   if (pathExists(withSuffix(staged, "-wal"))) {
     error = "its log was left over";
@@ -115,7 +118,7 @@ ProgressStore::ProgressStore(fs::path file, Diagnostics diagnostics, Clock clock
 
 ProgressStore::~ProgressStore() {
   if (!file_.empty()) StoreSync::attach(nullptr);
-  if (!flush()) report(valuesText(pending_.size() + pendingBests_.size()) + " could not be saved to " + shown(file_));
+  if (!flush()) report(valuesText(pendingCount()) + " could not be saved to " + shown(file_));
 }
 
 bool ProgressStore::flush() {
@@ -249,6 +252,8 @@ void ProgressStore::refreshFromFile() {
   if (database_->reread(saved) != ProgressDatabase::Status::Ready) return;
   fold(saved.entries);
   mergeBests(saved.bests, false);
+  mergeRuns(saved.runs, saved.damagedRuns, false);
+  if (!droppedRuns_.empty()) save();
 }
 
 bool ProgressStore::connect() {
@@ -265,7 +270,7 @@ bool ProgressStore::connect() {
   if (result.status == ProgressDatabase::Status::Unusable || result.status == ProgressDatabase::Status::Damaged) {
     const bool damaged = result.status == ProgressDatabase::Status::Damaged;
     std::string error;
-    bool salvageStaged = damaged && stageSalvage(staged, result.entries, result.bests, error);
+    bool salvageStaged = damaged && stageSalvage(staged, result.entries, result.bests, result.runs, error);
     auto aside = moveAside(file_, error);
     if (!aside) {
       noteFailure(shown(file_) + " " + result.message + " and cannot be moved aside: " + error);
@@ -280,10 +285,12 @@ bool ProgressStore::connect() {
       if (!salvageStaged || ec) {  // then written to the fresh file by the caller
         merge(result.entries, true);
         mergeBests(result.bests, true);
+        mergeRuns(result.runs, {}, true);
       }
     }
     report(shown(file_) + " " + result.message + "; " + done);
     if (!result.bestsMessage.empty()) report(shown(file_) + ": " + result.bestsMessage);
+    if (!result.runsMessage.empty()) report(shown(file_) + ": " + result.runsMessage);
     result = ProgressDatabase::open(file_);
   }
   if (result.status != ProgressDatabase::Status::Ready) {
@@ -296,15 +303,19 @@ bool ProgressStore::connect() {
                 " can only be read (" + result.message + "); serving its " + valuesText(saved.entries.size());
       fold(saved.entries);
       mergeBests(saved.bests, false);
+      mergeRuns(saved.runs, {}, false);  // a file that can only be read keeps its damage
       if (!saved.bestsMessage.empty()) report(shown(file_) + ": " + saved.bestsMessage);
+      if (!saved.runsMessage.empty()) report(shown(file_) + ": " + saved.runsMessage);
     }
     noteFailure(problem);
     return false;
   }
   if (!result.message.empty()) report(shown(file_) + ": " + result.message);
   if (!result.bestsMessage.empty()) report(shown(file_) + ": " + result.bestsMessage);
+  if (!result.runsMessage.empty()) report(shown(file_) + ": " + result.runsMessage);
   fold(result.entries);
   mergeBests(result.bests, false);
+  mergeRuns(result.runs, result.damagedRuns, false);
   database_ = std::move(result.database);
   database_->changedElsewhere();  // the entries just read are the current ones
   return true;
@@ -388,6 +399,64 @@ void ProgressStore::mergeBests(const std::vector<LevelBest>& saved, bool unwritt
   }
 }
 
+bool ProgressStore::keepRun(const KeptRun& run, bool asBest) {
+  KeptRun last = run;
+  last.id = 0;
+  last.best = false;
+  KeptRun best = last;
+  best.best = true;
+  if (asBest) {
+    auto kept = std::find_if(runs_.begin(), runs_.end(), [&](const KeptRun& r) { return r.sameSlot(best); });
+    asBest = kept == runs_.end() || best.beats(*kept);
+  }
+  for (const KeptRun* row : {&last, &best}) {
+    if (row == &best && !asBest) continue;
+    placeRun(*row);
+    if (file_.empty()) continue;
+    std::erase_if(pendingRuns_, [&](const KeptRun& r) { return r.sameSlot(*row); });
+    pendingRuns_.push_back(*row);
+  }
+  if (!file_.empty() && !failing_) save();
+  return asBest;
+}
+
+void ProgressStore::dropRun(int64_t id) {
+  if (id == 0 || !std::erase_if(runs_, [&](const KeptRun& r) { return r.id == id; })) return;
+  if (file_.empty() || savedValuesRead_) return;  // a file that can only be read keeps it
+  droppedRuns_.push_back(id);
+  if (!failing_) save();
+}
+
+// The newest of a slot goes last, so that a level's last run is the last of its kind.
+void ProgressStore::placeRun(const KeptRun& run) {
+  std::erase_if(runs_, [&](const KeptRun& r) { return r.sameSlot(run); });
+  runs_.push_back(run);
+}
+
+// The file's rows, then each run kept here and not yet written on top, unless the file holds a
+// better best by now. Rows the file holds damaged are deleted with the next write.
+void ProgressStore::mergeRuns(const std::vector<KeptRun>& saved, const std::vector<int64_t>& damaged, bool unwritten) {
+  runs_ = saved;
+  for (int64_t id : damaged)
+    if (std::find(droppedRuns_.begin(), droppedRuns_.end(), id) == droppedRuns_.end()) droppedRuns_.push_back(id);
+  std::erase_if(
+      runs_, [&](const KeptRun& r) { return std::find(droppedRuns_.begin(), droppedRuns_.end(), r.id) != droppedRuns_.end(); });
+  if (unwritten) {
+    for (KeptRun run : runs_) {
+      run.id = 0;
+      pendingRuns_.push_back(std::move(run));
+    }
+    for (auto& run : runs_) run.id = 0;
+    return;
+  }
+  std::erase_if(pendingRuns_, [&](const KeptRun& pending) {
+    auto there = std::find_if(runs_.begin(), runs_.end(), [&](const KeptRun& r) { return r.sameSlot(pending); });
+    const bool beaten = pending.best && there != runs_.end() && !pending.beats(*there);
+    if (!beaten) placeRun(pending);
+    return beaten;
+  });
+}
+
 void ProgressStore::flushPending() {
   if (!database_ && !connect()) return;
   std::string error;
@@ -396,18 +465,31 @@ void ProgressStore::flushPending() {
   auto resolveHere = [&](const std::string& key, const StoredValue& mine, const std::optional<StoredValue>& stored) {
     return resolve(key, mine, stored, conflicts);
   };
-  if (!database_->write(pending_, resolveHere, written, pendingBests_, error)) {
+  std::vector<int64_t> keptIds;
+  if (!database_->write(pending_, resolveHere, written, pendingBests_, {pendingRuns_, droppedRuns_}, keptIds, error)) {
     noteFailure("cannot save to " + shown(file_) + ": " + error);
     return;
+  }
+  for (size_t i = 0; i < pendingRuns_.size() && i < keptIds.size(); ++i) {
+    const KeptRun& kept = pendingRuns_[i];
+    auto row = std::find_if(runs_.begin(), runs_.end(), [&](const KeptRun& r) { return r.id == 0 && r.sameSlot(kept); });
+    if (row == runs_.end()) continue;
+    if (keptIds[i] != 0) {
+      row->id = keptIds[i];
+    } else {
+      runs_.erase(row);  // the file's best beats it: read back with the next change seen
+    }
   }
   for (auto& [key, value] : written) {
     provisional_.erase(key);
     values_.insert_or_assign(key, value);
     stored_.insert_or_assign(key, std::move(value));
   }
-  const size_t count = pending_.size() + pendingBests_.size();
+  const size_t count = pendingCount();
   pending_.clear();
   pendingBests_.clear();
+  pendingRuns_.clear();
+  droppedRuns_.clear();
   reportConflicts(conflicts);
   if (failing_ && problemReported_) report("saving works again" + (count ? "; wrote " + valuesText(count) : ""));
   failing_ = false;

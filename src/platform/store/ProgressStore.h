@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/KeptRun.h"
 #include "platform/store/LevelBest.h"
 #include "platform/store/StoredEntry.h"
 
@@ -63,13 +64,23 @@ class ProgressStore {
   // Joins a finish into the level's best; true when a figure improved (or the level had none).
   bool recordBest(const LevelBest& finish);
 
+  // Kept runs, with the same promise as bests and no observer call: `run` as its level's last,
+  // and with asBest also as its best where it beats the one kept (decided again against the file
+  // when written). True when it became the best. A row the file cannot vouch for is dropped with
+  // one report; so is one whose bytes the replay layer finds damaged (dropRun).
+  bool keepRun(const KeptRun& run, bool asBest);
+  const std::vector<KeptRun>& keptRuns() const { return runs_; }  // by id, those not yet written last
+  void dropRun(int64_t id);
+
   // Called once per frame. Free while nothing is pending; otherwise tries the disk again at most
   // once per kRetryIntervalSeconds.
   void retryPending();
   // Called once per frame too. At most once per kRefreshIntervalSeconds, takes in what other
   // copies of the game have stored.
   void refreshFromFile();
-  bool hasPendingWrites() const { return !pending_.empty() || !pendingBests_.empty(); }
+  bool hasPendingWrites() const {
+    return !pending_.empty() || !pendingBests_.empty() || !pendingRuns_.empty() || !droppedRuns_.empty();
+  }
   // Tries pending writes at once, whatever the retry wait; false when values are still unsaved.
   bool flush();
 
@@ -96,6 +107,9 @@ class ProgressStore {
                       std::vector<std::string>& conflicts) const;
   void reportConflicts(const std::vector<std::string>& keys);
   void mergeBests(const std::vector<LevelBest>& saved, bool unwritten);
+  void mergeRuns(const std::vector<KeptRun>& saved, const std::vector<int64_t>& damaged, bool unwritten);
+  void placeRun(const KeptRun& run);
+  size_t pendingCount() const { return pending_.size() + pendingBests_.size() + pendingRuns_.size() + droppedRuns_.size(); }
   void flushPending();
   void noteFailure(const std::string& problem);
   void report(const std::string& message) const { diagnostics_(message); }
@@ -106,6 +120,8 @@ class ProgressStore {
   std::map<std::string, StoredValue> stored_;              // what the file held when last looked at
   std::map<std::string, StoredValue> pending_;             // newest unwritten value per key
   std::map<std::string, LevelBest> bests_, pendingBests_;  // by level
+  std::vector<KeptRun> runs_, pendingRuns_;                // pending: in the order kept
+  std::vector<int64_t> droppedRuns_;
   // Keys first set while no file could be written, with that first value: defaults, most likely,
   // written not knowing the saved value, which wins once the file is readable. A number changed
   // after that (coins earned on top of the default) keeps its change, added to the saved value.

@@ -38,6 +38,14 @@ int SqliteStatement::bind(int index, std::string_view text) {
   return sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+int SqliteStatement::bindReal(int index, double value) { return sqlite3_bind_double(statement_, index, value); }
+
+int SqliteStatement::bindBlob(int index, const std::vector<uint8_t>& bytes) {
+  // An empty vector's null data would bind NULL rather than an empty blob.
+  return sqlite3_bind_blob64(statement_, index, bytes.empty() ? "" : static_cast<const void*>(bytes.data()), bytes.size(),
+                             SQLITE_TRANSIENT);
+}
+
 int SqliteStatement::step() { return sqlite3_step(statement_); }
 
 void SqliteStatement::reset() {
@@ -53,6 +61,13 @@ std::string SqliteStatement::columnText(int column) const {
   auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
   if (!text) return {};
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+double SqliteStatement::columnReal(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::vector<uint8_t> SqliteStatement::columnBlob(int column) const {
+  const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement_, column));
+  return data ? std::vector<uint8_t>(data, data + sqlite3_column_bytes(statement_, column)) : std::vector<uint8_t>();
 }
 
 }  // namespace zd

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,12 +26,16 @@ class SqliteStatement {
 
   int bind(int index, int64_t value);
   int bind(int index, std::string_view text);
+  int bindReal(int index, double value);
+  int bindBlob(int index, const std::vector<uint8_t>& bytes);
   int step();    // SQLITE_ROW, SQLITE_DONE or an error
   void reset();  // ready to run again, bindings cleared
 
   int columnType(int column) const;
   int64_t columnInt(int column) const;
   std::string columnText(int column) const;
+  double columnReal(int column) const;
+  std::vector<uint8_t> columnBlob(int column) const;
 
  private:
   sqlite3_stmt* statement_ = nullptr;

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/app/Engine.h"
+#include "platform/app/RunPlayer.h"
 #include "platform/app/StartFailure.h"
 #include "platform/app/WindowSession.h"
 #include "platform/render/Renderer.h"
@@ -33,6 +35,7 @@ constexpr double kMostDensity = 2;
 struct BrowserLoop {
   std::unique_ptr<WindowSession> session;
   double lastMs = 0;
+  bool watchReported = false;
 };
 
 BrowserLoop& loop() {
@@ -61,6 +64,16 @@ void frame() {
   l.lastMs = now;
   followCanvasSize();
   if (l.session->frame(seconds)) l.session->window().swapBuffers();
+  // A watched run's verdict, once, as the desktop's window gives it when it closes.
+  if (const RunPlayer* p = l.session->player(); p && p->finished() && !l.watchReported) {
+    l.watchReported = true;
+    if (p->reproduced())
+      std::printf("zdrive: replay reproduced all %zu checkpoints\n", p->checkpointsMet());
+    else
+      std::fprintf(stderr, "zdrive: replay: frame %u differed from the recording (%zu checkpoints reproduced)\n",
+                   p->firstDifference().value_or(p->frame()), p->checkpointsMet());
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace
@@ -123,4 +136,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_insets(double left, double righ
 extern "C" EMSCRIPTEN_KEEPALIVE double zdrive_page_scene_scale() {
   zd::BrowserLoop& l = zd::loop();
   return l.session ? l.session->renderer().sceneScale() * l.session->drawingScale() : 0;
+}
+
+// The watched run so far, for the page's window.zdrive.replay(): {"frame", "finished",
+// "reproduced", "checkpoints" (met so far), "firstDifference" (a frame or null)}, or null when
+// no run is watched.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zdrive_page_replay() {
+  static std::string answer;
+  const zd::RunPlayer* p = zd::loop().session ? zd::loop().session->player() : nullptr;
+  if (!p) return "null";
+  const auto differed = p->firstDifference();
+  answer = "{\"frame\":" + std::to_string(p->frame()) + ",\"finished\":" + (p->finished() ? "true" : "false") +
+           ",\"reproduced\":" + (p->reproduced() ? "true" : "false") + ",\"checkpoints\":" + std::to_string(p->checkpointsMet()) +
+           ",\"firstDifference\":" + (differed ? std::to_string(*differed) : std::string("null")) + "}";
+  return answer.c_str();
 }
