@@ -42,8 +42,20 @@ struct Shown {
 
 class Watching : public GameFlowFixture {
  protected:
+  // The real levels, in a copy of their own: the fixture's traces go beside them.
+  static inline std::filesystem::path levels;
+  static void SetUpTestSuite() {
+    GameFlowFixture::SetUpTestSuite();
+    levels = freshDir("watch-content");
+    std::filesystem::copy(ZDRIVE_CONTENT_DIR, levels, std::filesystem::copy_options::recursive);
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(levels);
+    GameFlowFixture::TearDownTestSuite();
+  }
+
   void SetUp() override {
-    startEngine(ZDRIVE_CONTENT_DIR);
+    startEngine(levels);
     engine->setScreenSize(1280, 720);
     game::LevelFinish::forget();
     game::CoinCollection::Instance.reset();
