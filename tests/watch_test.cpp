@@ -120,12 +120,13 @@ class Watching : public GameFlowFixture {
     GameObject* o = watch->engine().world.find("WatchLine");
     return o && o->activeInHierarchy() ? o->getComponent<Text>()->text : "";
   }
-  // The session goes as the runners let it go, and what its ending asks for happens.
+  // The session goes as the runners let it go, and what its ending asks for happens, once the
+  // game is past its boot scene.
   void closeWatch() {
     const Ending ending = watch->ending();
     const zd::Run run = watch->run();
     watch.reset();
-    WatchSession::carryOut(ending, *engine, run);
+    for (int i = 0; i < 600 && !WatchSession::carryOut(ending, *engine, run); ++i) GameFlowFixture::frames(1);
   }
 
   std::unique_ptr<WatchSession> watch;
@@ -238,7 +239,11 @@ TEST_F(Watching, AForeignRunOffersOnlyItsGhostAndTheRaceLoadsTheLevelWithIt) {
   playThenShow("Fail");
   const zd::Run run = engine->runs.current();
   ASSERT_GE(run.ghost.samples().size(), 10u);
-  open(WatchSession::From::Link, false);
+  // As a window opens a link: the game starts at its boot scene with the watch over it.
+  startEngine(levels);
+  engine->setScreenSize(1280, 720);
+  engine->start("Boot");
+  watch = std::make_unique<WatchSession>(*engine, run, WatchSession::From::Link, false);
   EXPECT_EQ(watch->player(), nullptr);
   EXPECT_EQ(lineShown(), WatchControls::Labels::ghostOnly);
   EXPECT_EQ(watch->engine().pointers.findUiObject("Pause"), nullptr);
@@ -252,6 +257,8 @@ TEST_F(Watching, AForeignRunOffersOnlyItsGhostAndTheRaceLoadsTheLevelWithIt) {
   game::GhostRace* race = engine->module<game::GhostRace>();
   ASSERT_NE(race->ghost(), nullptr) << "the watched run's ghost races";
   EXPECT_TRUE(engine->runs.recording()) << "a race is a run of the player's own";
+  GameFlowFixture::frames(300);
+  EXPECT_EQ(engine->scenes.activeName(), "Level1") << "the boot scene's own way on to the menu is gone";
 }
 
 // Before any level, the screens say there is nothing to watch.

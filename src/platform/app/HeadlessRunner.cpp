@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
@@ -105,6 +106,7 @@ int HeadlessRunner::run(const CommandLine& cl) {
     const double step = 1.0 / cl.fps;
     const long long frames = static_cast<long long>(std::floor(cl.seconds * cl.fps + 1e-9));
     std::unique_ptr<WatchSession> watch;
+    std::optional<std::pair<WatchSession::Ending, Run>> afterWatch;  // a race asked for on the boot scene
     const auto live = [&](Engine& watched) {
       if (script) script->feed(watched, scriptTime());
     };
@@ -116,10 +118,11 @@ int HeadlessRunner::run(const CommandLine& cl) {
         const WatchSession::Ending ending = watch->ending();
         const Run run = watch->run();
         watch.reset();
-        WatchSession::carryOut(ending, engine, run);
+        if (!WatchSession::carryOut(ending, engine, run)) afterWatch.emplace(ending, run);
         continue;
       }
       engine.runFrame(step);
+      if (afterWatch && WatchSession::carryOut(afterWatch->first, engine, afterWatch->second)) afterWatch.reset();
       if (std::optional<Run> wanted = engine.takeWatchRequest())
         watch = std::make_unique<WatchSession>(engine, std::move(*wanted), WatchSession::From::Screen, true);
     }

@@ -32,9 +32,8 @@ namespace {
 // Engine::makeCurrent.
 const bool saved [[maybe_unused]] = [] {
   SavedStatics::add("log", []() -> SavedStatics::Restore { return [kept = Log::sink()] { Log::setSink(kept); }; });
-  SavedStatics::add("boundary", []() -> SavedStatics::Restore {
-    return [kept = Boundary::reporter()] { Boundary::setReporter(kept); };
-  });
+  SavedStatics::add("boundary",
+                    []() -> SavedStatics::Restore { return [kept = Boundary::reporter()] { Boundary::setReporter(kept); }; });
   SavedStatics::add("random", []() -> SavedStatics::Restore { return [kept = Random::save()] { Random::restore(kept); }; });
   SavedStatics::add("audio.listener", []() -> SavedStatics::Restore {
     return [kept = Audio::listenerVolume()] {

@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/WatchControls.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/store/ProgressStore.h"
 
 namespace zd {
@@ -101,8 +102,11 @@ void WatchSession::close(Ending ending) {
   host_.emit("watch_close", {{"to", kNames[int(ending)]}});
 }
 
-void WatchSession::carryOut(Ending ending, Engine& host, const Run& run) {
-  if (ending == Ending::Race && racer()) racer()(host, run);
+bool WatchSession::carryOut(Ending ending, Engine& host, const Run& run) {
+  if (ending != Ending::Race || !racer()) return true;
+  if (host.scenes.activeName() == ContentPaths::kBootScene) return false;
+  racer()(host, run);
+  return true;
 }
 
 }  // namespace zd

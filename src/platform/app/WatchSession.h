@@ -53,7 +53,9 @@ class WatchSession {
 
   // After the session went, on the game's engine: a race loads the run's level with its track as
   // the ghost (the game says how, through setRacer); Menu and Back leave the game where it stands.
-  static void carryOut(Ending ending, Engine& host, const Run& run);
+  // False while the game is still on its boot scene, which goes on to the menu by itself: the
+  // runner asks again after its next frames.
+  static bool carryOut(Ending ending, Engine& host, const Run& run);
   static bool setRacer(std::function<void(Engine& host, const Run& run)> racer);
 
  private:

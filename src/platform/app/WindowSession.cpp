@@ -176,7 +176,7 @@ void WindowSession::closeWatch() {
   watch_.reset();
   spareInput_.releaseAll();
   input_->retarget(engine_->input, engine_->pointers);
-  WatchSession::carryOut(ending, *engine_, run);
+  if (!WatchSession::carryOut(ending, *engine_, run)) afterWatch_.emplace(ending, run);
 }
 
 void WindowSession::watchFrame() {
@@ -215,6 +215,7 @@ bool WindowSession::frame(double seconds) {
     return drew_;
   }
   engine_->runFrame(screenshot_ ? seconds : steps_.step(seconds));  // a screenshot's steps are fixed already
+  if (afterWatch_ && WatchSession::carryOut(afterWatch_->first, *engine_, afterWatch_->second)) afterWatch_.reset();
   if (std::optional<Run> wanted = engine_->takeWatchRequest()) openWatch(std::move(*wanted), WatchSession::From::Screen, true);
   return drew_;
 }

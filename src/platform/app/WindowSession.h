@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -88,7 +89,8 @@ class WindowSession {
   std::unique_ptr<WindowInput> input_;
   // Kept runs (a played level's last and best).
   std::unique_ptr<RunArchive> archive_;
-  std::unique_ptr<WatchSession> watch_;  // after the engine it stands on, so it goes first
+  std::unique_ptr<WatchSession> watch_;                             // after the engine it stands on, so it goes first
+  std::optional<std::pair<WatchSession::Ending, Run>> afterWatch_;  // a race asked for on the boot scene
   SceneRenderer sceneRenderer_;
   DrawInterpolation interpolation_;
   RenderScaleController sceneScale_;
