@@ -34,7 +34,7 @@ struct CommandLine {
   std::string key, type, value;
   std::optional<std::string> replay, record;  // a run to watch or re-simulate; where to write the level's run
   std::string runId, runFile;                 // replay export / link: which kept run, and the file
-  bool force = false;                         // progress set: a key the game does not keep, or another type
+  bool force = false;  // progress set: a key the game does not keep, or another type
   // Headless: every this many physics steps, a body_hashes trace event (0: none).
   int bodyHashes = 0;
   // Window extras: a screenshot of the frame at game time `at`, then exit.
