@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/ads/HouseInterstitialCard.h"
+#include "platform/ads/HouseRewardedVideoCard.h"
 #include "platform/app/Engine.h"
 #include "platform/app/WindowHooks.h"
 #include "platform/audio/Audio.h"
@@ -168,6 +170,8 @@ void WindowSession::openWatch(Run run, WatchSession::From from, bool exact) {
   engine_->releaseInput();  // the press that opened it ends here, not inside the watch
   watch_ = std::make_unique<WatchSession>(*engine_, std::move(run), from, exact);
   input_->retarget(spareInput_, watch_->engine().pointers);
+  // A watch shows no ad: the run's own cards stand in its world, holding its clock, undrawn.
+  sceneRenderer_.setUndrawn({HouseInterstitialCard::kObjectName, HouseRewardedVideoCard::kObjectName});
 }
 
 void WindowSession::closeWatch() {
@@ -176,6 +180,7 @@ void WindowSession::closeWatch() {
   watch_.reset();
   spareInput_.releaseAll();
   input_->retarget(engine_->input, engine_->pointers);
+  sceneRenderer_.setUndrawn({});
   if (!WatchSession::carryOut(ending, *engine_, run)) afterWatch_.emplace(ending, run);
 }
 
