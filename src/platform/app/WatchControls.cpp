@@ -14,7 +14,7 @@
 namespace zd {
 
 namespace {
-constexpr Color kBar{0.08f, 0.1f, 0.16f, 0.85f}, kCard{0.06f, 0.08f, 0.13f, 0.92f};
+constexpr Color kBar{0.08f, 0.1f, 0.16f, 0.85f}, kCard{0.06f, 0.08f, 0.13f, 0.95f}, kDim{0, 0, 0, 0.7f};
 constexpr Color kPlain{0.16f, 0.2f, 0.32f, 0.95f}, kGo{0.2f, 0.72f, 0.3f, 1}, kWhite{1, 1, 1, 1};
 // 100 reference pixels of 720: 14 % of the short side, a thumb's width on a phone.
 constexpr Vec2 kButton{220, 100};
@@ -39,6 +39,21 @@ WatchControls& WatchControls::build(WatchSession& session) {
   WatchControls& c = root.addComponent<WatchControls>();
   c.session_ = &session;
 
+  // The end: the whole screen dimmed (what the run left on it is no screen of the player's),
+  // and a card over it.
+  c.card_ = &UiBuilder::element("WatchOffer", &root, {0, 0}, {0, 0}, {0, 0}, kDim);
+  c.card_->getComponent<RectTransform>()->anchorMax = {1, 1};
+  GameObject& card = UiBuilder::element("WatchCard", c.card_, {0.5f, 0.5f}, {0, -40}, {820, 380}, kCard);
+  card.getComponent<Image>()->cornerRadius = 36;
+  GameObject& line = UiBuilder::element("WatchLine", &card, {0.5f, 0.5f}, {0, 110}, {760, 110}, std::nullopt);
+  c.line_ = &UiBuilder::label(line, "", 38, kWhite);
+  c.button(card, "Race", "Race", {0, -15}, {460, 116}, kGo, Labels::race);
+  c.button(card, "Menu", "Menu", {0, -135}, {300, 96}, kPlain, Labels::menu);
+  c.button(card, "Back", "Back", {0, -40}, {300, 110}, kPlain, Labels::back);
+  c.raceButton_ = card.children()[1];
+  c.menuButton_ = card.children()[2];
+  c.backButton_ = card.children()[3];
+  c.card_->setActive(false);
   c.bar_ = &UiBuilder::element("WatchBar", &root, {0.5f, 1}, {0, -70}, {760, 124}, kBar);
   c.bar_->getComponent<Image>()->cornerRadius = 30;
   c.button(*c.bar_, "Pause", "Pause", {-250, 0}, kButton, kPlain, Labels::pause);
@@ -47,15 +62,6 @@ WatchControls& WatchControls::build(WatchSession& session) {
   c.pauseLabel_ = c.bar_->children()[0]->getComponent<Text>();
   c.speedLabel_ = c.bar_->children()[1]->getComponent<Text>();
 
-  c.card_ = &UiBuilder::element("WatchOffer", &root, {0.5f, 0.5f}, {0, -40}, {820, 380}, kCard);
-  c.card_->getComponent<Image>()->cornerRadius = 36;
-  GameObject& line = UiBuilder::element("WatchLine", c.card_, {0.5f, 0.5f}, {0, 110}, {760, 110}, std::nullopt);
-  c.line_ = &UiBuilder::label(line, "", 38, kWhite);
-  c.button(*c.card_, "Race", "Race", {0, -15}, {460, 116}, kGo, Labels::race);
-  c.button(*c.card_, "Menu", "Menu", {0, -135}, {300, 96}, kPlain, Labels::menu);
-  c.raceButton_ = c.card_->children()[1];
-  c.menuButton_ = c.card_->children()[2];
-  c.card_->setActive(false);
   return c;
 }
 
@@ -79,10 +85,12 @@ void WatchControls::showPlaying(bool paused, float speed) {
 }
 
 void WatchControls::showOffer(const std::string& line, bool raceOffered) {
-  bar_->setActive(!raceOffered);  // a run back to its screen keeps Back; an offer has its own ways out
+  // The card has the ways out: back to the screen the watch came from, or the race and the menu.
+  bar_->setActive(false);
   line_->text = line;
   raceButton_->setActive(raceOffered);
   menuButton_->setActive(raceOffered);
+  backButton_->setActive(!raceOffered);
   card_->setActive(true);
 }
 

@@ -30,7 +30,7 @@ class WatchControls : public Component {
   GameObject& layer() { return gameObject(); }
 
   void showPlaying(bool paused, float speed);
-  // The end card: its line, and the race offer or only Back.
+  // The end card over the dimmed screen: its line, and the race offer or Back.
   void showOffer(const std::string& line, bool raceOffered);
 
   // The buttons.
@@ -55,6 +55,7 @@ class WatchControls : public Component {
   Text* line_ = nullptr;
   GameObject* raceButton_ = nullptr;
   GameObject* menuButton_ = nullptr;
+  GameObject* backButton_ = nullptr;
 };
 
 }  // namespace zd
