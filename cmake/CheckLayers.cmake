@@ -9,6 +9,7 @@ set(layers
   platform/core      # objects, components, transforms, Ref, registry, the Services seam
   platform/time      # clock, scheduled calls, routines
   platform/os        # content paths, opening an address
+  platform/text      # string tables, the language in use
   platform/store     # the progress store
   platform/scene     # catalogue, loader, scene manager
   platform/anim      # clips and players

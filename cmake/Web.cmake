@@ -47,17 +47,14 @@ add_custom_target(zdrive_audio_clips DEPENDS ${ZDRIVE_AUDIO_FILES})
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")
 set(ZDRIVE_WEB_OUT ${CMAKE_BINARY_DIR}/page)
 file(GLOB_RECURSE ZDRIVE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-# The font cut down to the characters the game bakes (Font.cpp's glyphSet, and U+FFFD), without
-# hinting, which stb_truetype does not read: outlines, advances and kerning stay as they were, at
-# 3% of the size.
+# The font cut down to the characters the game bakes (cmake/FontSubset.cmake), at a few % of its size.
 find_program(ZDRIVE_PYFTSUBSET pyftsubset REQUIRED)
 set(ZDRIVE_WEB_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+file(GLOB ZDRIVE_STRING_TABLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/strings/*.json)
 add_custom_command(OUTPUT ${ZDRIVE_WEB_FONT}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
-  COMMAND ${ZDRIVE_PYFTSUBSET} ${CMAKE_SOURCE_DIR}/content/fonts/DejaVuSans-Bold.ttf
-    --unicodes=U+0020-007E,U+00A0-00FF,U+2013,U+2014,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC,U+2190,U+2192,U+FFFD
-    --no-hinting "--layout-features=*" --legacy-kern --notdef-outline --glyph-names --output-file=${ZDRIVE_WEB_FONT}
-  DEPENDS ${CMAKE_SOURCE_DIR}/content/fonts/DejaVuSans-Bold.ttf
+  COMMAND ${CMAKE_COMMAND} -DPYFTSUBSET=${ZDRIVE_PYFTSUBSET} -DFONT=${CMAKE_SOURCE_DIR}/content/fonts/DejaVuSans-Bold.ttf
+    -DSTRINGS_DIR=${CMAKE_SOURCE_DIR}/content/strings -DOUT=${ZDRIVE_WEB_FONT} -P ${CMAKE_SOURCE_DIR}/cmake/FontSubset.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/content/fonts/DejaVuSans-Bold.ttf ${CMAKE_SOURCE_DIR}/cmake/FontSubset.cmake ${ZDRIVE_STRING_TABLES}
   COMMENT "Cutting the font down to the game's characters" VERBATIM)
 add_custom_target(zdrive_web_font DEPENDS ${ZDRIVE_WEB_FONT})
 add_executable(zdrive src/main.cpp)

@@ -311,7 +311,8 @@ TEST_F(ScreenFocus, EachScreenHasItsDefaultAndTheArrowsGoWhereThePlayerLooks) {
        {{Key::Right, "VibrationButton"},
         {Key::Left, "SoundButton"},
         {Key::Down, "SettingsMore"},
-        {Key::Down, "SettingsHome"},
+        {Key::Down, "SettingsHome"},  // nearer the straight line down than the wide language button
+        {Key::Up, "LanguageButton"},
         {Key::Up, "GhostButton"},  // the middle of the row below the switches
         {Key::Right, "QualityButton"}}},
       {"Menu",

@@ -23,6 +23,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -375,7 +376,7 @@ TEST(LevelTheme, EachLevelIsDressedByItsOwnTheme) {
 TEST_F(Level1Content, ShowsTheLevelsNameForItsFirstTwoSeconds) {
   auto* title = at("LevelIntro/Banner/Title")->getComponent<Text>();
   auto* hint = at("LevelIntro/Banner/Hint")->getComponent<Text>();
-  EXPECT_EQ(title->text, game::LevelSceneGenerator(game::LevelLayout::level1()).theme().title);
+  EXPECT_EQ(title->text, zd::Strings::text(game::LevelSceneGenerator(game::LevelLayout::level1()).theme().title));
   EXPECT_FALSE(hint->text.empty());
   EXPECT_TRUE(title->enabled() && hint->enabled());
   EXPECT_FLOAT_EQ(title->color.a, 1);

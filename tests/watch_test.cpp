@@ -19,6 +19,7 @@
 #include "platform/app/WatchSession.h"
 #include "platform/core/Random.h"
 #include "platform/store/Store.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Text.h"
 
 using namespace zd;
@@ -153,7 +154,7 @@ TEST_F(Watching, ReplayComesBackToTheResultScreenAsItWas) {
     EXPECT_TRUE(watch->player()->reproduced()) << "first difference at frame " << watch->player()->firstDifference().value_or(0);
     EXPECT_EQ(watch->player()->checkpointsMet(), watch->run().checkpoints.size());
     EXPECT_GE(watch->run().checkpoints.size(), 3u);
-    EXPECT_EQ(lineShown(), WatchControls::Labels::ended);
+    EXPECT_EQ(lineShown(), Strings::text(WatchControls::Labels::ended));
     tapControl("Back");
     EXPECT_EQ(watch->ending(), Ending::Back);
     closeWatch();
@@ -218,7 +219,7 @@ TEST_F(Watching, ALinksBackOffersTheRaceAndTheMenu) {
   EXPECT_FALSE(watch->finished());
   tapControl("Back");
   EXPECT_EQ(watch->ending(), Ending::None);
-  EXPECT_EQ(lineShown(), WatchControls::Labels::ended);
+  EXPECT_EQ(lineShown(), Strings::text(WatchControls::Labels::ended));
   EXPECT_EQ(watch->engine().pointers.findUiObject("Pause"), nullptr) << "the offer has its own ways out";
   const uint32_t stoppedAt = watch->player()->frame();
   watch->frame({});
@@ -245,7 +246,7 @@ TEST_F(Watching, AForeignRunOffersOnlyItsGhostAndTheRaceLoadsTheLevelWithIt) {
   engine->start("Boot");
   watch = std::make_unique<WatchSession>(*engine, run, WatchSession::From::Link, false);
   EXPECT_EQ(watch->player(), nullptr);
-  EXPECT_EQ(lineShown(), WatchControls::Labels::ghostOnly);
+  EXPECT_EQ(lineShown(), Strings::text(WatchControls::Labels::ghostOnly));
   EXPECT_EQ(watch->engine().pointers.findUiObject("Pause"), nullptr);
   watch->frame({});
   tapControl("Race");
@@ -268,7 +269,7 @@ TEST_F(Watching, WithoutARunReplaySaysThereIsNone) {
     frames(90);
     tap("Replay");
     EXPECT_FALSE(engine->takeWatchRequest()) << screen;
-    EXPECT_EQ(engine->world.find("ShareStatus")->getComponent<Text>()->text, "NO RUN YET") << screen;
+    EXPECT_EQ(engine->world.find("ShareStatus")->getComponent<Text>()->text, Strings::text("share.no_run")) << screen;
   }
 }
 

@@ -1,8 +1,9 @@
 // Tiles screenshots into one contact sheet, each shrunk to the same cell height, rows of COLUMNS.
-//   contact_sheet OUT.png COLUMNS CELL_HEIGHT IMAGE.png…
+//   contact_sheet OUT.png|OUT.jpg COLUMNS CELL_HEIGHT IMAGE.png…   (.jpg: a JPEG, a fifth of the size)
 // Exit 0 when written, 2 for bad arguments or an unreadable image.
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +44,7 @@ Cell shrink(const unsigned char* src, int w, int h, int cellHeight) {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: contact_sheet OUT.png COLUMNS CELL_HEIGHT IMAGE.png...\n");
+    std::fprintf(stderr, "usage: contact_sheet OUT.png|OUT.jpg COLUMNS CELL_HEIGHT IMAGE.png...\n");
     return 2;
   }
   const int columns = std::atoi(argv[2]), cellHeight = std::atoi(argv[3]);
@@ -84,6 +85,14 @@ int main(int argc, char** argv) {
       std::copy_n(&c.rgba[static_cast<size_t>(row) * c.width * 4], c.width * 4,
                   &sheet.pixels[(static_cast<size_t>(y + row) * sheet.width + x) * 4]);
     x += c.width + gap;
+  }
+  const std::string out = argv[1];
+  if (out.size() > 4 && out.compare(out.size() - 4, 4, ".jpg") == 0) {
+    if (!stbi_write_jpg(out.c_str(), sheet.width, sheet.height, 4, sheet.pixels.data(), 88)) {
+      std::fprintf(stderr, "contact_sheet: cannot write %s\n", out.c_str());
+      return 2;
+    }
+    return 0;
   }
   std::string error;
   if (!sheet.savePng(argv[1], error)) {

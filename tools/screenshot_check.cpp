@@ -92,6 +92,7 @@ std::vector<Label> expectedLabels(const CommandLine& cl, int width, int height, 
   EngineConfig config;
   config.contentDir = ContentPaths::contentDir();
   config.seed = cl.seed;
+  config.language = cl.lang.value_or("");  // as the screenshot was taken: English unless --lang
   Engine engine(std::move(config));
   Log::setSink([](std::string_view) {});  // the game's own lines are not this tool's output
   engine.fps = 60;

@@ -181,6 +181,7 @@ test('the game in a phone browser', {timeout: 600000}, async (t) => {
       {query: 'headless=yes', error: /^zdrive: headless needs 1 \(or 0\), not "yes"/},
       {query: 'fps=30', error: /^zdrive: fps needs headless=1/},
       {query: 'headless=1&body_hashes=0', error: /^zdrive: --body-hashes needs a whole number from 1 to 1000000/},
+      {query: 'lang=klingon', error: /^zdrive: --lang: no language "klingon"/},
     ];
     for (const c of cases) {
       await game.load(server.url, c.query.startsWith('trace=') ? c.query : `trace=1&${c.query}`);

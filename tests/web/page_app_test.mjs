@@ -222,6 +222,33 @@ test('plain words when the game cannot start', {timeout: 300000}, async (t) => {
       await game.page.close();
     });
 
+    await t.test("the page speaks the game's language: lang= first, else the browser's, else English", async () => {
+      const cases = [
+        {query: 'lang=de', browser: ['en-US'], lang: 'de', title: 'Dieser Browser kann das Spiel nicht darstellen'},
+        {query: '', browser: ['pt-PT', 'en'], lang: 'pt-BR', title: 'Este navegador não consegue mostrar o jogo'},
+        {query: '', browser: ['ja-JP', 'ru'], lang: 'ru', title: 'Этот браузер не может показать игру'},
+        {query: '', browser: ['ja-JP'], lang: 'en', title: 'This browser cannot draw the game'},
+      ];
+      for (const c of cases) {
+        const game = await GamePage.open(browser);
+        await game.page.evaluateOnNewDocument((languages) => {
+          Object.defineProperty(navigator, 'languages', {get: () => languages});
+          HTMLCanvasElement.prototype.getContext = () => null;  // the card shows without the game
+        }, c.browser);
+        await game.load(server.url, c.query);
+        await game.waitFor('the error card', () => shown(game.page, '#error'), 30);
+        const page = await game.page.evaluate(() => ({
+          lang: document.documentElement.lang,
+          title: document.querySelector('#error h2').textContent,
+          turn: document.querySelector('#turn h2').textContent,
+        }));
+        assert.equal(page.lang, c.lang, JSON.stringify(c));
+        assert.ok(page.title.startsWith(c.title), page.title);
+        assert.notEqual(page.turn, '', 'the portrait card has its words');
+        await game.page.close();
+      }
+    });
+
     await t.test('a failed download offers to try again, and trying again plays', async () => {
       const game = await GamePage.open(browser);
       let refuse = true;

@@ -16,8 +16,8 @@ class ControlsHelp : public zd::Component {
   zd::Ref<zd::GameObject> Drive;  // carries the Text
 
   void awake() override;
-  // How the car is driven with these controls on screen, one sentence.
-  static std::string drivingHint(const zd::ControlSettings& settings, bool tiltSensor);
+  // The string table's key for how the car is driven with these controls on screen, one sentence.
+  static const char* drivingHintKey(const zd::ControlSettings& settings, bool tiltSensor);
 
   static void reflect(zd::ClassBuilder<ControlsHelp>& c);
 };

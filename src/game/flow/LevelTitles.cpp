@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
+#include "platform/text/Strings.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ std::optional<LevelTheme> LevelTitles::theme(const std::string& scene) {
 LevelTitle LevelTitles::of(const std::string& scene) {
   auto found = theme(scene);
   if (!found) return {scene, ""};
-  return {found->title, found->hint};
+  return {zd::Strings::text(found->title), zd::Strings::text(found->hint)};
 }
 
 }  // namespace game

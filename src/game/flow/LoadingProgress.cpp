@@ -26,7 +26,8 @@ void LoadingProgress::update() {
   constexpr float loadShare = 0.25f;
   fraction_ = loadShare * readiness + (1 - loadShare) * std::clamp(waited_ / waitSeconds, 0.0f, 1.0f);
   if (bar.valid()) bar->fillAmount = fraction_;
-  if (percent.valid()) percent->text = std::to_string(static_cast<int>(std::floor(fraction_ * 100))) + "%";
+  if (percent.valid())
+    percent->show("loading.percent", {{"percent", std::to_string(static_cast<int>(std::floor(fraction_ * 100)))}});
 }
 
 void LoadingProgress::reflect(ClassBuilder<LoadingProgress>& c) {

@@ -29,7 +29,7 @@ void CarsActivate::start() {
 
 void CarsActivate::update() {
   Totalcost = Store::getInt("TotalCoins");
-  Totalcoins->text = "Total:" + std::to_string(Totalcost);
+  Totalcoins->show("common.total", {{"coins", std::to_string(Totalcost)}});
 }
 
 // Cars 1, 3, 4 and 5 board alike; car 2 has its own order.

@@ -8,6 +8,7 @@
 #include "platform/app/RunRecorder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/replay/RunArchive.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -28,10 +29,11 @@ ZD_ENGINE_MODULE(ghostRace, [](Services&) -> std::unique_ptr<Engine::Module> {
 
 std::string GhostRace::splitLabel(float playerSeconds, float ghostSeconds) {
   const float tenths = std::round((playerSeconds - ghostSeconds) * 10);
-  char text[32];
-  // U+2212, the minus sign: an ahead split reads as a figure, not a hyphen.
-  std::snprintf(text, sizeof text, "%s%.1f s", tenths < 0 ? "\u2212" : "+", std::fabs(tenths) / 10);
-  return text;
+  const long whole = std::lround(std::fabs(tenths)) / 10, tenth = std::lround(std::fabs(tenths)) % 10;
+  const std::string seconds =
+      Strings::format("format.decimal", {{"whole", std::to_string(whole)}, {"tenths", std::to_string(tenth)}});
+  // Ahead reads with the minus sign (U+2212), a figure rather than a hyphen.
+  return Strings::format(tenths < 0 ? "ghost.ahead" : "ghost.behind", {{"seconds", seconds}});
 }
 
 void GhostRace::race(std::string level, PoseTrack track) { raced_.emplace(std::move(level), std::move(track)); }

@@ -32,8 +32,17 @@ json fullScreen(const std::string& name, bool hit = true) {
   o["rect"]["anchorMax"] = v2(1, 1);
   return o;
 }
+// A label of figures only (prices, counters): nothing to translate.
 json label(const std::string& text, double fontSize, json color = rgba(1, 1, 1)) {
   return {{"text", text}, {"fontSize", fontSize}, {"color", std::move(color)}};
+}
+// A label saying a string table's text.
+json keyLabel(const std::string& key, double fontSize, json color = rgba(1, 1, 1), json fields = nullptr) {
+  json l{{"key", key}};
+  if (!fields.is_null()) l["fields"] = std::move(fields);
+  l["fontSize"] = fontSize;
+  l["color"] = std::move(color);
+  return l;
 }
 
 const json kCarColours[5] = {rgba(0.85, 0.16, 0.12), rgba(0.16, 0.36, 0.86), rgba(0.95, 0.76, 0.1), rgba(0.12, 0.62, 0.32),
@@ -516,21 +525,21 @@ const std::string kGarageCars = "Garage#CarsActivate";
 // bright field: the same buttons read on every theme.
 const json kControlColour = rgba(0.3, 0.33, 0.4, 0.72);
 
-json holdButton(const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, json colour, const std::string& text,
+json holdButton(const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, json colour, const std::string& key,
                 const std::string& target, const std::string& down, const std::string& up) {
   json b = panel(name, anchor, at, size);
   b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 24}};
-  b["text"] = label(text, 30);
+  b["text"] = keyLabel(key, 30);
   b["button"] = {{"onDown", json::array({call(target, down)})}, {"onUp", json::array({call(target, up)})}};
   return b;
 }
 
-json clickButton(const std::string& name, json colour, const std::string& text, const std::string& target,
+json clickButton(const std::string& name, json colour, const std::string& key, const std::string& target,
                  const std::string& method) {
   json b = panel(name, {0.5f, 0}, {0, 130}, {300, 100});
   b["active"] = false;
   b["image"] = {{"color", std::move(colour)}, {"cornerRadius", 28}};
-  b["text"] = label(text, 44);
+  b["text"] = keyLabel(key, 44);
   // DRIVE and BUY are what the pad's A presses while walking.
   b["button"] = {{"onClick", json::array({call(target, method)})}, {"focus", "first"}};
   return b;
@@ -559,13 +568,13 @@ json LevelSceneGenerator::onFootControls() const {
   onFoot["children"] = json::array({
       std::move(field),
       std::move(stick),
-      holdButton("WalkFront", {1, 0}, {-190, 270}, {100, 100}, kControlColour, "FWD", walk, "CarFrontMoveFunc",
+      holdButton("WalkFront", {1, 0}, {-190, 270}, {100, 100}, kControlColour, "hud.forward", walk, "CarFrontMoveFunc",
                  "CarFrontMoveStopFunc"),
-      holdButton("WalkBack", {1, 0}, {-190, 90}, {100, 100}, kControlColour, "BACK", walk, "CarBackMoveFunc",
+      holdButton("WalkBack", {1, 0}, {-190, 90}, {100, 100}, kControlColour, "hud.back", walk, "CarBackMoveFunc",
                  "CarBackMoveStopFunc"),
-      holdButton("TurnLeft", {1, 0}, {-300, 180}, {100, 100}, kControlColour, "LEFT", walk, "CarLeftMoveFunc",
+      holdButton("TurnLeft", {1, 0}, {-300, 180}, {100, 100}, kControlColour, "hud.left", walk, "CarLeftMoveFunc",
                  "CarLeftMoveStopFunc"),
-      holdButton("TurnRight", {1, 0}, {-80, 180}, {100, 100}, kControlColour, "RIGHT", walk, "CarRightMoveFunc",
+      holdButton("TurnRight", {1, 0}, {-80, 180}, {100, 100}, kControlColour, "hud.right", walk, "CarRightMoveFunc",
                  "CarRightMoveStopFunc"),
   });
   return onFoot;
@@ -581,11 +590,11 @@ json LevelSceneGenerator::drivingControls() const {
                                                                      {"right", "Canvas/controls/Right"}})});
   const std::string& drive = kDriveControls;
   driving["children"] = json::array({
-      holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "GAS", drive, "AccelerateDown",
+      holdButton("Accelerate", {1, 0}, {-140, 150}, {180, 180}, rgba(0.2, 0.7, 0.3, 0.8), "hud.gas", drive, "AccelerateDown",
                  "AccelerateUp"),
-      holdButton("Brake", {1, 0}, {-340, 120}, {150, 150}, rgba(0.8, 0.22, 0.2, 0.8), "BRAKE", drive, "BrakeDown", "BrakeUp"),
-      holdButton("Left", {0, 0}, {130, 130}, {160, 160}, kControlColour, "LEFT", drive, "LeftDown", "LeftUp"),
-      holdButton("Right", {0, 0}, {320, 130}, {160, 160}, kControlColour, "RIGHT", drive, "RightDown", "RightUp"),
+      holdButton("Brake", {1, 0}, {-340, 120}, {150, 150}, rgba(0.8, 0.22, 0.2, 0.8), "hud.brake", drive, "BrakeDown", "BrakeUp"),
+      holdButton("Left", {0, 0}, {130, 130}, {160, 160}, kControlColour, "hud.left", drive, "LeftDown", "LeftUp"),
+      holdButton("Right", {0, 0}, {320, 130}, {160, 160}, kControlColour, "hud.right", drive, "RightDown", "RightUp"),
   });
   return driving;
 }
@@ -595,11 +604,11 @@ json LevelSceneGenerator::drivingControls() const {
 json LevelSceneGenerator::hud() const {
   json children = json::array();
   for (int car = 1; car <= 5; ++car)
-    children.push_back(clickButton("Selectcar" + std::to_string(car), rgba(0.96, 0.55, 0.1, 0.95), "DRIVE", kGarageCars,
+    children.push_back(clickButton("Selectcar" + std::to_string(car), rgba(0.96, 0.55, 0.1, 0.95), "hud.drive", kGarageCars,
                                    "playerbike" + std::to_string(car) + "btn"));
   for (int car = 2; car <= 5; ++car)
-    children.push_back(
-        clickButton("Buy" + std::to_string(car), rgba(0.2, 0.66, 0.3, 0.95), "BUY", kGarageCars, "buy" + std::to_string(car)));
+    children.push_back(clickButton("Buy" + std::to_string(car), rgba(0.2, 0.66, 0.3, 0.95), "common.buy", kGarageCars,
+                                   "buy" + std::to_string(car)));
   for (int car = 2; car <= 5; ++car) {
     json price = panel("Car" + std::to_string(car) + "cost", {0.5f, 0}, {0, 225}, {300, 64}, false);
     price["active"] = false;
@@ -610,7 +619,7 @@ json LevelSceneGenerator::hud() const {
   // Top-left corner, 24 px in like the pause button at the top right; the coin icon sits inside
   // the screen to the left of the counter's digits.
   json total = panel("Totalcoins", {0, 1}, {194, -54}, {340, 60}, false);
-  total["text"] = label("Total:0", 38, rgba(1, 0.86, 0.25));
+  total["text"] = keyLabel("common.total", 38, rgba(1, 0.86, 0.25), {{"coins", "0"}});
   total["text"]["align"] = "left";
   children.push_back(std::move(total));
 
@@ -654,19 +663,19 @@ json LevelSceneGenerator::failPanel() const {
   json card = panel("FailCard", {0.5f, 0.5f}, {0, 0}, {720, 460}, false);
   card["image"] = {{"color", rgba(0.75, 0.1, 0.08, 0.95)}, {"cornerRadius", 32}};
   json title = panel("FailTitle", {0.5f, 0.5f}, {0, 150}, {640, 90}, false);
-  title["text"] = label("LEVEL FAILED", 64);
+  title["text"] = keyLabel("fail.title", 64);
   json hint = panel("FailHint", {0.5f, 0.5f}, {0, 75}, {640, 40}, false);
-  hint["text"] = label("You ran into the swamp", 30, rgba(1, 0.9, 0.85));
-  auto button = [](const std::string& name, Vec2 at, const std::string& text, const std::string& method) {
+  hint["text"] = keyLabel("hud.swamp", 30, rgba(1, 0.9, 0.85));
+  auto button = [](const std::string& name, Vec2 at, const std::string& key, const std::string& method) {
     json b = panel(name, {0.5f, 0.5f}, at, {420, 100});
     b["image"] = {{"color", rgba(0.2, 0.35, 0.55)}, {"cornerRadius", 22}};
-    b["text"] = label(text, 48);
+    b["text"] = keyLabel(key, 48);
     b["button"] = {{"onClick", json::array({call("Levelfail#menubtns", method)})}};
     if (method == "Retry") b["button"]["focus"] = "first";
     return b;
   };
-  card["children"] = json::array({std::move(title), std::move(hint), button("FailRetry", {0, -35}, "RETRY", "Retry"),
-                                  button("FailHome", {0, -155}, "HOME", "Home")});
+  card["children"] = json::array({std::move(title), std::move(hint), button("FailRetry", {0, -35}, "common.retry", "Retry"),
+                                  button("FailHome", {0, -155}, "common.home", "Home")});
   o["children"] = json::array({std::move(card)});
   return o;
 }
@@ -680,9 +689,9 @@ json LevelSceneGenerator::intro() const {
   json banner = panel("Banner", {0.5f, 1}, {0, -160}, {860, 170}, false);
   banner["image"] = {{"color", rgba(0.04, 0.05, 0.08, 0.62)}, {"cornerRadius", 28}};
   json title = panel("Title", {0.5f, 0.5f}, {0, 28}, {800, 80}, false);
-  title["text"] = label(theme_.title, 64, rgba(1, 0.86, 0.25));
+  title["text"] = keyLabel(theme_.title, 64, rgba(1, 0.86, 0.25));
   json hint = panel("Hint", {0.5f, 0.5f}, {0, -42}, {800, 44}, false);
-  hint["text"] = label(theme_.hint, 30);
+  hint["text"] = keyLabel(theme_.hint, 30);
   banner["children"] = json::array({std::move(title), std::move(hint)});
   o["children"] = json::array({std::move(banner)});
   return o;

@@ -17,7 +17,7 @@ void Bikeselanim::start() {
   instance = this;
 }
 
-void Bikeselanim::update() { Totalcoins->text = "Total:" + std::to_string(Totalcost); }
+void Bikeselanim::update() { Totalcoins->show("common.total", {{"coins", std::to_string(Totalcost)}}); }
 
 void Bikeselanim::BuyBike2() {
   if (Store::getInt("BikeBuy1") == 1) return;

@@ -22,7 +22,9 @@ long long trailingNumber(const std::string& s) {
 
 void CoinCountUp::update() {
   elapsed_ += Time::deltaTime();
-  const long long target = trailingNumber(source->text);
+  // The figure a keyed label was given, wherever its language puts it; else its text's last number.
+  const std::string& coins = source->field("coins");
+  const long long target = trailingNumber(coins.empty() ? source->text : coins);
   const float p = seconds > 0 ? std::clamp((elapsed_ - delay) / seconds, 0.0f, 1.0f) : 1.0f;
   const float eased = 1 - (1 - p) * (1 - p);  // fast at first, settling on the figure
   figure->text = prefix + std::to_string(static_cast<long long>(std::llround(double(target) * eased)));

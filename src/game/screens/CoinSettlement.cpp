@@ -13,8 +13,12 @@ int32_t CoinSettlement::settle(int32_t levelCoins) {
   return settled;
 }
 
-std::string CoinSettlement::levelLabel(int32_t levelCoins) { return "Level Coins:" + std::to_string(levelCoins); }
+void CoinSettlement::showLevel(zd::Text& label, int32_t levelCoins) {
+  label.show("result.level_coins", {{"coins", std::to_string(levelCoins)}});
+}
 
-std::string CoinSettlement::totalLabel() { return "Total Coins:" + std::to_string(Store::getInt("TotalCoins")); }
+void CoinSettlement::showTotal(zd::Text& label) {
+  label.show("result.total_coins", {{"coins", std::to_string(Store::getInt("TotalCoins"))}});
+}
 
 }  // namespace game

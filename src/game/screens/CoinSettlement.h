@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ui/Text.h"
+
 namespace game {
 
 // What the win and fail screens share: settling the level's coins into the stored total,
@@ -11,8 +13,8 @@ class CoinSettlement {
   // Stores `levelCoins` under "Coins", adds them to "TotalCoins" once more (the strikes added
   // them already: the result screen doubles the level's coins) and returns "Coins" as read back.
   static int32_t settle(int32_t levelCoins);
-  static std::string levelLabel(int32_t levelCoins);  // "Level Coins:30"
-  static std::string totalLabel();                    // "Total Coins:" and the stored total
+  static void showLevel(zd::Text& label, int32_t levelCoins);  // "Level Coins:30"
+  static void showTotal(zd::Text& label);                      // "Total Coins:" and the stored total
 };
 
 }  // namespace game

@@ -54,7 +54,7 @@ void ControlPresetChoice::refresh() {
   light(AutoChoice, shown == ControlSettings::Preset::Auto);
   light(TiltChoice, shown == ControlSettings::Preset::Tilt);
   light(LeftHandedChoice, s.leftHanded);
-  DrivingHint->getComponent<Text>()->text = ControlsHelp::drivingHint(s, sensor);
+  DrivingHint->getComponent<Text>()->show(ControlsHelp::drivingHintKey(s, sensor));
 }
 
 void ControlPresetChoice::reflect(ClassBuilder<ControlPresetChoice>& c) {

@@ -7,7 +7,7 @@ namespace game {
 // ghost.
 class GhostSwitch : public OnOffSwitch {
  public:
-  GhostSwitch() : OnOffSwitch("Ghost", "GHOST") {}
+  GhostSwitch() : OnOffSwitch("Ghost", "settings.ghost_on", "settings.ghost_off") {}
   // Whether a level with a best run shows its ghost.
   static bool on() { return isOn("Ghost"); }
   static void reflect(zd::ClassBuilder<GhostSwitch>& c) { reflectSwitch(c); }

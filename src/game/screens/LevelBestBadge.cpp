@@ -13,8 +13,14 @@ void LevelBestBadge::start() {
   const int32_t medal = best ? best->medal : 0;
   MedalDisc->color = MedalLook::colour(medal);
   if (medal == 0) MedalDisc->color.a = 0;
-  MedalLetter->text = std::string(LevelFinish::medalName(medal)).substr(0, 1);
-  Figures->text = best ? LevelFinish::timeText(best->millis) + "  " + std::to_string(best->coins) + " COINS" : "NOT FINISHED";
+  if (medal > 0)
+    MedalLetter->show(LevelFinish::medalLetterKey(medal));
+  else
+    MedalLetter->text.clear();
+  if (best)
+    Figures->show("levels.best", {{"time", LevelFinish::timeText(best->millis)}, {"coins", std::to_string(best->coins)}});
+  else
+    Figures->show("levels.not_finished");
 }
 
 void LevelBestBadge::reflect(ClassBuilder<LevelBestBadge>& c) {

@@ -5,6 +5,7 @@ namespace game {
 using namespace zd;
 
 void LockedHint::start() {
+  openKey_ = label->key;
   openText_ = label->text;
   openColor_ = label->color;
 }
@@ -12,14 +13,19 @@ void LockedHint::start() {
 void LockedHint::lateUpdate() {
   bool locked = false;
   for (auto& tag : priceTags) locked = locked || (tag.valid() && tag->activeSelf());
-  label->text = locked ? lockedText : openText_;
+  if (shown_ == int(locked)) return;  // no table lookup a frame
+  shown_ = int(locked);
+  if (locked || !openKey_.empty())
+    label->show(locked ? lockedKey : openKey_);
+  else
+    label->text = openText_;
   label->color = locked ? lockedColor : openColor_;
 }
 
 void LockedHint::reflect(ClassBuilder<LockedHint>& c) {
   c.field("label", &LockedHint::label)
       .field("priceTags", &LockedHint::priceTags)
-      .field("lockedText", &LockedHint::lockedText)
+      .field("lockedKey", &LockedHint::lockedKey)
       .field("lockedColor", &LockedHint::lockedColor);
 }
 

@@ -15,7 +15,7 @@ class LockedHint : public zd::Component {
  public:
   zd::Ref<zd::Text> label;
   std::vector<zd::Ref<zd::GameObject>> priceTags;
-  std::string lockedText = "LOCKED";
+  std::string lockedKey = "common.locked";  // a string table key
   zd::Color lockedColor{1, 0.45f, 0.35f, 1};
 
   void start() override;
@@ -24,8 +24,9 @@ class LockedHint : public zd::Component {
   static void reflect(zd::ClassBuilder<LockedHint>& c);
 
  private:
-  std::string openText_;
+  std::string openKey_, openText_;
   zd::Color openColor_{};
+  int shown_ = -1;  // 1 locked, 0 open, -1 not yet shown
 };
 
 }  // namespace game

@@ -24,7 +24,7 @@ void OnOffSwitch::Toggle() {
 void OnOffSwitch::show() {
   const bool on = isOn(key_);
   Button->color = on ? kOnColour : kOffColour;
-  Label->text = std::string(name_) + (on ? ": ON" : ": OFF");
+  Label->show(on ? onKey_ : offKey_);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 namespace game {
 
 // A switch of the settings panel stored as a string key: "Off" turns it off; absent or anything
-// else, it is on. Shown by its button's colour and its label ("NAME: ON" / "NAME: OFF") only, never
+// else, it is on. Shown by its button's colour and its label (the texts of `onKey` / `offKey`) only, never
 // by activating objects, so a trace records nothing of it but the key.
 class OnOffSwitch : public zd::Component {
  public:
@@ -18,7 +18,7 @@ class OnOffSwitch : public zd::Component {
   void Toggle();  // the button
 
  protected:
-  OnOffSwitch(const char* key, const char* name) : key_(key), name_(name) {}
+  OnOffSwitch(const char* key, const char* onKey, const char* offKey) : key_(key), onKey_(onKey), offKey_(offKey) {}
   static bool isOn(const char* key);
   template <class T>
   static void reflectSwitch(zd::ClassBuilder<T>& c) {
@@ -28,7 +28,8 @@ class OnOffSwitch : public zd::Component {
  private:
   void show();
   const char* key_;
-  const char* name_;
+  const char* onKey_;
+  const char* offKey_;
 };
 
 }  // namespace game

@@ -15,13 +15,13 @@ constexpr const char* kKey = "Quality";
 
 struct Choice {
   const char* stored;
-  const char* label;
+  const char* labelKey;
   Color colour;
 };
 constexpr std::array<Choice, 3> kChoices{{
-    {"Auto", "QUALITY: AUTO", {0.2f, 0.72f, 0.3f, 1}},
-    {"Sharp", "QUALITY: SHARP", {0.2f, 0.5f, 0.9f, 1}},
-    {"Fast", "QUALITY: FAST", {0.96f, 0.55f, 0.16f, 1}},
+    {"Auto", "settings.quality_auto", {0.2f, 0.72f, 0.3f, 1}},
+    {"Sharp", "settings.quality_sharp", {0.2f, 0.5f, 0.9f, 1}},
+    {"Fast", "settings.quality_fast", {0.96f, 0.55f, 0.16f, 1}},
 }};
 
 size_t current() {
@@ -44,7 +44,7 @@ void QualitySwitch::Toggle() {
 void QualitySwitch::show() {
   const Choice& c = kChoices[current()];
   Button->color = c.colour;
-  Label->text = c.label;
+  Label->show(c.labelKey);
 }
 
 void QualitySwitch::reflect(ClassBuilder<QualitySwitch>& c) {

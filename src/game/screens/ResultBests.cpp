@@ -19,11 +19,14 @@ void ResultBests::start() {
   }
   const LevelBest& finish = result->finish;
   const int32_t bestMillis = result->before ? std::min(result->before->millis, finish.millis) : finish.millis;
-  NewBest->text = result->newBest ? "New best!" : "";
+  if (result->newBest)
+    NewBest->show("win.new_best");
+  else
+    NewBest->text.clear();
   MedalDisc->color = MedalLook::colour(finish.medal);
-  MedalText->text = finish.medal > 0 ? std::string(LevelFinish::medalName(finish.medal)) : "NO MEDAL";
-  Time->text = "TIME " + LevelFinish::timeText(finish.millis);
-  Best->text = "BEST " + LevelFinish::timeText(bestMillis);
+  MedalText->show(finish.medal > 0 ? LevelFinish::medalKey(finish.medal) : "medal.none");
+  Time->show("win.time", {{"time", LevelFinish::timeText(finish.millis)}});
+  Best->show("win.best", {{"time", LevelFinish::timeText(bestMillis)}});
 }
 
 void ResultBests::reflect(ClassBuilder<ResultBests>& c) {

@@ -29,8 +29,8 @@ void ResultScreen::enter(Ref<GameObject>& own, TweenArgs titleFrom, TweenArgs bu
 }
 
 void ResultScreen::update() {
-  Coins->text = CoinSettlement::levelLabel(Levelcoins);
-  Totalcoins->text = CoinSettlement::totalLabel();
+  CoinSettlement::showLevel(*Coins, Levelcoins);
+  CoinSettlement::showTotal(*Totalcoins);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ void RunReplay::Replay() {
   Engine* engine = Engine::currentOrNull();
   // The run that ended last, as the recorder holds it until the next level begins.
   if (!engine || engine->runs.recording() || engine->runs.current().level.empty()) {
-    Status->text = "NO RUN YET";
+    Status->show("share.no_run");
     return;
   }
   engine->askToWatch(engine->runs.current());

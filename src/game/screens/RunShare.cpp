@@ -13,17 +13,17 @@ void RunShare::Share() {
   const std::string page = LinkSharer::pageAddress();
   // The run that ended last, as the recorder holds it until the next level begins.
   if (!engine || engine->runs.recording() || engine->runs.current().level.empty()) {
-    Status->text = "NO RUN YET";
+    Status->show("share.no_run");
     return;
   }
   if (page.empty()) {
-    Status->text = "NO PAGE SET";
+    Status->show("share.no_page");
     return;
   }
   switch (LinkSharer::share(page + RunLink::fragment(engine->runs.current()))) {
-    case LinkSharer::Outcome::Shared: Status->text = "SHARED"; break;
-    case LinkSharer::Outcome::Copied: Status->text = "LINK COPIED"; break;
-    case LinkSharer::Outcome::Failed: Status->text = "NOT SHARED"; break;
+    case LinkSharer::Outcome::Shared: Status->show("share.shared"); break;
+    case LinkSharer::Outcome::Copied: Status->show("share.copied"); break;
+    case LinkSharer::Outcome::Failed: Status->show("share.failed"); break;
   }
 }
 

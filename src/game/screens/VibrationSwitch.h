@@ -7,7 +7,7 @@ namespace game {
 // the device.
 class VibrationSwitch : public OnOffSwitch {
  public:
-  VibrationSwitch() : OnOffSwitch("Vibration", "VIBRATION") {}
+  VibrationSwitch() : OnOffSwitch("Vibration", "settings.vibration_on", "settings.vibration_off") {}
   // Whether a crash buzzes the device.
   static bool on() { return isOn("Vibration"); }
   static void reflect(zd::ClassBuilder<VibrationSwitch>& c) { reflectSwitch(c); }

@@ -5,6 +5,7 @@
 
 #include "game/flow/LevelTitles.h"
 #include "platform/store/Store.h"
+#include "platform/text/Strings.h"
 
 namespace game {
 
@@ -44,14 +45,20 @@ void LevelFinish::forget() {
 
 std::string LevelFinish::timeText(int32_t millis) {
   const int32_t tenths = (millis + 50) / 100;
-  char text[32];
-  std::snprintf(text, sizeof text, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
-  return text;
+  char seconds[8];
+  std::snprintf(seconds, sizeof seconds, "%02d", tenths / 10 % 60);
+  return zd::Strings::format(
+      "format.time", {{"minutes", std::to_string(tenths / 600)}, {"seconds", seconds}, {"tenths", std::to_string(tenths % 10)}});
 }
 
-const char* LevelFinish::medalName(int32_t medal) {
-  static const char* names[] = {"", "BRONZE", "SILVER", "GOLD"};
-  return medal >= 0 && medal <= zd::LevelBest::kMaxMedal ? names[medal] : "";
+const char* LevelFinish::medalKey(int32_t medal) {
+  static const char* keys[] = {"", "medal.bronze", "medal.silver", "medal.gold"};
+  return medal >= 0 && medal <= zd::LevelBest::kMaxMedal ? keys[medal] : "";
+}
+
+const char* LevelFinish::medalLetterKey(int32_t medal) {
+  static const char* keys[] = {"", "medal.bronze_letter", "medal.silver_letter", "medal.gold_letter"};
+  return medal >= 0 && medal <= zd::LevelBest::kMaxMedal ? keys[medal] : "";
 }
 
 }  // namespace game

@@ -38,8 +38,9 @@ class LevelFinish {
   }
 
   // "0:58.2": minutes, seconds and tenths.
-  static std::string timeText(int32_t millis);
-  static const char* medalName(int32_t medal);  // "GOLD", "SILVER", "BRONZE", "" for none
+  static std::string timeText(int32_t millis);       // "1:02.5", in the language's own form
+  static const char* medalKey(int32_t medal);        // the medal's name in the string tables, "" for none
+  static const char* medalLetterKey(int32_t medal);  // its one-letter badge
 
  private:
   static inline std::string level_;

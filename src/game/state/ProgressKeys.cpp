@@ -23,6 +23,7 @@ const bool declared [[maybe_unused]] = [] {
       {"Vibration", Type::String},  // VibrationSwitch: "Off" keeps crashes from buzzing the device
       {"Ghost", Type::String},      // GhostSwitch: "Off" keeps the best run's ghost out of the levels
       {"Quality", Type::String},    // QualitySwitch: "Sharp" or "Fast" fixes the 3D view's scale
+      {"Language", Type::String},   // LanguageSwitch: the code of the language chosen ("de"); absent: the system's
   };
   // Coins are only ever earned or spent: two copies of the game open at once both keep theirs.
   for (auto& [key, type] : keys) zd::StoredKeys::declare(key, type, std::string_view(key) == "TotalCoins");

@@ -23,14 +23,14 @@ HouseInterstitialCard& HouseInterstitialCard::show(const std::string& address) {
 
   GameObject& panel = UiBuilder::element("AdCard", &root, centre, {0, 0}, {880, 540}, Color{0.98f, 0.76f, 0.16f, 1});
   GameObject& title = UiBuilder::element("AdTitle", &panel, centre, {0, 170}, {760, 110}, std::nullopt);
-  UiBuilder::label(title, "MORE GAMES", 72, {0.1f, 0.08f, 0.06f, 1});
+  UiBuilder::label(title, "", 72, {0.1f, 0.08f, 0.06f, 1}).show("ad.title");
   GameObject& body = UiBuilder::element("AdText", &panel, centre, {0, 40}, {760, 120}, std::nullopt);
-  UiBuilder::label(body, "More roads, more cars, more zombies from the same garage.", 34, {0.1f, 0.08f, 0.06f, 1});
+  UiBuilder::label(body, "", 34, {0.1f, 0.08f, 0.06f, 1}).show("ad.text");
   GameObject& openButton = UiBuilder::element("AdOpen", &panel, centre, {0, -150}, {460, 120}, Color{0.12f, 0.55f, 0.22f, 1});
-  UiBuilder::label(openButton, "SEE OUR GAMES", 44, {1, 1, 1, 1});
+  UiBuilder::label(openButton, "", 44, {1, 1, 1, 1}).show("ad.open");
   card.callOnClick(openButton, "Open");
   GameObject& closeButton = UiBuilder::element("AdClose", &panel, {1, 1}, {-60, -60}, {96, 96}, Color{0.15f, 0.15f, 0.15f, 1});
-  UiBuilder::label(closeButton, "X", 52, {1, 1, 1, 1});
+  UiBuilder::label(closeButton, "", 52, {1, 1, 1, 1}).show("common.close");
   card.callOnClick(closeButton, "Close").focus = "first back";  // a pad's A or B closes the card, never opens the store
   return card;
 }

@@ -46,7 +46,7 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   GameObject& panel = decoration("VideoCard", &root, centre, {0, 0}, {960, 580}, {0.08f, 0.09f, 0.12f, 1});
   panel.getComponent<Image>()->cornerRadius = 28;
   GameObject& title = UiBuilder::element("VideoTitle", &panel, centre, {0, 235}, {800, 70}, std::nullopt);
-  UiBuilder::label(title, testMode ? "TEST VIDEO" : "REWARDED VIDEO", 46, {1, 0.84f, 0.2f, 1});
+  UiBuilder::label(title, "", 46, {1, 0.84f, 0.2f, 1}).show(testMode ? "ad.test_video" : "ad.video");
 
   // The clip: a car driving along a road, from one side to the other over the video's length.
   GameObject& clip = decoration("VideoScreen", &panel, centre, {0, 45}, {kScreenWidth, 290}, {0.36f, 0.62f, 0.88f, 1});
@@ -73,7 +73,7 @@ HouseRewardedVideoCard& HouseRewardedVideoCard::show(float seconds, bool testMod
   // bottom corners hold the driving buttons, and a tap just as the card goes must not land on one.
   GameObject& skip = UiBuilder::element("VideoSkip", &panel, centre, {330, 100}, {200, 80}, Color{0.3f, 0.3f, 0.34f, 0.9f});
   skip.getComponent<Image>()->cornerRadius = 24;
-  UiBuilder::label(skip, "SKIP", 40, {1, 1, 1, 1});
+  UiBuilder::label(skip, "", 40, {1, 1, 1, 1}).show("ad.skip");
   card.callOnClick(skip, "Skip").focus = "first back";
 
   card.refresh();
@@ -97,7 +97,7 @@ void HouseRewardedVideoCard::update() {
 void HouseRewardedVideoCard::refresh() {
   float remaining = remainingSeconds();
   float progress = seconds_ > 0 ? std::clamp(1 - remaining / seconds_, 0.0f, 1.0f) : 1;
-  countdown_->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining - 1e-6f)));
+  countdown_->show("ad.reward_in", {{"seconds", std::to_string(static_cast<int>(std::ceil(remaining - 1e-6f)))}});
   progress_->fillAmount = progress;
   Vec3 p = car_->transform().localPosition();
   car_->transform().setLocalPosition({carX(progress), p.y, p.z});

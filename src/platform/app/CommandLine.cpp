@@ -14,6 +14,7 @@
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SaveFolder.h"
 #include "platform/store/StoredKeys.h"
+#include "platform/text/Language.h"
 
 namespace zd {
 
@@ -122,6 +123,15 @@ const Option kOptions[] = {
        a.cl.dataDir = v;
      }},
     {"--scene", true, [](Arguments& a, std::string_view, const std::string& v) { a.cl.scene = v; }},
+    {"--lang", true,
+     [](Arguments& a, std::string_view, const std::string& v) {
+       if (!Language::isKnown(v)) {
+         std::string codes;
+         for (auto& code : Language::known()) codes += (codes.empty() ? "" : ", ") + code;
+         throw std::invalid_argument("--lang: no language " + DiagnosticText::quoted(v) + " (there are " + codes + ")");
+       }
+       a.cl.lang = v;
+     }},
     {"--replay", true,
      [](Arguments& a, std::string_view, const std::string& v) {
        if (a.cl.replay) throw std::invalid_argument("--replay given twice");
@@ -292,9 +302,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 const char* CommandLine::usage() {
   return "usage:\n"
          "  zdrive [--size WxH] [--fullscreen] [--scene NAME] [--data-dir DIR] [--script FILE] [--trace FILE] [--seed K]\n"
-         "  zdrive --screenshot FILE --at T [--size WxH] [--scene NAME] [--data-dir DIR] [--script FILE]\n"
+         "         [--lang CODE]\n"
+         "  zdrive --screenshot FILE --at T [--size WxH] [--scene NAME] [--data-dir DIR] [--script FILE] [--lang CODE]\n"
          "  zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE] [--data-dir DIR] [--scene NAME]\n"
-         "                    [--body-hashes N]\n"
+         "                    [--body-hashes N] [--lang CODE]\n"
          "  zdrive progress [--data-dir DIR]\n"
          "  zdrive progress set KEY int|string VALUE [--data-dir DIR]\n"
          "  zdrive replay list [--data-dir DIR]\n"
@@ -307,7 +318,9 @@ const char* CommandLine::usage() {
          "\n"
          "Plays in a window unless --headless. Content: ../share/zdrive beside the program, else\n"
          "$ZDRIVE_CONTENT, else the source tree it was built from.\n"
-         "Saves: $XDG_DATA_HOME/zdrive (or ~/.local/share/zdrive), or --data-dir DIR.\n";
+         "Saves: $XDG_DATA_HOME/zdrive (or ~/.local/share/zdrive), or --data-dir DIR.\n"
+         "Language: --lang CODE for the run, else the one chosen in Settings, else the system's\n"
+         "(headless: English); CODE is one of en es pt-BR fr de it ru tr pl id.\n";
 }
 
 }  // namespace zd

@@ -8,7 +8,7 @@ namespace zd {
 // The command line contract:
 //   zdrive                         play in a window
 //   zdrive --headless [--seconds S] [--fps N] [--seed K] [--script FILE] [--trace FILE]
-//                     [--data-dir DIR] [--scene NAME] [--body-hashes N]
+//                     [--data-dir DIR] [--scene NAME] [--body-hashes N] [--lang CODE]
 //   zdrive progress [--data-dir DIR]
 //   zdrive progress set KEY int|string VALUE [--force] [--data-dir DIR]
 //   zdrive replay list [--data-dir DIR]
@@ -31,10 +31,11 @@ struct CommandLine {
   unsigned long long seed = 1;
   bool seedGiven = false;  // a window run without --seed draws a fresh seed
   std::optional<std::string> script, trace, dataDir, scene;
+  std::optional<std::string> lang;  // --lang CODE: the language of this run, a shipped one
   std::string key, type, value;
   std::optional<std::string> replay, record;  // a run to watch or re-simulate; where to write the level's run
   std::string runId, runFile;                 // replay export / link: which kept run, and the file
-  bool force = false;  // progress set: a key the game does not keep, or another type
+  bool force = false;                         // progress set: a key the game does not keep, or another type
   // Headless: every this many physics steps, a body_hashes trace event (0: none).
   int bodyHashes = 0;
   // Window extras: a screenshot of the frame at game time `at`, then exit.

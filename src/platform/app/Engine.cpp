@@ -10,8 +10,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
+#include "platform/os/ContentPaths.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/Store.h"
+#include "platform/text/Language.h"
+#include "platform/text/Strings.h"
 
 namespace zd {
 
@@ -26,6 +29,8 @@ Engine::Engine(EngineConfig config)
   previous_ = g_current;
   makeCurrent();
   Random::seed(config_.seed);
+  useLanguage();
+
   Log::setSink([this](std::string_view line) {
     if (quiet_) return;
     Log::print(line);
@@ -97,6 +102,18 @@ void Engine::setScreenSize(int w, int h) {
 void Engine::start(const std::string& sceneName) {
   trace.setFrame(0, 0);
   scenes.loadNow(sceneName);
+}
+
+// Throws ContentError when the chosen language's table is malformed. A content folder without
+// tables (a test's small fixture) keeps the game's English.
+void Engine::useLanguage() {
+  std::string code = config_.language;
+  if (code.empty()) {
+    const std::string stored = store_->getString("Language");
+    code = Language::isKnown(stored) ? stored : Language::choose(config_.systemLanguages);
+  }
+  const bool ownTables = std::filesystem::is_directory(config_.contentDir / "strings");
+  Strings::use(ownTables ? config_.contentDir : ContentPaths::contentDir(), code);
 }
 
 void Engine::reportMissing(const Component* c, const std::string& hook, const std::string& what) {

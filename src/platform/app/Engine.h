@@ -31,6 +31,10 @@ struct EngineConfig {
   std::unique_ptr<ProgressStore> store;  // in memory when empty
   uint64_t seed = 1;
   bool headless = true;
+  // The language: `language` when given (--lang), else the one stored as "Language", else the
+  // first of `systemLanguages` (the system's locales, most preferred first) shipped, else English.
+  std::string language;
+  std::vector<std::string> systemLanguages;
 };
 
 // The engine: owns the facilities and runs one frame in a fixed order. Facilities that
@@ -113,6 +117,7 @@ class Engine : public Services {
   template <class F>
   void runList(std::vector<Component*>& list, const char* hook, F&& call);
   void reportMissing(const Component* c, const std::string& hook, const std::string& what);
+  void useLanguage();
 
   EngineConfig config_;
   std::unique_ptr<ProgressStore> store_;

@@ -41,6 +41,7 @@ int replay(const CommandLine& cl, const std::filesystem::path& content, const Sc
   config.contentDir = content;
   config.seed = run.seed;
   config.headless = true;
+  config.language = cl.lang.value_or("");
   Engine engine(std::move(config));
   engine.fps = cl.fps;
   RunPlayer player(run);
@@ -75,6 +76,7 @@ int HeadlessRunner::run(const CommandLine& cl) {
     config.store = ProgressStore::open(dataDir);
     config.seed = cl.seed;
     config.headless = true;
+    config.language = cl.lang.value_or("");  // else the stored one, else English: no system's
     std::optional<Run> recorded;  // the level's run for --record: the last one played
     Engine engine(std::move(config));
     RunArchive archive(engine.store());

@@ -20,12 +20,12 @@ constexpr Color kPlain{0.16f, 0.2f, 0.32f, 0.95f}, kGo{0.2f, 0.72f, 0.3f, 1}, kW
 constexpr Vec2 kButton{220, 100};
 }  // namespace
 
-std::string WatchControls::speedText(float speed) {
+std::string WatchControls::speedFigure(float speed) {
   char text[16];
   if (speed == std::floor(speed))
-    std::snprintf(text, sizeof text, "\u00d7%d", int(speed));
+    std::snprintf(text, sizeof text, "%d", int(speed));
   else
-    std::snprintf(text, sizeof text, "\u00d7%.1f", double(speed));
+    std::snprintf(text, sizeof text, "%.1f", double(speed));
   return text;
 }
 
@@ -47,6 +47,7 @@ WatchControls& WatchControls::build(WatchSession& session) {
   card.getComponent<Image>()->cornerRadius = 36;
   GameObject& line = UiBuilder::element("WatchLine", &card, {0.5f, 0.5f}, {0, 110}, {760, 110}, std::nullopt);
   c.line_ = &UiBuilder::label(line, "", 38, kWhite);
+  c.line_->show(Labels::ended);
   c.button(card, "Race", "Race", {0, -15}, {460, 116}, kGo, Labels::race);
   c.button(card, "Menu", "Menu", {0, -135}, {300, 96}, kPlain, Labels::menu);
   c.button(card, "Back", "Back", {0, -40}, {300, 110}, kPlain, Labels::back);
@@ -57,19 +58,20 @@ WatchControls& WatchControls::build(WatchSession& session) {
   c.bar_ = &UiBuilder::element("WatchBar", &root, {0.5f, 1}, {0, -70}, {760, 124}, kBar);
   c.bar_->getComponent<Image>()->cornerRadius = 30;
   c.button(*c.bar_, "Pause", "Pause", {-250, 0}, kButton, kPlain, Labels::pause);
-  c.button(*c.bar_, "Speed", "Speed", {0, 0}, kButton, kPlain, speedText(session.speed()));
+  c.button(*c.bar_, "Speed", "Speed", {0, 0}, kButton, kPlain, Labels::speed);
   c.button(*c.bar_, "Back", "Back", {250, 0}, kButton, kPlain, Labels::back);
   c.pauseLabel_ = c.bar_->children()[0]->getComponent<Text>();
   c.speedLabel_ = c.bar_->children()[1]->getComponent<Text>();
+  c.showPlaying(false, session.speed());
 
   return c;
 }
 
 void WatchControls::button(GameObject& parent, const char* name, const char* method, Vec2 offset, Vec2 size, Color colour,
-                           const std::string& text) {
+                           const char* key) {
   GameObject& o = UiBuilder::element(name, &parent, {0.5f, 0.5f}, offset, size, colour);
   o.getComponent<Image>()->cornerRadius = 28;
-  UiBuilder::label(o, text, 44, kWhite);
+  UiBuilder::label(o, "", 44, kWhite).show(key);
   ButtonAction a;
   a.target = this;
   a.methodName = method;
@@ -80,14 +82,14 @@ void WatchControls::button(GameObject& parent, const char* name, const char* met
 }
 
 void WatchControls::showPlaying(bool paused, float speed) {
-  pauseLabel_->text = paused ? Labels::resume : Labels::pause;
-  speedLabel_->text = speedText(speed);
+  pauseLabel_->show(paused ? Labels::resume : Labels::pause);
+  speedLabel_->show(Labels::speed, {{"speed", speedFigure(speed)}});
 }
 
-void WatchControls::showOffer(const std::string& line, bool raceOffered) {
+void WatchControls::showOffer(const std::string& lineKey, bool raceOffered) {
   // The card has the ways out: back to the screen the watch came from, or the race and the menu.
   bar_->setActive(false);
-  line_->text = line;
+  line_->show(lineKey);
   raceButton_->setActive(raceOffered);
   menuButton_->setActive(raceOffered);
   backButton_->setActive(!raceOffered);

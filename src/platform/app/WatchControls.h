@@ -11,17 +11,19 @@ class GameObject;
 class WatchSession;
 
 // The controls over a watched run: pause, the speed, Back, and the offer once it is over (race
-// the run's ghost, or the menu). Built in code over whatever the run shows; its texts are here.
+// the run's ghost, or the menu). Built in code over whatever the run shows; its texts are these
+// keys of the string tables.
 class WatchControls : public Component {
  public:
   struct Labels {
-    static constexpr const char* pause = "Pause";
-    static constexpr const char* resume = "Play";
-    static constexpr const char* back = "Back";
-    static constexpr const char* race = "Race this ghost";
-    static constexpr const char* menu = "Menu";
-    static constexpr const char* ended = "End of the run";
-    static constexpr const char* ghostOnly = "This run was recorded by another version of the game: only its ghost can be raced.";
+    static constexpr const char* pause = "watch.pause";
+    static constexpr const char* resume = "watch.play";
+    static constexpr const char* speed = "watch.speed";  // "×{speed}"
+    static constexpr const char* back = "watch.back";
+    static constexpr const char* race = "watch.race";
+    static constexpr const char* menu = "watch.menu";
+    static constexpr const char* ended = "watch.ended";
+    static constexpr const char* ghostOnly = "watch.ghost_only";
   };
   static constexpr int kSortOrder = 900;  // over the game's own UI and its cards
 
@@ -30,8 +32,8 @@ class WatchControls : public Component {
   GameObject& layer() { return gameObject(); }
 
   void showPlaying(bool paused, float speed);
-  // The end card over the dimmed screen: its line, and the race offer or Back.
-  void showOffer(const std::string& line, bool raceOffered);
+  // The end card over the dimmed screen: its line (a key), and the race offer or Back.
+  void showOffer(const std::string& lineKey, bool raceOffered);
 
   // The buttons.
   void Pause();
@@ -41,11 +43,10 @@ class WatchControls : public Component {
   void Menu();
 
   static void reflect(ClassBuilder<WatchControls>& c);
-  static std::string speedText(float speed);  // "×0.5", "×2"
+  static std::string speedFigure(float speed);  // "0.5", "2"
 
  private:
-  void button(GameObject& parent, const char* name, const char* method, Vec2 offset, Vec2 size, Color colour,
-              const std::string& text);
+  void button(GameObject& parent, const char* name, const char* method, Vec2 offset, Vec2 size, Color colour, const char* key);
 
   WatchSession* session_ = nullptr;
   GameObject* bar_ = nullptr;

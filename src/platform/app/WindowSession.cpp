@@ -31,6 +31,16 @@ namespace zd {
 
 namespace {
 
+// The system's languages, most preferred first ("de-AT"); a browser's navigator.languages.
+std::vector<std::string> systemLanguages() {
+  std::vector<std::string> out;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  for (SDL_Locale* l = locales; l && l->language; ++l)
+    out.push_back(l->country ? std::string(l->language) + "-" + l->country : std::string(l->language));
+  SDL_free(locales);
+  return out;
+}
+
 unsigned long long seedFor(const CommandLine& cl) {
   if (cl.seedGiven || cl.screenshot) return cl.seed;  // screenshots repeat exactly
   return std::random_device{}();
@@ -101,6 +111,8 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   EngineConfig config;
   config.contentDir = content;
   config.headless = false;
+  config.language = cl.lang.value_or("");
+  if (!s->screenshot_) config.systemLanguages = systemLanguages();  // screenshots repeat exactly: English
   {
     const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
     config.store = ProgressStore::open(dataDir);

@@ -81,6 +81,17 @@ class ClassBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  // A field whose new value the class takes up at once (a key that picks what to show).
+  template <class M, class B>
+  ClassBuilder& field(std::string name, M B::*member, void (T::*afterSet)()) {
+    field(std::move(name), member);
+    auto& set = info_.fields.back().set;
+    set = [member, afterSet](Component& c, const nlohmann::json& j, const RefResolver& r) {
+      FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
+      (static_cast<T&>(c).*afterSet)();
+    };
+    return *this;
+  }
   ClassBuilder& method(std::string name, void (T::*fn)()) {
     info_.methods.push_back({std::move(name), false, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
     return *this;

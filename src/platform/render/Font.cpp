@@ -1,6 +1,8 @@
 #include "platform/render/Font.h"
 
 #include "platform/os/ContentPaths.h"
+#include "platform/text/Strings.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,14 +28,20 @@ constexpr int kMinBakedSize = 4;
 constexpr int kMaxBakedSize = 160;  // larger text scales this one
 constexpr int kReservedRows = 4;    // bottom rows of the atlas: the white texels
 
-// The characters baked for every size, sorted. The browser build's font holds these only
-// (cmake/Web.cmake): a new one goes there too.
+// The characters baked for every size, sorted: ASCII, Latin-1 and a few signs, and whatever else
+// the string tables use (Turkish, Polish, Cyrillic letters), so a size costs the atlas no more
+// than the shipped languages need. The browser build's font holds these only
+// (cmake/FontSubset.cmake): a new sign goes there too.
 const std::vector<int>& glyphSet() {
   static const std::vector<int> set = [] {
     std::vector<int> s;
     for (int c = 32; c <= 126; ++c) s.push_back(c);
     for (int c = 160; c <= 255; ++c) s.push_back(c);
     for (int c : {0x2013, 0x2014, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2192, 0x2212}) s.push_back(c);
+    for (char32_t c : Strings::shippedCharacters(ContentPaths::contentDir()))
+      if (c > 255) s.push_back(static_cast<int>(c));
+    std::sort(s.begin(), s.end());
+    s.erase(std::unique(s.begin(), s.end()), s.end());
     return s;
   }();
   return set;
@@ -49,33 +57,9 @@ size_t glyphIndex(char32_t c) {
 
 char32_t shown(char32_t c) { return static_cast<char32_t>(glyphSet()[glyphIndex(c)]); }
 
-// UTF-8 to code points; a malformed byte becomes U+FFFD.
-std::u32string decodeUtf8(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) + 1 > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto cont = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((cont & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    out.push_back(ok ? c : 0xFFFD);
-    i += ok ? static_cast<size_t>(extra) + 1 : 1;
-  }
-  return out;
-}
-
 std::vector<std::u32string> splitLines(std::string_view utf8) {
   std::vector<std::u32string> lines(1);
-  for (char32_t c : decodeUtf8(utf8)) {
+  for (char32_t c : Utf8::decode(utf8)) {
     if (c == U'\n')
       lines.emplace_back();
     else if (c != U'\r')
@@ -135,6 +119,10 @@ std::unique_ptr<Font> Font::loadDefault(std::string& error) {
   for (const auto& path : defaultCandidates()) error += " " + path;
   return nullptr;
 }
+
+bool Font::bakes(char32_t c) { return std::binary_search(glyphSet().begin(), glyphSet().end(), static_cast<int>(c)); }
+
+bool Font::hasGlyph(char32_t c) const { return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(c)) != 0; }
 
 float Font::emScale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(info_.get(), pixelSize); }
 

@@ -32,7 +32,7 @@ struct TextLayout {
 
 // A TrueType font with a single-channel glyph atlas. Each pixel size is baked into the atlas
 // the first time it is laid out; when the atlas is full, the nearest baked size is scaled.
-// Characters outside ASCII and Latin-1 (and a few signs) show as '?'.
+// Characters outside ASCII, Latin-1, a few signs and those the string tables use show as '?'.
 class Font {
  public:
   static constexpr int kAtlasSize = 2048;
@@ -45,6 +45,10 @@ class Font {
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
+
+  // Whether `c` is among the characters baked for every size, and whether this font file draws it.
+  static bool bakes(char32_t c);
+  bool hasGlyph(char32_t c) const;
 
   float measure(std::string_view utf8, float pixelSize) const;  // width of the widest line
   float lineHeight(float pixelSize) const;                      // baseline to baseline
