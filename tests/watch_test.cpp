@@ -63,6 +63,7 @@ class Watching : public GameFlowFixture {
   }
   void TearDown() override {
     watch.reset();
+    Strings::use(ZDRIVE_CONTENT_DIR, "en");
     game::CoinCollection::Instance.reset();
     GameFlowFixture::TearDown();
   }
@@ -138,6 +139,7 @@ class Watching : public GameFlowFixture {
 // Replay on Win and on Fail: the run comes back bit for bit, and Back shows the screen exactly
 // as it was, nothing stored, every process-wide value and facade the game's own again.
 TEST_F(Watching, ReplayComesBackToTheResultScreenAsItWas) {
+  Strings::use(levels, "de");  // a player's own language, which the watch's empty store lacks
   for (const char* screen : {"Win", "Fail"}) {
     SCOPED_TRACE(screen);
     playThenShow(screen);
@@ -168,8 +170,10 @@ TEST_F(Watching, ReplayComesBackToTheResultScreenAsItWas) {
     EXPECT_EQ(game::GameConfigs::mee.valid() ? &game::GameConfigs::mee->gameObject() : nullptr, boot);
     EXPECT_TRUE(before == shown()) << "the screen or the store changed";
     EXPECT_EQ(engine->scenes.activeName(), screen);
-    frames(30);  // the screen goes on as before
+    frames(30);  // the screen goes on as before, its labels in the player's language
     EXPECT_EQ(engine->scenes.activeName(), screen);
+    EXPECT_EQ(Strings::language(), "de");
+    EXPECT_TRUE(before.texts == shown().texts);
   }
 }
 

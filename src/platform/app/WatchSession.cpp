@@ -4,6 +4,7 @@
 #include "platform/app/WatchControls.h"
 #include "platform/os/ContentPaths.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/text/Strings.h"
 
 namespace zd {
 
@@ -25,6 +26,7 @@ WatchSession::WatchSession(Engine& host, Run run, From from, bool exact)
   config.contentDir = host.contentDir();
   config.seed = run_.seed;
   config.headless = host.headless();
+  config.language = Strings::language();  // the player's, not the throw-away store's default
   engine_ = std::make_unique<Engine>(std::move(config));  // its store in memory: nothing written
   engine_->fps = host.fps;
   engine_->quietLog(true);       // the run's log lines were the player's, when it was played
