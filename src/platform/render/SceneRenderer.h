@@ -34,6 +34,9 @@ class SceneRenderer {
   void setInterpolation(const DrawInterpolation* interpolation) { interpolation_ = interpolation; }
   // Who draws a ModelPortrait into a texture (the window's renderer); none: plain images.
   void setPortraitMaker(std::function<TextureId(const PortraitRequest&)> maker) { portraitMaker_ = std::move(maker); }
+  // UI trees left undrawn, named by their top-level object (a watched run's ad cards, which it
+  // still simulates: they hold its clock); none: everything is drawn.
+  void setUndrawn(std::vector<std::string> roots) { undrawn_ = std::move(roots); }
 
   static FillMethod fillMethodOf(std::string_view method);
   static TextAlign textAlignOf(std::string_view align);
@@ -54,6 +57,7 @@ class SceneRenderer {
   std::function<TextureId(const PortraitRequest&)> portraitMaker_;
   size_t uiUsed_ = 0;
   std::vector<GameObject*> uiOrder_;
+  std::vector<std::string> undrawn_;
 };
 
 }  // namespace zd
