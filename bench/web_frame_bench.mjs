@@ -16,6 +16,8 @@
 //   `phone` as the third argument runs only this;
 // - one rasteriser: Firefox ESR in a window under Xvfb draws with llvmpipe as the desktop does;
 //   its frames unpaced, frame to frame p99 over the window benchmark's p99 (goal: at most 1.5);
+//   beside it what Firefox spends on a frame of a canvas that is only cleared, which no page
+//   can go below, and the medians' ratio with and without that floor;
 //   needs DISPLAY (scripts/bench-web runs under xvfb-run); `firefox` as the third argument runs
 //   only this;
 // - download: zdrive.wasm + .data + .js, gzip-compressed;
@@ -205,6 +207,48 @@ function downloadSize() {
   return {files, gzip: files.reduce((s, f) => s + f.gzip, 0)};
 }
 
+// What Firefox itself spends on a frame, whatever the page draws: a 1280x720 WebGL 2 canvas with
+// the game's context (no alpha, no multisampling, depth and stencil) that is only cleared, each
+// animation frame, unpaced as the game is. Each of its frames hands the canvas to the compositor,
+// which on llvmpipe copies it into freshly allocated memory.
+async function firefoxFloor() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'zdrive-web-bench-'));
+  const browser = await launchFirefox(profile);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(kDesktopView);
+    await page.goto('about:blank');
+    await page.evaluate(() => {
+      document.body.style.margin = '0';
+      const canvas = document.createElement('canvas');
+      canvas.width = 1280;
+      canvas.height = 720;
+      document.body.appendChild(canvas);
+      const gl = canvas.getContext('webgl2', {alpha: false, antialias: false, depth: true, stencil: true});
+      window.__starts = [];
+      let n = 0;
+      const frame = () => {
+        window.__starts.push(performance.now());
+        gl.clearColor((n++ % 64) / 64, 0.5, 0.5, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT | gl.STENCIL_BUFFER_BIT);
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await sleep((kFrom + kSeconds) * 1000);
+    const starts = await page.evaluate(() => window.__starts);
+    const from = starts[0] + kFrom * 1000;
+    const pace = [];
+    for (let i = 1; i < starts.length; ++i)
+      if (starts[i - 1] >= from) pace.push(starts[i] - starts[i - 1]);
+    pace.sort((a, b) => a - b);
+    return {frames: pace.length, median: percentile(pace, 0.5), p99: percentile(pace, 0.99)};
+  } finally {
+    await browser.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+}
+
 // The ratio on one rasteriser: Firefox's frame cost on llvmpipe over the desktop build's.
 async function oneRasteriser(server, desktop) {
   if (!process.env.DISPLAY || !existsSync(kFirefox)) {
@@ -212,10 +256,15 @@ async function oneRasteriser(server, desktop) {
     return;
   }
   const web = await browserFrames(server, kDesktopView, kSeconds, true);
+  const floor = await firefoxFloor();
   console.log(`Level1 driving at 1280x720 in Firefox ESR under Xvfb, the frames from ${kFrom} s for ${kSeconds} s:`);
   console.log(`  browser: ${web.gl}; 3D view at ${web.sceneScale}`);
   console.log(`  Firefox, frame to frame unpaced (${web.frames} frames): median ${fmt(web.pace.median)}, p99 ${fmt(web.pace.p99)}`);
+  console.log(`  Firefox, the game's main thread in the frame: median ${fmt(web.work.median)}, p99 ${fmt(web.work.p99)}`);
+  console.log(`  Firefox, a canvas only cleared (${floor.frames} frames): median ${fmt(floor.median)}, p99 ${fmt(floor.p99)}`);
   console.log(`  desktop, llvmpipe under Xvfb (${desktop.frames} frames): median ${fmt(desktop.median)}, p99 ${fmt(desktop.p99)}`);
+  console.log(`  Firefox median / desktop median: ${(web.pace.median / desktop.median).toFixed(2)}; ` +
+              `less the cleared canvas's median: ${((web.pace.median - floor.median) / desktop.median).toFixed(2)}`);
   console.log(`  Firefox p99 / desktop p99, frame cost on llvmpipe: ${(web.pace.p99 / desktop.p99).toFixed(2)} (goal: at most 1.5)`);
 }
 

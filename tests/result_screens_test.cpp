@@ -163,8 +163,8 @@ struct ShippedScreen {
   const char* cls;
   std::vector<const char*> buttons;  // what a player can tap
 };
-const ShippedScreen kShipped[] = {{"Win", "completedanim", {"Home", "Next", "More", "Share"}},
-                                  {"Fail", "failanim", {"Home", "Retry", "More", "Share"}}};
+const ShippedScreen kShipped[] = {{"Win", "completedanim", {"Home", "Next", "More", "Share", "Replay"}},
+                                  {"Fail", "failanim", {"Home", "Retry", "More", "Share", "Replay"}}};
 
 class ResultScenes : public GameFlowFixture {
  protected:

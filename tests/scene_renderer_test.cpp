@@ -314,3 +314,18 @@ TEST_F(SceneFrame, LargeTextScalesEveryLabelWhileItIsOn) {
     EXPECT_FLOAT_EQ(coins.rect.width, 300) << "the widget keeps its size";
   }
 }
+
+// A tree left undrawn (a watched run's ad cards) is missing from the frame, root and children,
+// while the world keeps it; any other name leaves the frame whole.
+TEST_F(SceneFrame, LeavesOutTheUiTreesNamedUndrawn) {
+  engine->start("FrameScene");
+  struct Case {
+    std::vector<std::string> undrawn;
+    size_t items;
+  };
+  for (const Case& c : {Case{{"Canvas"}, 0}, Case{{"Elsewhere"}, 5}, Case{{}, 5}}) {
+    renderer.setUndrawn(c.undrawn);
+    EXPECT_EQ(build().ui.size(), c.items) << (c.undrawn.empty() ? "none" : c.undrawn[0]);
+  }
+  EXPECT_NE(engine->pointers.findUiObject("Go"), nullptr);
+}

@@ -77,6 +77,12 @@ test('a run played in the page is kept and replays on both builds', {timeout: 90
     assert.equal(verdict.reproduced, true, JSON.stringify(verdict));
     assert.ok(game.console.some((m) => /^zdrive: replay reproduced all \d+ checkpoints$/.test(m.text)));
   });
+
+  await t.test('the watch\'s end offers its ghost, and the race is a level of the player\'s own', async () => {
+    await game.tap('Race');
+    await game.waitFor('the race in Level1', async () => (await game.page.evaluate(() => window.zdrive.scene())) === 'Level1', 120);
+    assert.equal(await game.page.evaluate(() => window.zdrive.replay()), null);
+  });
 });
 
 test.after(async () => {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/store/LevelBest.h"
 
@@ -24,6 +25,17 @@ class LevelFinish {
   static void settle(int32_t coins, float health);
   static const std::optional<Result>& latest() { return latest_; }
   static void forget();  // for tests
+  // All of it, to set back once a watched run has played the level on its own.
+  struct State {
+    std::string level;
+    double startedAt = 0;
+    std::optional<double> reachedAt;
+    std::optional<Result> latest;
+  };
+  static State state() { return {level_, startedAt_, reachedAt_, latest_}; }
+  static void setState(State s) {
+    level_ = std::move(s.level), startedAt_ = s.startedAt, reachedAt_ = s.reachedAt, latest_ = std::move(s.latest);
+  }
 
   // "0:58.2": minutes, seconds and tenths.
   static std::string timeText(int32_t millis);       // "1:02.5", in the language's own form

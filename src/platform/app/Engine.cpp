@@ -27,17 +27,12 @@ Engine::Engine(EngineConfig config)
       config_(std::move(config)),
       store_(config_.store ? std::move(config_.store) : ProgressStore::inMemory()) {
   previous_ = g_current;
-  g_current = this;
-  world.makeCurrent();
-  scheduler.makeCurrent();
-  Time::use(&clock);
-  Input::use(&input);
-  Scenes::use(&scenes);
-  Store::use(store_.get());
+  makeCurrent();
   Random::seed(config_.seed);
   useLanguage();
 
   Log::setSink([this](std::string_view line) {
+    if (quiet_) return;
     Log::print(line);
     if (trace.enabled()) trace.emit("log", {{"text", std::string(line)}});
   });
@@ -82,6 +77,17 @@ Engine::~Engine() {
   Boundary::setReporter(nullptr);
   Store::use(nullptr);
   if (g_current == this) g_current = previous_;
+}
+
+void Engine::makeCurrent() {
+  g_current = this;
+  world.makeCurrent();
+  scheduler.makeCurrent();
+  Services::makeCurrent();
+  Time::use(&clock);
+  Input::use(&input);
+  Scenes::use(&scenes);
+  Store::use(store_.get());
 }
 
 Engine& Engine::current() { return *g_current; }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -48,6 +49,16 @@ class Engine : public Services {
 
   static Engine& current();
   static Engine* currentOrNull();
+  // Points the facades (world, scheduler, clock, input, scenes, store) at this engine
+  // again, after a nested one went (a watched run's, which was current while it lived).
+  void makeCurrent();
+  // The game's log lines stay unwritten (a watched run's are the player's already).
+  void quietLog(bool quiet) { quiet_ = quiet; }
+
+  // The game asks to watch a run (the result screens' Replay); the runner opens the watch
+  // at the end of the frame.
+  void askToWatch(const Run& run) { watchWanted_ = run; }
+  std::optional<Run> takeWatchRequest() { return std::exchange(watchWanted_, std::nullopt); }
 
   // Loads the first scene at once (as if requested at the end of a frame before the first).
   void start(const std::string& sceneName);
@@ -114,6 +125,8 @@ class Engine : public Services {
   std::set<std::pair<const Component*, std::string>> reported_;
   Engine* previous_ = nullptr;
   unsigned away_ = 0;
+  bool quiet_ = false;
+  std::optional<Run> watchWanted_;
 };
 
 }  // namespace zd

@@ -3,11 +3,15 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/RunPlayer.h"
 #include "platform/app/StartFailure.h"
+#include "platform/app/WatchSession.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/DiagnosticText.h"
 #include "platform/os/ContentPaths.h"
@@ -84,7 +88,10 @@ int HeadlessRunner::run(const CommandLine& cl) {
     engine.fps = cl.fps;
     engine.setScreenSize(cl.width, cl.height);
     if (cl.trace && !engine.trace.open(*cl.trace)) throw ContentError(*cl.trace + ": cannot be written");
-    if (script) engine.addWork(Engine::Phase::Input, [&] { script->feed(engine, double(engine.clock.frame()) / cl.fps); });
+    // While a run is watched the game's clock stands still; the script's goes on.
+    long long watchedFrames = 0;
+    auto scriptTime = [&] { return double(engine.clock.frame() + watchedFrames) / cl.fps; };
+    if (script) engine.addWork(Engine::Phase::Input, [&] { script->feed(engine, scriptTime()); });
     // After the world's own step (its module added its work first): the state the step left.
     long long physicsSteps = 0;
     if (cl.bodyHashes > 0 && engine.trace.enabled())
@@ -100,7 +107,28 @@ int HeadlessRunner::run(const CommandLine& cl) {
     engine.start(first);
     const double step = 1.0 / cl.fps;
     const long long frames = static_cast<long long>(std::floor(cl.seconds * cl.fps + 1e-9));
-    for (long long f = 0; f <= frames; ++f) engine.runFrame(step);
+    std::unique_ptr<WatchSession> watch;
+    std::optional<std::pair<WatchSession::Ending, Run>> afterWatch;  // a race asked for on the boot scene
+    const auto live = [&](Engine& watched) {
+      if (script) script->feed(watched, scriptTime());
+    };
+    for (long long f = 0; f <= frames; ++f) {
+      if (watch) {
+        ++watchedFrames;
+        watch->frame(live);
+        if (watch->ending() == WatchSession::Ending::None) continue;
+        const WatchSession::Ending ending = watch->ending();
+        const Run run = watch->run();
+        watch.reset();
+        if (!WatchSession::carryOut(ending, engine, run)) afterWatch.emplace(ending, run);
+        continue;
+      }
+      engine.runFrame(step);
+      if (afterWatch && WatchSession::carryOut(afterWatch->first, engine, afterWatch->second)) afterWatch.reset();
+      if (std::optional<Run> wanted = engine.takeWatchRequest())
+        watch = std::make_unique<WatchSession>(engine, std::move(*wanted), WatchSession::From::Screen, true);
+    }
+    watch.reset();
     std::fflush(stdout);
     engine.runs.end(Run::Outcome::Quit);  // a level still being played when the time ran out
     if (cl.record) {

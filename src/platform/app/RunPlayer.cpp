@@ -69,6 +69,7 @@ void RunPlayer::feed(Engine& engine, bool betweenFrames) {
 void RunPlayer::apply(Engine& engine, const InputEvent& e) {
   using K = InputEvent::Kind;
   const Vec2 p{e.x, e.y};
+  PointerRouter::Replayed recorded(engine.pointers);  // past a watch's controls
   switch (e.kind) {
     case K::KeyDown: engine.input.keyDown(e.a); break;
     case K::KeyUp: engine.input.keyUp(e.a); break;

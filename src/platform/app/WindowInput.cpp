@@ -97,7 +97,7 @@ void WindowInput::openDevices() {
   // The pads already there arrive as added events too.
   for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor_ = SDL_SensorOpen(i);
-  input_.setTiltSensor(sensor_ != nullptr);
+  input_->setTiltSensor(sensor_ != nullptr);
 }
 
 void WindowInput::padAdded(int deviceIndex) {
@@ -124,7 +124,7 @@ void WindowInput::padRemoved(std::int32_t id) {
     if (it->second.held[b]) padButton(id, b, false);
   SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
   pads_.erase(it);
-  for (int a = 0; a < int(PadAxis::Count); ++a) input_.padAxis(PadAxis(a), 0);
+  for (int a = 0; a < int(PadAxis::Count); ++a) input_->padAxis(PadAxis(a), 0);
   if (hooks.padRemoved) hooks.padRemoved();
 }
 
@@ -133,11 +133,11 @@ void WindowInput::padButton(std::int32_t id, int button, bool down) {
   pads_[id].held[button] = down;
   bool anyHeld = false;
   for (auto& [other, pad] : pads_) anyHeld = anyHeld || pad.held[button];
-  input_.padButton(PadButton(button), anyHeld);
+  input_->padButton(PadButton(button), anyHeld);
 }
 
 void WindowInput::padAxis(std::int32_t, int axis, float value) {
-  if (axis >= 0) input_.padAxis(PadAxis(axis), value);
+  if (axis >= 0) input_->padAxis(PadAxis(axis), value);
 }
 
 int WindowInput::mouseButtonOf(std::uint8_t sdlButton) {
@@ -164,14 +164,14 @@ void WindowInput::fingerDown(std::int64_t device, std::int64_t finger, Vec2 p) {
   if (findFinger(device, finger)) return;  // a repeated down: the finger is already there
   int id = claimId();
   fingers_.push_back({device, finger, id, p});
-  input_.touch(id, TouchPhase::Began, p);
-  if (device != kMouseDevice) pointers_.pointerDown(id, p);  // the mouse reaches the UI as itself
+  input_->touch(id, TouchPhase::Began, p);
+  if (device != kMouseDevice) pointers_->pointerDown(id, p);  // the mouse reaches the UI as itself
 }
 
 void WindowInput::fingerMove(std::int64_t device, std::int64_t finger, Vec2 p) {
   if (Finger* f = findFinger(device, finger)) {
     f->position = p;
-    input_.touch(f->id, TouchPhase::Moved, p);
+    input_->touch(f->id, TouchPhase::Moved, p);
   }
 }
 
@@ -180,21 +180,21 @@ void WindowInput::fingerUp(std::int64_t device, std::int64_t finger, Vec2 p) {
   if (!f) return;
   int id = f->id;
   std::erase_if(fingers_, [&](const Finger& g) { return g.id == id; });
-  input_.touch(id, TouchPhase::Ended, p);
-  if (device != kMouseDevice) pointers_.pointerUp(id, p);
+  input_->touch(id, TouchPhase::Ended, p);
+  if (device != kMouseDevice) pointers_->pointerUp(id, p);
 }
 
 void WindowInput::mouseButton(int button, bool down, Vec2 p) {
   if (button < 0 || mouseHeld_[button] == down) return;
   mouseHeld_[button] = down;
-  input_.mouseMove(p);
-  input_.mouseButton(button, down);
+  input_->mouseMove(p);
+  input_->mouseButton(button, down);
   if (button != 0) return;
   if (down) {
-    pointers_.pointerDown(-1, p);
+    pointers_->pointerDown(-1, p);
     if (SDL_GetNumTouchDevices() == 0) fingerDown(kMouseDevice, 0, p);
   } else {
-    pointers_.pointerUp(-1, p);
+    pointers_->pointerUp(-1, p);
     fingerUp(kMouseDevice, 0, p);
   }
 }
@@ -224,9 +224,9 @@ void WindowInput::handle(const SDL_Event& e) {
       int code = keyCode(scancode);
       if (code < 0) break;
       if (e.type == SDL_KEYDOWN)
-        input_.keyDown(code);
+        input_->keyDown(code);
       else
-        input_.keyUp(code);
+        input_->keyUp(code);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED: padAdded(e.cdevice.which); break;
@@ -243,7 +243,7 @@ void WindowInput::handle(const SDL_Event& e) {
     }
     case SDL_SENSORUPDATE:
       if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(sensor_)))
-        input_.setTilt(tiltOf(e.sensor.data));
+        input_->setTilt(tiltOf(e.sensor.data));
       break;
     case SDL_AUDIODEVICEADDED:
     case SDL_AUDIODEVICEREMOVED:
@@ -252,7 +252,7 @@ void WindowInput::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a finger; the finger comes itself
       Vec2 p = fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      input_.mouseMove(p);
+      input_->mouseMove(p);
       fingerMove(kMouseDevice, 0, p);
       break;
     }
@@ -316,8 +316,8 @@ void WindowInput::releaseAll() {
   for (auto& [id, pad] : pads_) pad.held = {};
   for (bool& held : mouseHeld_) held = false;
   fingers_.clear();
-  input_.releaseAll();
-  pointers_.releaseAll();
+  input_->releaseAll();
+  pointers_->releaseAll();
 }
 
 }  // namespace zd

@@ -28,7 +28,9 @@ class PointerRouter;
 // buttons held on all of them add up, and each stick reads the pad that moved it last.
 class WindowInput {
  public:
-  WindowInput(InputState& input, PointerRouter& pointers) : input_(input), pointers_(pointers) {}
+  WindowInput(InputState& input, PointerRouter& pointers) : input_(&input), pointers_(&pointers) {}
+  // Where the input goes from now on (a watched run's controls, and back).
+  void retarget(InputState& input, PointerRouter& pointers) { input_ = &input, pointers_ = &pointers; }
   ~WindowInput();
   WindowInput(const WindowInput&) = delete;
   WindowInput& operator=(const WindowInput&) = delete;
@@ -92,8 +94,8 @@ class WindowInput {
   void padRemoved(std::int32_t pad);
   void window(std::uint8_t event);
 
-  InputState& input_;
-  PointerRouter& pointers_;
+  InputState* input_;
+  PointerRouter* pointers_;
   Vec2 windowSize_{1280, 720}, pixelSize_{1280, 720};
   std::vector<Finger> fingers_;
   bool mouseHeld_[3] = {};

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/app/Engine.h"
+#include "platform/app/RunPlayer.h"
 #include "platform/app/StartFailure.h"
 #include "platform/app/WindowSession.h"
 #include "platform/render/Renderer.h"
@@ -57,11 +58,19 @@ int runWindow(const CommandLine& cl) {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double frameSeconds = 1.0 / 60;
-  while (!session->input().quitRequested() && !session->watchEnded()) {
+  bool watchReported = false;
+  while (!session->input().quitRequested()) {
     if (session->frame(frameSeconds))
       session->window().swapBuffers();
     else
       SDL_Delay(16);  // minimised: nothing to show and no vsync to set the pace
+    // A watched run's verdict, once, when it has played to its end.
+    if (const RunPlayer* p = session->player(); p && p->finished() && !watchReported) {
+      watchReported = true;
+      if (!p->reproduced())
+        std::fprintf(stderr, "zdrive: replay: frame %u differed from the recording (%zu checkpoints reproduced)\n",
+                     p->firstDifference().value_or(p->frame()), p->checkpointsMet());
+    }
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - last) / ticksPerSecond;
     if (elapsed < kShortestFrame) {
@@ -73,9 +82,6 @@ int runWindow(const CommandLine& cl) {
     frameSeconds = std::min(elapsed, kLongestFrame);
   }
   std::fflush(stdout);
-  if (const RunPlayer* p = session->player(); p && p->finished() && !p->reproduced())
-    std::fprintf(stderr, "zdrive: replay: frame %u differed from the recording (%zu checkpoints reproduced)\n",
-                 p->firstDifference().value_or(p->frame()), p->checkpointsMet());
   // As headless: progress that stays in memory is lost with the process. The session goes now,
   // and the store says on stderr how much it could not save.
   return session->engine().store().flush() ? 0 : CommandLine::kUnsavedProgress;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/ads/HouseInterstitialCard.h"
+#include "platform/ads/HouseRewardedVideoCard.h"
 #include "platform/app/Engine.h"
 #include "platform/app/WindowHooks.h"
 #include "platform/audio/Audio.h"
@@ -56,6 +58,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   // naming the file.
   std::filesystem::path content = ContentPaths::contentDir();
   std::string firstScene = cl.scene.value_or(ContentPaths::kBootScene);
+  std::optional<Run> watched;
   try {
     SceneCatalogue catalogue(content / "scenes");
     if (!catalogue.contains(firstScene))
@@ -67,9 +70,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
       if (!d.run) throw ContentError(d.error);
       if (!catalogue.contains(d.run->level))
         throw ContentError("the run is of a level this game has not: \"" + d.run->level + "\"");
-      if (ContentIdentity::ofLevel(content, d.run->level) != d.run->contentId)
-        throw ContentError("the run was recorded with other content for " + d.run->level + "; it cannot be re-simulated");
-      s->watched_ = std::move(d.run);
+      watched = std::move(d.run);
     }
   } catch (const ContentError& e) {
     error = e.what();
@@ -80,8 +81,8 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   windowOptions.width = cl.width;
   windowOptions.height = cl.height;
   // A watched run lays its UI out on the screen it was played on: the window opens at that size.
-  if (s->watched_)
-    for (auto& e : s->watched_->events)
+  if (watched)
+    for (auto& e : watched->events)
       if (e.input.kind == InputEvent::Kind::ScreenSize && e.frame == 0) {
         windowOptions.width = std::clamp(e.input.a, 64, 8192);
         windowOptions.height = std::clamp(e.input.b, 64, 8192);
@@ -113,11 +114,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   config.headless = false;
   config.language = cl.lang.value_or("");
   if (!s->screenshot_) config.systemLanguages = systemLanguages();  // screenshots repeat exactly: English
-  if (s->watched_) {
-    config.seed = s->watched_->seed;  // the store stays in memory: watching writes nothing
-    s->spareWorld_ = std::make_unique<World>();
-    s->sparePointers_ = std::make_unique<PointerRouter>(*s->spareWorld_);
-  } else {
+  {
     const std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : SaveFolder::make();
     config.store = ProgressStore::open(dataDir);
     config.seed = seedFor(cl);
@@ -125,7 +122,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   s->engine_ = std::make_unique<Engine>(std::move(config));
   Engine& engine = *s->engine_;
   // A screenshot reads the kept runs (their ghosts show) but keeps none of its own.
-  if (!s->watched_) s->archive_ = std::make_unique<RunArchive>(engine.store());
+  s->archive_ = std::make_unique<RunArchive>(engine.store());
   engine.archive = s->archive_.get();
   if (s->archive_ && !s->screenshot_) engine.runs.onFinished([a = s->archive_.get()](const Run& run) { a->keep(run); });
   if (s->screenshot_) engine.fps = 1 / kScreenshotStep;
@@ -134,15 +131,16 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
     return nullptr;
   }
 
-  if (s->watched_) {
-    // The window's own input goes nowhere: the run's recorded input plays instead.
-    s->input_ = std::make_unique<WindowInput>(s->spareInput_, *s->sparePointers_);
-  } else {
-    s->input_ = std::make_unique<WindowInput>(engine.input, engine.pointers);
-  }
+  s->input_ = std::make_unique<WindowInput>(engine.input, engine.pointers);
+  WindowSession* self = s.get();
   // A screenshot's hidden window is never looked at, nor played with.
-  if (!s->screenshot_) WindowHooks::attach(*s->input_, engine, *s->window_, s->speakers_, cl.fullscreen);
-  if (s->watched_) s->input_->hooks.away = nullptr, s->input_->hooks.padRemoved = nullptr;
+  if (!s->screenshot_) {
+    WindowHooks::attach(*s->input_, engine, *s->window_, s->speakers_, cl.fullscreen);
+    s->input_->hooks.away = [self](Engine::Away reason, bool away) { self->lookAway(reason, away); };
+    s->input_->hooks.padRemoved = [self] {
+      if (!self->watch_) self->engine_->askToPause();
+    };
+  }
   if (!s->screenshot_)
     Vibration::setDevice([input = s->input_.get()](int milliseconds) {
       input->rumble(milliseconds);
@@ -151,51 +149,94 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommandLine& cl, std::s
   s->followWindowSize();
   // A software rasteriser starts near a 1280 x 720 view rather than stepping down from a phone's.
   if (s->renderer_->softwareRasterizer()) s->sceneScale_.startWithin(double(s->screen_.x) * s->screen_.y, 1280.0 * 720);
-  WindowSession* self = s.get();
   engine.addWork(Engine::Phase::Input, [self] {
     self->input_->pump();
     self->followWindowSize();
     if (self->script_) {
       Engine& e = *self->engine_;
-      double t = self->screenshot_ ? double(e.clock.frame()) * kScreenshotStep : e.clock.unscaledTime();
+      double t = self->scriptTime();
       self->script_->feed(e, t);
     }
   });
   s->sceneRenderer_.setInterpolation(&s->interpolation_);
-  engine.addWork(Engine::Phase::Render, [self] {
-    // A screenshot's window is never shown, so it draws even while "minimised".
-    if (!self->drawThisFrame_ || (!self->screenshot_ && self->input_->minimised())) return;
-    Engine& e = *self->engine_;
-    const GameObject* focus = e.focus.shown() ? e.focus.focused() : nullptr;  // touch players see none
-    if (PhysicsModule* physics = e.module<PhysicsModule>()) physics->interpolate(self->interpolation_, e.clock.stepFraction());
-    self->sceneRenderer_.setTextScale(LargeText::scale());
-    self->renderer_->render(self->sceneRenderer_.build(e.world, e.pointers, self->screen_, focus), self->screen_);
-    self->portraits_->endFrame();
-    self->drew_ = true;
-  });
-  if (s->watched_) {
-    s->player_ = std::make_unique<RunPlayer>(*s->watched_);
-    s->player_->prepare(engine);
-    s->player_->start(engine);
-    return s;
-  }
+  engine.addWork(Engine::Phase::Render, [self] { self->draw(*self->engine_); });
   engine.start(firstScene);
+  if (watched) {
+    // A run recorded with other content cannot be re-simulated here: only its ghost is offered.
+    const bool exact = ContentIdentity::ofLevel(content, watched->level) == watched->contentId;
+    s->openWatch(std::move(*watched), WatchSession::From::Link, exact);
+  }
   return s;
 }
 
+void WindowSession::draw(Engine& e) {
+  // A screenshot's window is never shown, so it draws even while "minimised".
+  if (!drawThisFrame_ || (!screenshot_ && input_->minimised())) return;
+  const GameObject* focus = e.focus.shown() ? e.focus.focused() : nullptr;  // touch players see none
+  if (PhysicsModule* physics = e.module<PhysicsModule>()) physics->interpolate(interpolation_, e.clock.stepFraction());
+  // The player's "Large text", read from the game's own store: a watch keeps the size it found.
+  if (&e == engine_.get()) sceneRenderer_.setTextScale(LargeText::scale());
+  renderer_->render(sceneRenderer_.build(e.world, e.pointers, screen_, focus), screen_);
+  portraits_->endFrame();
+  drew_ = true;
+}
+
+void WindowSession::openWatch(Run run, WatchSession::From from, bool exact) {
+  engine_->releaseInput();  // the press that opened it ends here, not inside the watch
+  watch_ = std::make_unique<WatchSession>(*engine_, std::move(run), from, exact);
+  input_->retarget(spareInput_, watch_->engine().pointers);
+  // A watch shows no ad: the run's own cards stand in its world, holding its clock, undrawn.
+  sceneRenderer_.setUndrawn({HouseInterstitialCard::kObjectName, HouseRewardedVideoCard::kObjectName});
+}
+
+void WindowSession::closeWatch() {
+  const WatchSession::Ending ending = watch_->ending();
+  const Run run = watch_->run();
+  watch_.reset();
+  spareInput_.releaseAll();
+  input_->retarget(engine_->input, engine_->pointers);
+  sceneRenderer_.setUndrawn({});
+  if (!WatchSession::carryOut(ending, *engine_, run)) afterWatch_.emplace(ending, run);
+}
+
+void WindowSession::watchFrame() {
+  watch_->frame([this](Engine& watched) {
+    input_->pump();
+    followWindowSize();
+    if (script_) script_->feed(watched, scriptTime());
+  });
+  draw(watch_->engine());
+  if (watch_->ending() != WatchSession::Ending::None) closeWatch();
+}
+
+void WindowSession::lookAway(Engine::Away reason, bool away) {
+  if (!watch_) return engine_->setAway(reason, away);
+  if (away && !watch_->paused()) watch_->togglePause();
+}
+
 WindowSession::~WindowSession() {
+  watch_.reset();
   Vibration::setDevice(nullptr);
   engine_.reset();  // its last store write and its sources, while the speakers are still open
   Audio::useDevice(nullptr);
 }
 
+double WindowSession::scriptTime() const {
+  const Clock& c = engine_->clock;
+  return (screenshot_ ? double(c.frame()) * kScreenshotStep : c.unscaledTime()) + watchedSeconds_;
+}
+
 bool WindowSession::frame(double seconds) {
   drew_ = false;
   chooseSceneScale(seconds);
-  if (player_)
-    player_->step(*engine_);  // at the run's own time steps, whatever the window's
-  else
-    engine_->runFrame(screenshot_ ? seconds : steps_.step(seconds));  // a screenshot's steps are fixed already
+  if (watch_) {
+    watchedSeconds_ += screenshot_ ? kScreenshotStep : seconds;  // the game's clock stands still; a script's goes on
+    watchFrame();                                                // at the run's own time steps, whatever the window's
+    return drew_;
+  }
+  engine_->runFrame(screenshot_ ? seconds : steps_.step(seconds));  // a screenshot's steps are fixed already
+  if (afterWatch_ && WatchSession::carryOut(afterWatch_->first, *engine_, afterWatch_->second)) afterWatch_.reset();
+  if (std::optional<Run> wanted = engine_->takeWatchRequest()) openWatch(std::move(*wanted), WatchSession::From::Screen, true);
   return drew_;
 }
 
@@ -219,7 +260,7 @@ void WindowSession::followWindowSize() {
   glm::ivec2 pixels = window_->drawableSize();
   if (pixels.x <= 0 || pixels.y <= 0) return;  // minimised
   input_->setScreen(windowSize, pixels);
-  if (pixels != screen_ && !player_) engine_->setScreenSize(pixels.x, pixels.y);  // a watched run keeps its own
+  if (pixels != screen_ && !watch_) engine_->setScreenSize(pixels.x, pixels.y);  // a watched run keeps its own
   screen_ = pixels;
 }
 

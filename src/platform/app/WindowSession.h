@@ -3,12 +3,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
-#include "platform/app/RunPlayer.h"
+#include "platform/app/WatchSession.h"
 #include "platform/app/WindowInput.h"
 #include "platform/render/DrawInterpolation.h"
 #include "platform/render/PortraitCache.h"
@@ -58,15 +60,22 @@ class WindowSession {
   const PortraitCache& portraitCache() const { return *portraits_; }
   WindowInput& input() { return *input_; }
   glm::ivec2 screen() const { return screen_; }
-  // Watching a run (--replay): it re-simulates on a throw-away store; over once it is played.
-  bool watching() const { return player_ != nullptr; }
-  bool watchEnded() const { return player_ && player_->finished(); }
-  const RunPlayer* player() const { return player_.get(); }
+  // A run being watched (the result screens' Replay, --replay, a page's #run=): the game's own
+  // engine stands still meanwhile, and the window's input goes to the watch's controls.
+  WatchSession* watch() { return watch_.get(); }
+  const RunPlayer* player() const { return watch_ ? watch_->player() : nullptr; }
+  // The player looked away (a window's focus, a page hidden): the game pauses, or the watch does.
+  void lookAway(Engine::Away reason, bool away);
 
  private:
   WindowSession() = default;
   void followWindowSize();
   void chooseSceneScale(double seconds);
+  void draw(Engine& e);
+  void openWatch(Run run, WatchSession::From from, bool exact);
+  void closeWatch();
+  void watchFrame();
+  double scriptTime() const;
 
   bool screenshot_ = false;
   std::optional<InputScript> script_;
@@ -74,18 +83,14 @@ class WindowSession {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PortraitCache> portraits_;  // draws with the renderer, so it goes first
   std::unique_ptr<AudioDevice> speakers_;
-  // Watching: where the window's own input goes instead of the engine. Made before the engine,
-  // whose pointer router is then the current one, and gone after it.
+  // Watching: where the window's keys and sticks go, so they never reach the re-simulated run.
   InputState spareInput_;
-  std::unique_ptr<World> spareWorld_;
-  std::unique_ptr<PointerRouter> sparePointers_;
   std::unique_ptr<Engine> engine_;  // after the speakers its sources use, so it goes first
   std::unique_ptr<WindowInput> input_;
-  // Kept runs (a played level's last and best); none while watching.
+  // Kept runs (a played level's last and best).
   std::unique_ptr<RunArchive> archive_;
-  // Watching: the run and its player.
-  std::optional<Run> watched_;
-  std::unique_ptr<RunPlayer> player_;
+  std::unique_ptr<WatchSession> watch_;                             // after the engine it stands on, so it goes first
+  std::optional<std::pair<WatchSession::Ending, Run>> afterWatch_;  // a race asked for on the boot scene
   SceneRenderer sceneRenderer_;
   DrawInterpolation interpolation_;
   RenderScaleController sceneScale_;
@@ -95,6 +100,7 @@ class WindowSession {
   glm::ivec2 screen_{0, 0};
   bool drawThisFrame_ = true;
   bool drew_ = false;
+  double watchedSeconds_ = 0;
 };
 
 }  // namespace zd

@@ -10,17 +10,18 @@
 namespace zd {
 
 namespace {
-Boundary::Reporter& reporter() {
+Boundary::Reporter& installedReporter() {
   static Boundary::Reporter r;
   return r;
 }
 }  // namespace
 
-void Boundary::setReporter(Reporter r) { reporter() = std::move(r); }
+void Boundary::setReporter(Reporter r) { installedReporter() = std::move(r); }
+Boundary::Reporter Boundary::reporter() { return installedReporter(); }
 
 void Boundary::report(const Component* component, const std::string& hook, const std::string& what) {
-  if (reporter()) {
-    reporter()(component, hook, what);
+  if (installedReporter()) {
+    installedReporter()(component, hook, what);
     return;
   }
   Diagnostics::error("missing reference in " + (component ? component->className() : std::string("?")) + "." + hook + ": " +

@@ -14,6 +14,7 @@ class Boundary {
  public:
   using Reporter = std::function<void(const Component*, const std::string& hook, const std::string& what)>;
   static void setReporter(Reporter r);
+  static Reporter reporter();
 
   template <class F>
   static void run(const Component* component, const char* hook, F&& f) {

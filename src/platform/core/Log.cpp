@@ -27,6 +27,7 @@ void Log::print(std::string_view line) {
 }
 
 void Log::setSink(Sink sink) { logSink() = std::move(sink); }
+Log::Sink Log::sink() { return logSink(); }
 
 void Diagnostics::error(std::string_view message) {
   // The one report that may come from a thread of its own (the address opener's).

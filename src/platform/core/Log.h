@@ -12,6 +12,7 @@ class Log {
   static void write(std::string_view line);
   // Replaces where lines go (the engine also traces them; a test keeps them).
   static void setSink(Sink sink);
+  static Sink sink();
   // Where they go without one: stdout, which a browser page shows on its console.
   static void print(std::string_view line);
 };

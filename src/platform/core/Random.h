@@ -18,6 +18,13 @@ class Random {
     engine().numbers.discard(draws);
     engine().draws = draws;
   }
+  // The generator's whole state, to set back after a nested engine (a watched run) drew from it.
+  struct Saved {
+    std::mt19937_64 numbers;
+    uint64_t draws;
+  };
+  static Saved save() { return {engine().numbers, engine().draws}; }
+  static void restore(const Saved& s) { engine().numbers = s.numbers, engine().draws = s.draws; }
   // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
   // Drawn here rather than by std::uniform_int_distribution, whose algorithm each standard library
   // picks for itself (the browser build's libc++ draws other numbers than GCC's library): Lemire's

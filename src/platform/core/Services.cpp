@@ -55,6 +55,8 @@ Services* Services::currentOrNull() { return g_current; }
 
 Services::Services() : previous_(g_current) { g_current = this; }
 
+void Services::makeCurrent() { g_current = this; }
+
 Services::~Services() {
   if (g_current == this) g_current = previous_;
 }

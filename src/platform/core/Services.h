@@ -60,6 +60,8 @@ class Services {
   // the row lists.
   void buildModules(const std::vector<ModuleRow>& table);
   void dropModules() { modules_.clear(); }
+  // The current one again, after a nested one (a watched run's) went.
+  void makeCurrent();
 
  private:
   std::vector<std::unique_ptr<Module>> modules_;

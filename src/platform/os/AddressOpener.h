@@ -15,6 +15,7 @@ class AddressOpener {
   static bool open(const std::string& address);
   // While a run is watched, a tap on a house ad it recorded opens nothing: the address is traced.
   static void holdBack(bool held) { heldBack_ = held; }
+  static bool heldBack() { return heldBack_; }
 
  private:
   static inline bool heldBack_ = false;

@@ -370,24 +370,28 @@ void Renderer::uploadInstances(const RenderFrame& frame, const Mat4& viewProject
   append(blended_, blendedBatches_);
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  size_t bytes = instanceData_.size() * sizeof(InstanceData);
-  if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-  // A fresh store each frame: the driver need not wait for the previous frame's draws.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+  // A fresh store each frame, filled in the same call: the driver need not wait for the previous
+  // frame's draws, and WebGL need not zero a store that is written over at once.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(InstanceData)), instanceData_.data(),
+               GL_STREAM_DRAW);
 }
 
 void Renderer::drawInstances(std::uint32_t meshId, std::uint32_t first, std::uint32_t count) {
   if (count == 0) return;
-  const GpuMesh& mesh = meshes_[meshId];
+  GpuMesh& mesh = meshes_[meshId];
   glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t base = first * sizeof(InstanceData);
-  const GLsizei stride = sizeof(InstanceData);
-  for (GLuint column = 0; column < 4; ++column)
-    glVertexAttribPointer(kInstanceAttrib + column, 4, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(base + offsetof(InstanceData, model) + column * sizeof(Vec4)));
-  glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(InstanceData, color)));
+  // The mesh's vertex array keeps its instance attributes: they are pointed again only when its
+  // run starts elsewhere in the buffer (in a browser each call is checked and passed on).
+  if (first != mesh.instanceFirst) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = first * sizeof(InstanceData);
+    const GLsizei stride = sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column)
+      glVertexAttribPointer(kInstanceAttrib + column, 4, GL_FLOAT, GL_FALSE, stride,
+                            byteOffset(base + offsetof(InstanceData, model) + column * sizeof(Vec4)));
+    glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(InstanceData, color)));
+    mesh.instanceFirst = first;
+  }
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++stats_.drawCalls;
   stats_.triangles += mesh.indexCount / 3 * static_cast<int>(count);
@@ -571,10 +575,7 @@ void Renderer::renderUi(const RenderFrame& frame, glm::ivec2 size) {
 
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-  size_t bytes = vertices.size() * sizeof(UiVertex);
-  if (bytes > uiCapacity_) uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

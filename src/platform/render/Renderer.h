@@ -85,7 +85,8 @@ class Renderer {
   struct GpuMesh {
     unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
     int indexCount = 0;
-    float radius = 0;  // of the sphere about the origin that holds every vertex
+    float radius = 0;                                 // of the sphere about the origin that holds every vertex
+    std::uint32_t instanceFirst = ~std::uint32_t{0};  // where its instance attributes point now
   };
   struct InstanceData {
     Mat4 model;
@@ -130,7 +131,6 @@ class Renderer {
   std::vector<GpuMesh> meshes_;
   std::vector<unsigned> textures_;  // TextureId n is textures_[n - 1]; 0 where one was deleted
   unsigned instanceBuffer_ = 0;
-  size_t instanceCapacity_ = 0;
   std::vector<InstanceData> instanceData_;
   std::vector<Placed> opaque_, blended_;
   std::vector<InstanceBatch> opaqueBatches_, blendedBatches_;
@@ -139,7 +139,6 @@ class Renderer {
   int shadowSize_ = 0;
   unsigned emptyVao_ = 0;
   unsigned uiVao_ = 0, uiBuffer_ = 0;
-  size_t uiCapacity_ = 0;
   unsigned atlasTexture_ = 0;
   unsigned whiteTexture_ = 0;  // for images whose texture is unknown
   std::uint64_t atlasUploaded_ = ~std::uint64_t{0};

@@ -127,7 +127,14 @@ void SceneRenderer::addUi(const PointerRouter& pointers, glm::ivec2 size, const 
   uiUsed_ = 0;
   pointers.drawOrder(uiOrder_);
   const float scale = RectTransform::canvasScale(size.x, size.y);
-  for (GameObject* object : uiOrder_) addUiElement(*object, size, scale, object == highlighted);
+  for (GameObject* object : uiOrder_) {
+    if (!undrawn_.empty()) {
+      const GameObject* root = object;
+      while (root->parent()) root = root->parent();
+      if (std::find(undrawn_.begin(), undrawn_.end(), root->name) != undrawn_.end()) continue;
+    }
+    addUiElement(*object, size, scale, object == highlighted);
+  }
   frame_.ui.erase(frame_.ui.begin() + static_cast<std::ptrdiff_t>(uiUsed_), frame_.ui.end());
 }
 

@@ -35,6 +35,9 @@ class SceneRenderer {
   void setInterpolation(const DrawInterpolation* interpolation) { interpolation_ = interpolation; }
   // Who draws a ModelPortrait into a texture (the window's renderer); none: plain images.
   void setPortraitMaker(std::function<TextureId(const PortraitRequest&)> maker) { portraitMaker_ = std::move(maker); }
+  // UI trees left undrawn, named by their top-level object (a watched run's ad cards, which it
+  // still simulates: they hold its clock); none: everything is drawn.
+  void setUndrawn(std::vector<std::string> roots) { undrawn_ = std::move(roots); }
 
   // Every label's size times this ("Large text"); 1 unless the window says otherwise.
   void setTextScale(float scale) { textScale_ = scale; }
@@ -62,6 +65,7 @@ class SceneRenderer {
   float textScale_ = 1;
   size_t uiUsed_ = 0;
   std::vector<GameObject*> uiOrder_;
+  std::vector<std::string> undrawn_;
 };
 
 }  // namespace zd

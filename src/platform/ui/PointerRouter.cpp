@@ -54,9 +54,16 @@ ScreenRect PointerRouter::rectOf(GameObject& object) const {
   return rt ? rt->screenRect(width_, height_) : ScreenRect{};
 }
 
+bool PointerRouter::inLayer(const GameObject& o) const {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == layer_) return true;
+  return false;
+}
+
 GameObject* PointerRouter::hitTest(Vec2 p) const {
   auto order = drawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if (!reachable(**it)) continue;
     auto* rt = (*it)->getComponent<RectTransform>();
     if (rt->raycastTarget && rt->screenRect(width_, height_).contains(p)) return *it;
   }
@@ -65,7 +72,7 @@ GameObject* PointerRouter::hitTest(Vec2 p) const {
 
 GameObject* PointerRouter::findUiObject(std::string_view name) const {
   for (GameObject* o : drawOrder())
-    if (o->name == name) return o;
+    if (o->name == name && reachable(*o)) return o;
   return nullptr;
 }
 
@@ -73,7 +80,7 @@ void PointerRouter::pointerDown(int pointerId, Vec2 position) {
   tell(InputEvent::Kind::PointerDown, pointerId, position);
   if (pointerId != kFocusPointer) ++touchPresses_;
   GameObject* hit = hitTest(position);
-  if (!hit && picker_) hit = picker_(position);
+  if (!hit && picker_ && (!layer_ || replaying_)) hit = picker_(position);
   if (!hit) return;
   pressed_[pointerId] = {hit->weak_from_this(), hit, position};
   PointerEvent e{pointerId, position};
@@ -90,7 +97,7 @@ void PointerRouter::pointerUp(int pointerId, Vec2 position) {
   PointerEvent e{pointerId, position};
   deliver(*press.object, "onPointerUp", [&](Component& c) { c.onPointerUp(e); });
   GameObject* now = hitTest(position);
-  if (!now && picker_) now = picker_(position);
+  if (!now && picker_ && (!layer_ || replaying_)) now = picker_(position);
   if (now == press.object && press.object->activeInHierarchy())
     deliver(*press.object, "onPointerClick", [&](Component& c) { c.onPointerClick(e); });
 }

@@ -27,6 +27,22 @@ class PointerRouter {
   PointerRouter& operator=(const PointerRouter&) = delete;
   static PointerRouter& current() { return *current_; }
   static PointerRouter* currentOrNull() { return current_; }
+  void makeCurrent() { current_ = this; }
+
+  // A layer over the world that live input reaches alone (a watched run's controls): while set,
+  // hit tests and names find only the layer, except inside Replayed, where the recorded input
+  // finds everything but it. It is drawn with the rest.
+  void setLayer(GameObject* root) { layer_ = root; }
+  class Replayed {
+   public:
+    explicit Replayed(PointerRouter& r) : r_(r) { r_.replaying_ = true; }
+    ~Replayed() { r_.replaying_ = false; }
+    Replayed(const Replayed&) = delete;
+    Replayed& operator=(const Replayed&) = delete;
+
+   private:
+    PointerRouter& r_;
+  };
 
   void setScreenSize(int w, int h) { width_ = w, height_ = h; }
   void setWorldPicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
@@ -51,10 +67,14 @@ class PointerRouter {
   ScreenRect rectOf(GameObject& object) const;
 
  private:
+  bool inLayer(const GameObject& o) const;
+  bool reachable(const GameObject& o) const { return !layer_ || inLayer(o) != replaying_; }
   void tell(InputEvent::Kind kind, int pointerId, Vec2 p) {
     if (tap_ && !releasing_ && pointerId != kFocusPointer) tap_->heard({kind, false, pointerId, 0, p.x, p.y});
   }
   InputTap* tap_ = nullptr;
+  GameObject* layer_ = nullptr;
+  bool replaying_ = false;
   bool releasing_ = false;
   struct Press {
     std::weak_ptr<Object> life;

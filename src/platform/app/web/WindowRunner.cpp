@@ -108,8 +108,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_hidden() {
   using namespace zd;
   BrowserLoop& l = loop();
   if (!l.session) return;
-  Engine& engine = l.session->engine();
-  engine.setAway(Engine::Away::Background, true);
+  l.session->lookAway(Engine::Away::Background, true);
   if (l.session->frame(0)) l.session->window().swapBuffers();  // the pause overlay, for the tab's preview
   StoreSync::requestExchange();                                // to IndexedDB now: the page may not come back
 }
@@ -117,14 +116,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_hidden() {
 extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_shown() {
   using namespace zd;
   BrowserLoop& l = loop();
-  if (l.session) l.session->engine().setAway(Engine::Away::Background, false);
+  if (l.session) l.session->lookAway(Engine::Away::Background, false);
 }
 
 // The browser's back button inside a level: the page keeps the player on it, and a running level
 // pauses, as escape would pause it.
 extern "C" EMSCRIPTEN_KEEPALIVE void zdrive_page_back() {
   zd::BrowserLoop& l = zd::loop();
-  if (l.session) l.session->engine().askToPause();
+  if (l.session && !l.session->watch()) l.session->engine().askToPause();
 }
 
 // The page's safe area (CSS env(safe-area-inset-*): a notch, a camera cut-out, rounded corners),
