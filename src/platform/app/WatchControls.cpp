@@ -16,8 +16,9 @@ namespace zd {
 namespace {
 constexpr Color kBar{0.08f, 0.1f, 0.16f, 0.85f}, kCard{0.06f, 0.08f, 0.13f, 0.95f}, kDim{0, 0, 0, 0.7f};
 constexpr Color kPlain{0.16f, 0.2f, 0.32f, 0.95f}, kGo{0.2f, 0.72f, 0.3f, 1}, kWhite{1, 1, 1, 1};
-// 100 reference pixels of 720: 14 % of the short side, a thumb's width on a phone.
-constexpr Vec2 kButton{220, 100};
+// 100 reference pixels of 720: 14 % of the short side, a thumb's width on a phone. The bar is
+// under the level's own top row (coins, top-up, health, pause) on every screen shape.
+constexpr Vec2 kButton{164, 100};
 }  // namespace
 
 std::string WatchControls::speedFigure(float speed) {
@@ -55,11 +56,11 @@ WatchControls& WatchControls::build(WatchSession& session) {
   c.menuButton_ = card.children()[2];
   c.backButton_ = card.children()[3];
   c.card_->setActive(false);
-  c.bar_ = &UiBuilder::element("WatchBar", &root, {0.5f, 1}, {0, -70}, {760, 124}, kBar);
+  c.bar_ = &UiBuilder::element("WatchBar", &root, {0.5f, 1}, {0, -190}, {540, 124}, kBar);
   c.bar_->getComponent<Image>()->cornerRadius = 30;
-  c.button(*c.bar_, "Pause", "Pause", {-250, 0}, kButton, kPlain, Labels::pause);
+  c.button(*c.bar_, "Pause", "Pause", {-176, 0}, kButton, kPlain, Labels::pause);
   c.button(*c.bar_, "Speed", "Speed", {0, 0}, kButton, kPlain, Labels::speed);
-  c.button(*c.bar_, "Back", "Back", {250, 0}, kButton, kPlain, Labels::back);
+  c.button(*c.bar_, "Back", "Back", {176, 0}, kButton, kPlain, Labels::back);
   c.pauseLabel_ = c.bar_->children()[0]->getComponent<Text>();
   c.speedLabel_ = c.bar_->children()[1]->getComponent<Text>();
   c.showPlaying(false, session.speed());
