@@ -84,6 +84,25 @@ TEST_F(ReplayCommand, AHeadlessRunsLevelReplaysBitForBitWithItsPauseTapsAndHouse
   EXPECT_EQ(fromLink.exitCode, 0) << fromLink.err;
 }
 
+// The ghost is a car: while the player walked to the garage it stands where the car was
+// boarded, and from there it drives.
+TEST_F(ReplayCommand, TheGhostWaitsAtTheBoardedCarUntilThePlayerBoards) {
+  double levelAt = -1, boardedAt = -1;
+  for (auto& e : recording_->trace) {
+    if (e["event"] == "scene_loaded" && e["scene"] == "Level1") levelAt = e["t"].get<double>();
+    if (levelAt >= 0 && boardedAt < 0 && e["event"] == "active" && e["object"] == "Playcar1" && e["value"] == true)
+      boardedAt = e["t"].get<double>();
+  }
+  ASSERT_GE(levelAt, 0);
+  ASSERT_GT(boardedAt, levelAt + 1) << "the character should walk a while before boarding";
+  const zd::Run run = recorded();
+  const auto& poses = run.ghost.samples();
+  const size_t boarded = size_t((boardedAt - levelAt) / double(run.ghost.interval()));
+  ASSERT_LT(boarded + 1, poses.size());
+  for (size_t i = 0; i < boarded; ++i) ASSERT_EQ(poses[i], poses[boarded + 1]) << "sample " << i << " of the walk";
+  EXPECT_GT(glm::distance(poses.front().position, poses.back().position), 50.0f) << "the ghost never drove off";
+}
+
 TEST_F(ReplayCommand, ARunThatDoesNotReproduceExitsFourNamingTheFirstFrame) {
   const zd::Run run = recorded();
   ASSERT_GT(run.checkpoints.size(), 10u);

@@ -31,22 +31,29 @@ Run::Outcome outcomeOf(const std::string& next) {
   return Run::Outcome::Quit;
 }
 
-bool poseOf(Pose& out) {
-  if (!CarsActivate::instance.valid()) return false;
+bool shown(const Ref<GameObject>& o) { return o.valid() && o->activeInHierarchy(); }
+
+// The car the player drives, or null on foot.
+GameObject* drivenCar() {
+  if (!CarsActivate::instance.valid()) return nullptr;
   CarsActivate* garage = CarsActivate::instance.get();
-  auto take = [&](const Ref<GameObject>& o) {
-    if (!o.valid() || !o->activeInHierarchy()) return false;
-    out.position = o->transform().position();
-    out.rotation = o->transform().rotation();
-    return true;
-  };
   for (auto* car : {&garage->Playcar1, &garage->Playcar2, &garage->Playcar3, &garage->Playcar4, &garage->Playcar5})
-    if (take(*car)) return true;
-  return take(garage->Walkcharecter1);
+    if (shown(*car)) return car->raw();
+  return nullptr;
+}
+
+bool poseOf(Pose& out) {
+  GameObject* o = drivenCar();
+  if (!o && CarsActivate::instance.valid() && shown(CarsActivate::instance->Walkcharecter1))
+    o = CarsActivate::instance->Walkcharecter1.raw();
+  if (!o) return false;
+  out.position = o->transform().position();
+  out.rotation = o->transform().rotation();
+  return true;
 }
 
 const bool installed [[maybe_unused]] = [] {
-  RunRecorder::setProbe({isLevel, outcomeOf, poseOf,
+  RunRecorder::setProbe({isLevel, outcomeOf, poseOf, [] { return drivenCar() == nullptr; },
                          [] { return CoinCollection::Instance ? CoinCollection::Instance->Count : 0; },
                          [] { return int32_t(std::lround(std::max(0.0f, playerHealthbar::Health))); }});
   // The boot object lives on through every scene (a pause shows its interstitial), and the

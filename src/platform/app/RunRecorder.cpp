@@ -81,6 +81,7 @@ void RunRecorder::begin(const std::string& level) {
   startTime_ = c.time;
   nextSecond_ = 1;
   nextSample_ = 0;
+  boarded_ = false;
 
   // What the level meets already held or set: the screen, the sensor, where the mouse is.
   const InputState& in = engine_.input;
@@ -105,14 +106,23 @@ void RunRecorder::beginFrame(double unscaledSeconds) {
     run_.steps.push_back({unscaledSeconds, 1});
 }
 
+// The ghost is a car: until the player boards one, it stands where that car was boarded (the
+// walk is filled in once the car is known), and a car left behind stays where it was left.
 void RunRecorder::sample() {
   Pose p;
-  if (probe().pose && probe().pose(p))
-    run_.ghost.add(RunCodec::quantize(p));
-  else if (!run_.ghost.empty())
-    run_.ghost.add(run_.ghost.samples().back());
-  else
-    run_.ghost.add(Pose{});
+  auto& samples = run_.ghost.samples();
+  if (!probe().pose || !probe().pose(p)) {
+    run_.ghost.add(samples.empty() ? Pose{} : samples.back());
+    return;
+  }
+  p = RunCodec::quantize(p);
+  if (probe().onFoot && probe().onFoot()) {
+    run_.ghost.add(boarded_ ? samples.back() : p);
+    return;
+  }
+  if (!boarded_) std::fill(samples.begin(), samples.end(), p);
+  boarded_ = true;
+  run_.ghost.add(p);
 }
 
 void RunRecorder::endFrame() {

@@ -24,6 +24,7 @@ class RunRecorder : public InputTap {
     std::function<bool(const std::string& scene)> isLevel;
     std::function<Run::Outcome(const std::string& nextScene)> outcomeOf;
     std::function<bool(Pose& out)> pose;  // the player's car, or the character on foot
+    std::function<bool()> onFoot;         // no car boarded yet (or left)
     std::function<int32_t()> coins, health;
   };
   static void setProbe(Probe probe);
@@ -83,6 +84,7 @@ class RunRecorder : public InputTap {
   double startTime_ = 0;
   int nextSecond_ = 1;
   int nextSample_ = 0;
+  bool boarded_ = false;
   std::function<void(const Run&)> finished_;
   std::function<void(const Run::Checkpoint&)> checkpoint_;
 };
