@@ -68,7 +68,8 @@ class Watching : public GameFlowFixture {
     GameFlowFixture::TearDown();
   }
 
-  // Level1 walked into for a few seconds (the stick held up), then `screen` loads: the run ends.
+  // Level1 walked into for a few seconds (the stick held up), then `screen` loads, or the level
+  // stops under its own fail panel ("Levelfail", as a fail zone does): the run ends.
   void playThenShow(const std::string& screen) {
     boot();
     engine->scenes.loadNow("Level1");
@@ -77,7 +78,10 @@ class Watching : public GameFlowFixture {
     frames(150);
     engine->input.keyUp(Key::Up);
     frames(30);
-    engine->scenes.loadNow(screen);
+    if (screen == "Levelfail")
+      ASSERT_TRUE(engine->callMethod("Failtag", "stopLevel"));
+    else
+      engine->scenes.loadNow(screen);
     frames(150);  // the entrance is over, the coins counted up
     ASSERT_FALSE(engine->runs.recording());
     ASSERT_EQ(engine->runs.current().level, "Level1");
@@ -136,12 +140,14 @@ class Watching : public GameFlowFixture {
 
 }  // namespace
 
-// Replay on Win and on Fail: the run comes back bit for bit, and Back shows the screen exactly
-// as it was, nothing stored, every process-wide value and facade the game's own again.
+// Replay on Win, on Fail and on the level's own fail panel: the run comes back bit for bit, and
+// Back shows the screen exactly as it was, nothing stored, every process-wide value and facade
+// the game's own again.
 TEST_F(Watching, ReplayComesBackToTheResultScreenAsItWas) {
   Strings::use(levels, "de");  // a player's own language, which the watch's empty store lacks
-  for (const char* screen : {"Win", "Fail"}) {
+  for (const std::string screen : {"Win", "Fail", "Levelfail"}) {
     SCOPED_TRACE(screen);
+    const std::string scene = screen == "Levelfail" ? "Level1" : screen;
     playThenShow(screen);
     const Shown before = shown();
     Random::range(0, 100);  // the game drew on after the level, as a menu's pick would
@@ -169,9 +175,9 @@ TEST_F(Watching, ReplayComesBackToTheResultScreenAsItWas) {
     EXPECT_TRUE(Random::save().numbers == random.numbers);
     EXPECT_EQ(game::GameConfigs::mee.valid() ? &game::GameConfigs::mee->gameObject() : nullptr, boot);
     EXPECT_TRUE(before == shown()) << "the screen or the store changed";
-    EXPECT_EQ(engine->scenes.activeName(), screen);
+    EXPECT_EQ(engine->scenes.activeName(), scene);
     frames(30);  // the screen goes on as before, its labels in the player's language
-    EXPECT_EQ(engine->scenes.activeName(), screen);
+    EXPECT_EQ(engine->scenes.activeName(), scene);
     EXPECT_EQ(Strings::language(), "de");
     EXPECT_TRUE(before.texts == shown().texts);
   }

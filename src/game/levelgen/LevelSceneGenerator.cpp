@@ -653,18 +653,21 @@ json LevelSceneGenerator::canvas() const {
 }
 
 // Shown by the fail zones, over everything else on the screen: the level has stopped, and
-// its backdrop takes every tap but those on its own buttons, which retry this level or go home.
+// its backdrop takes every tap but those on its own buttons, which retry this level, go home,
+// or share or watch the run that just ended, as the Fail screen does.
 json LevelSceneGenerator::failPanel() const {
   json o = fullScreen("Levelfail");
   o["active"] = false;
   o["rect"]["sortOrder"] = kFailPanelSortOrder;
   o["image"] = {{"color", rgba(0, 0, 0, 0.6)}};
   o["components"] = json::array({component("menubtns", {{"Randamnumber", layout_.number}})});
-  json card = panel("FailCard", {0.5f, 0.5f}, {0, 0}, {720, 460}, false);
+  json card = panel("FailCard", {0.5f, 0.5f}, {0, 0}, {760, 620}, false);
   card["image"] = {{"color", rgba(0.75, 0.1, 0.08, 0.95)}, {"cornerRadius", 32}};
-  json title = panel("FailTitle", {0.5f, 0.5f}, {0, 150}, {640, 90}, false);
+  const std::string status = "Levelfail/FailCard/FailStatus#Text";
+  card["components"] = json::array({component("RunShare", {{"Status", status}}), component("RunReplay", {{"Status", status}})});
+  json title = panel("FailTitle", {0.5f, 0.5f}, {0, 230}, {640, 90}, false);
   title["text"] = keyLabel("fail.title", 64);
-  json hint = panel("FailHint", {0.5f, 0.5f}, {0, 75}, {640, 40}, false);
+  json hint = panel("FailHint", {0.5f, 0.5f}, {0, 155}, {640, 40}, false);
   hint["text"] = keyLabel("hud.swamp", 30, rgba(1, 0.9, 0.85));
   auto button = [](const std::string& name, Vec2 at, const std::string& key, const std::string& method) {
     json b = panel(name, {0.5f, 0.5f}, at, {420, 100});
@@ -674,8 +677,19 @@ json LevelSceneGenerator::failPanel() const {
     if (method == "Retry") b["button"]["focus"] = "first";
     return b;
   };
-  card["children"] = json::array({std::move(title), std::move(hint), button("FailRetry", {0, -35}, "common.retry", "Retry"),
-                                  button("FailHome", {0, -155}, "common.home", "Home")});
+  auto runButton = [](const std::string& name, float x, const std::string& key, const std::string& target) {
+    json b = panel(name, {0.5f, 0.5f}, {x, -200}, {320, 96});
+    b["image"] = {{"color", rgba(0.2, 0.5, 0.9)}, {"cornerRadius", 28}};
+    b["text"] = keyLabel(key, 44);
+    b["button"] = {{"onClick", json::array({call("Levelfail/FailCard#" + target, target == "RunShare" ? "Share" : "Replay")})}};
+    return b;
+  };
+  json statusLine = panel("FailStatus", {0.5f, 0.5f}, {0, -272}, {700, 40}, false);
+  statusLine["text"] = {{"text", ""}, {"fontSize", 32}, {"color", rgba(1, 1, 1, 0.9)}};
+  card["children"] =
+      json::array({std::move(title), std::move(hint), button("FailRetry", {0, 50}, "common.retry", "Retry"),
+                   button("FailHome", {0, -70}, "common.home", "Home"), runButton("Share", -180, "common.share", "RunShare"),
+                   runButton("Replay", 180, "common.replay", "RunReplay"), std::move(statusLine)});
   o["children"] = json::array({std::move(card)});
   return o;
 }
