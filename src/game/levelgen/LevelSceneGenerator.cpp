@@ -669,27 +669,30 @@ json LevelSceneGenerator::failPanel() const {
   title["text"] = keyLabel("fail.title", 64);
   json hint = panel("FailHint", {0.5f, 0.5f}, {0, 155}, {640, 40}, false);
   hint["text"] = keyLabel("hud.swamp", 30, rgba(1, 0.9, 0.85));
-  auto button = [](const std::string& name, Vec2 at, const std::string& key, const std::string& method) {
-    json b = panel(name, {0.5f, 0.5f}, at, {420, 100});
-    b["image"] = {{"color", rgba(0.2, 0.35, 0.55)}, {"cornerRadius", 22}};
-    b["text"] = keyLabel(key, 48);
-    b["button"] = {{"onClick", json::array({call("Levelfail#menubtns", method)})}};
-    if (method == "Retry") b["button"]["focus"] = "first";
+  struct Look {
+    Vec2 size;
+    json colour;
+    int cornerRadius;
+    double fontSize;
+  };
+  const Look plain{{420, 100}, rgba(0.2, 0.35, 0.55), 22, 48}, forRun{{320, 96}, rgba(0.2, 0.5, 0.9), 28, 44};
+  auto button = [](const std::string& name, Vec2 at, const Look& look, const std::string& key, const std::string& target,
+                   const std::string& method) {
+    json b = panel(name, {0.5f, 0.5f}, at, look.size);
+    b["image"] = {{"color", look.colour}, {"cornerRadius", look.cornerRadius}};
+    b["text"] = keyLabel(key, look.fontSize);
+    b["button"] = {{"onClick", json::array({call(target, method)})}};
     return b;
   };
-  auto runButton = [](const std::string& name, float x, const std::string& key, const std::string& target) {
-    json b = panel(name, {0.5f, 0.5f}, {x, -200}, {320, 96});
-    b["image"] = {{"color", rgba(0.2, 0.5, 0.9)}, {"cornerRadius", 28}};
-    b["text"] = keyLabel(key, 44);
-    b["button"] = {{"onClick", json::array({call("Levelfail/FailCard#" + target, target == "RunShare" ? "Share" : "Replay")})}};
-    return b;
-  };
+  json retry = button("FailRetry", {0, 50}, plain, "common.retry", "Levelfail#menubtns", "Retry");
+  retry["button"]["focus"] = "first";
   json statusLine = panel("FailStatus", {0.5f, 0.5f}, {0, -272}, {700, 40}, false);
   statusLine["text"] = {{"text", ""}, {"fontSize", 32}, {"color", rgba(1, 1, 1, 0.9)}};
-  card["children"] =
-      json::array({std::move(title), std::move(hint), button("FailRetry", {0, 50}, "common.retry", "Retry"),
-                   button("FailHome", {0, -70}, "common.home", "Home"), runButton("Share", -180, "common.share", "RunShare"),
-                   runButton("Replay", 180, "common.replay", "RunReplay"), std::move(statusLine)});
+  card["children"] = json::array(
+      {std::move(title), std::move(hint), std::move(retry),
+       button("FailHome", {0, -70}, plain, "common.home", "Levelfail#menubtns", "Home"),
+       button("Share", {-180, -200}, forRun, "common.share", "Levelfail/FailCard#RunShare", "Share"),
+       button("Replay", {180, -200}, forRun, "common.replay", "Levelfail/FailCard#RunReplay", "Replay"), std::move(statusLine)});
   o["children"] = json::array({std::move(card)});
   return o;
 }
