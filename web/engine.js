@@ -57,11 +57,11 @@ mergeInto(LibraryManager.library, {
         return performance.now() - start;
       };
       timed(512);  // the first draw also finishes compiling
-      var full = Infinity, dot = Infinity;
+      // The round trip first, at best of three: one stalled dot would make a slow fill look fast.
+      var dot = Math.min(timed(1), timed(1), timed(1)), full = Infinity;
       slow = true;
       for (var round = 0; round < 3 && slow; ++round) {  // one fast round settles it
         full = Math.min(full, timed(512));
-        dot = Math.min(dot, timed(1));
         slow = full - dot > 4;
       }
     }
